@@ -1,0 +1,79 @@
+#include "engine/core/FileUtils.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isRegularFile(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error);
+}
+
+std::string withTrailingSlash(std::string path) {
+    if (path.empty() || path.back() != '/') path.push_back('/');
+    return path;
+}
+
+std::string defaultWritablePath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/shardline";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/shardline";
+    return "./userdata";
+}
+
+}  // namespace
+
+FileUtils& FileUtils::shared() {
+    static FileUtils instance;
+    return instance;
+}
+
+void FileUtils::setContentRoot(std::string root) { contentRoot_ = std::move(root); }
+
+void FileUtils::addSearchPath(std::string path) { searchPaths_.push_back(std::move(path)); }
+
+void FileUtils::clearSearchPaths() { searchPaths_.clear(); }
+
+std::string FileUtils::fullPathFor(std::string_view name) const {
+    if (name.empty()) return {};
+    const fs::path asGiven(name);
+    if (asGiven.is_absolute()) return isRegularFile(asGiven) ? asGiven.string() : std::string{};
+    const fs::path root(contentRoot_);
+    if (const fs::path direct = root / asGiven; isRegularFile(direct)) return direct.string();
+    for (const std::string& search : searchPaths_) {
+        const fs::path base = fs::path(search).is_absolute() ? fs::path(search) : root / search;
+        if (const fs::path candidate = base / asGiven; isRegularFile(candidate)) return candidate.string();
+    }
+    return {};
+}
+
+std::optional<std::string> FileUtils::readAll(std::string_view name) const {
+    const std::string path = fullPathFor(name);
+    if (path.empty()) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(content).str();
+}
+
+std::string FileUtils::writablePath() const {
+    const std::string path = withTrailingSlash(writablePath_.empty() ? defaultWritablePath() : writablePath_);
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error) logFormat(LogLevel::Warning, "main", "cannot create %s: %s", path.c_str(), error.message().c_str());
+    return path;
+}
+
+void FileUtils::setWritablePath(std::string path) { writablePath_ = std::move(path); }
+
+}  // namespace engine

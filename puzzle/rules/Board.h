@@ -1,0 +1,105 @@
+#pragma once
+// The 8 × 8 board as plain values, and the rules that read and write it: the fit test,
+// placement, the landing preview shadows and the completed-line test.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "data/RowColData.h"
+
+namespace rules {
+
+inline constexpr int32_t kBoardRows = 8;
+inline constexpr int32_t kBoardCols = 8;
+inline constexpr int32_t kBoardCells = kBoardRows * kBoardCols;
+inline constexpr int32_t kEmptyColor = 0;
+inline constexpr int32_t kJewelColors = 6;
+inline constexpr int32_t kHintColor = 10;
+/// Number of line bits: one per row, then one per column.
+inline constexpr int32_t kLineBitCount = kBoardRows + kBoardCols;
+
+using Shape = std::vector<RowColData>;
+
+/// A board cell address; row 0 is the top row, column 0 the left column.
+struct CellPos {
+    int32_t row = 0;
+    int32_t col = 0;
+    bool operator==(const CellPos&) const = default;
+};
+
+/// Row-major index of a cell (row × 8 + column).
+constexpr int32_t cellIndex(CellPos p) { return p.row * kBoardCols + p.col; }
+constexpr CellPos cellAt(int32_t index) { return {index / kBoardCols, index % kBoardCols}; }
+constexpr bool onBoard(int32_t row, int32_t col) {
+    return row >= 0 && col >= 0 && row < kBoardRows && col < kBoardCols;
+}
+
+/// One board cell: its content colour (0 empty, 1 … 6 jewels) and the colour shown over it
+/// by the landing preview and line highlighting (0 = none).
+struct Cell {
+    int32_t id = kEmptyColor;
+    int32_t shadowID = kEmptyColor;
+    /// Filled for the line test: content or shadow.
+    bool filled() const { return id != kEmptyColor || shadowID != kEmptyColor; }
+    bool operator==(const Cell&) const = default;
+};
+
+/// The board, row-major.
+struct Board {
+    std::array<Cell, kBoardCells> cells{};
+
+    Cell& at(CellPos p) { return cells[static_cast<std::size_t>(cellIndex(p))]; }
+    const Cell& at(CellPos p) const { return cells[static_cast<std::size_t>(cellIndex(p))]; }
+    bool operator==(const Board&) const = default;
+};
+
+/// A board whose cell contents are the given colour ids (row-major), without shadows.
+Board boardFromColors(const std::array<int32_t, kBoardCells>& colors);
+
+/// The shape of a piece id, or nullptr when the catalogue has no such id.
+const Shape* shapeFor(const ShapeCatalogue& catalogue, int32_t pieceId);
+
+/// Fit test: every cell of the shape, put with its (0, 0) on `anchor`, lies on the board on a
+/// cell whose id is 0 (shadows are ignored). A shape without cells fits everywhere.
+bool canFill(const Board& board, const Shape& shape, CellPos anchor);
+
+/// The fit test for a piece id; an id the catalogue lacks fits nowhere.
+bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t pieceId, CellPos anchor);
+
+/// Writes the shape's cells with `colorId` at `anchor`; stops at the first cell off the board.
+void setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colorId);
+
+/// Landing preview: every cell under the shape shows `colorId` as its shadow.
+void setColorShadow(Board& board, const Shape& shape, CellPos anchor, int32_t colorId);
+
+/// Preview reset: every cell with a shadow shows its own id again (shadowID = id).
+void clearColorShadow(Board& board);
+
+/// The cells of one (piece cell, completed line) pair in explosion order: cell indices, −1 = none.
+struct DisLine {
+    std::array<int8_t, kBoardCols> cells;
+    DisLine() { cells.fill(-1); }
+    bool operator==(const DisLine&) const = default;
+};
+/// The lines to explode; one entry per (piece cell, completed line) pair. It grows as needed,
+/// so a large piece completing many lines never loses an entry.
+using DisLines = std::vector<DisLine>;
+
+/// What the line test found.
+struct LineScan {
+    bool any = false;      ///< at least one row or column is complete
+    uint64_t litBits = 0;  ///< bit k: piece cell k lies on a completed line (cells 0 … 63)
+    uint16_t lineBits = 0; ///< bit r: row r complete; bit 8 + c: column c complete
+    /// Number of distinct completed lines.
+    int32_t lineCount() const;
+};
+
+/// Line test through each cell of the shape at `anchor`, in catalogue order: row first, then
+/// column. Every cell of a complete line gets the shadow `colorId`. With `record`, each
+/// (piece cell, line) pair appends a DisLine ordered outwards from the piece cell
+/// (c−1, c, c−2, c+1, …) and the line bits are set; without it only shadows and lit bits.
+LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record);
+
+}  // namespace rules

@@ -1,0 +1,77 @@
+#include "puzzle/rules/Clearing.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace rules {
+
+void ClearingSequence::start(DisLines lines) {
+    disLines = std::move(lines);
+    clearing = true;
+    tickCount = 0;
+}
+
+int32_t tickLimit(int32_t teachIndex) { return teachIndex < 3 ? 2 * kBoardCols : kBoardCols; }
+
+TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachIndex) {
+    TickEvents events;
+    if (!sequence.clearing) {
+        return events;
+    }
+    if (sequence.tickCount > tickLimit(teachIndex)) {
+        sequence.clearing = false;
+        events.finished = true;
+    }
+    const int32_t last = std::min(sequence.tickCount, kBoardCols - 1);
+    for (DisLine& line : sequence.disLines) {
+        for (int32_t p = 0; p <= last; ++p) {
+            int8_t& ref = line.cells[static_cast<std::size_t>(p)];
+            if (ref < 0) {
+                continue;
+            }
+            Cell& cell = board.cells[static_cast<std::size_t>(ref)];
+            if (cell.id != kEmptyColor) {
+                events.exploded.push_back({cellAt(ref), cell.shadowID != kEmptyColor ? cell.shadowID : cell.id});
+                cell = Cell{};
+            }
+            ref = -1;
+            sequence.clearing = true;
+        }
+    }
+    if (sequence.tickCount < kSoundedTicks) {
+        events.soundIndex = sequence.tickCount + 1;
+    }
+    ++sequence.tickCount;
+    return events;
+}
+
+DisLines centreBlastLines() {
+    constexpr int32_t kMidRow = kBoardRows / 2;
+    constexpr int32_t kMidCol = kBoardCols / 2;
+    DisLines lines(2 * kBoardRows);
+    for (int32_t r = 0; r < kBoardRows; ++r) {
+        for (int32_t c = 0; c < kBoardCols; ++c) {
+            const bool inRows = r >= kMidRow - 1 && r <= kMidRow + 1;
+            const bool inCols = c >= kMidCol - 1 && c <= kMidCol;
+            if (inRows || inCols) {
+                lines[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)] =
+                    static_cast<int8_t>(cellIndex({r, c}));
+            }
+        }
+    }
+    return lines;
+}
+
+std::string clearingSoundName(int32_t soundIndex) { return "sound/se00" + std::to_string(soundIndex) + ".ogg"; }
+
+bool TickTimer::advance(double dt) {
+    constexpr double kTolerance = 1e-6;
+    accumulated_ += dt;
+    if (accumulated_ + kTolerance >= kTickSeconds) {
+        accumulated_ = 0;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace rules

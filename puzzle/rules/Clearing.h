@@ -1,0 +1,70 @@
+#pragma once
+// The clearing sequence as a tick model: which cells explode at each 0.06 s tick, the rising
+// sound series and the end of clearing; the revive's centre blast; the tick timer.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "puzzle/rules/Board.h"
+
+namespace rules {
+
+/// Length of one clearing tick in seconds.
+inline constexpr double kTickSeconds = 0.06;
+/// Ticks that play a sound of the rising series (se001 … se008).
+inline constexpr int32_t kSoundedTicks = 8;
+
+/// State of a running clearing sequence.
+struct ClearingSequence {
+    DisLines disLines;
+    bool clearing = false;
+    int32_t tickCount = 0;
+
+    /// Starts clearing the given lines from tick 0.
+    void start(DisLines lines);
+};
+
+/// One cell cleared in a tick, with the colour it explodes in (its shadow, else its id).
+struct Explosion {
+    CellPos cell;
+    int32_t color = 0;
+    bool operator==(const Explosion&) const = default;
+};
+
+/// What one tick did.
+struct TickEvents {
+    std::vector<Explosion> exploded;
+    int32_t soundIndex = 0;  ///< 1 … 8: play "sound/se00N.ogg"; 0: no sound
+    bool finished = false;   ///< clearing ended at this tick: run the tutorial step and game-over check
+};
+
+/// The tick limit: 8, or 16 while the tutorial runs (teachIndex < 3).
+int32_t tickLimit(int32_t teachIndex);
+
+/// One clearing tick (nothing while not clearing). Explodes the position equal to the tick
+/// count in every entry (a cell already empty only drops its reference), plays the sound for
+/// ticks 0 … 7 and ends once the tick count exceeds the limit.
+TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachIndex);
+
+/// The revive's blast: entry r holds, at position c, cell (r, c) for every cell of rows 3 … 5
+/// and columns 3 … 4, so the rows sweep left to right while the columns go at ticks 3 and 4.
+DisLines centreBlastLines();
+
+/// "sound/se00N.ogg" for N = 1 … 8.
+std::string clearingSoundName(int32_t soundIndex);
+
+/// Accumulates frame time and says when a tick is due. The sum is kept in double and compared
+/// with a small tolerance, so frames that add up to 0.06 s on paper (3 × 0.02) make a tick.
+class TickTimer {
+public:
+    /// Adds dt; true (and the sum restarts at 0, the excess dropped) when a tick is due.
+    bool advance(double dt);
+    void reset() { accumulated_ = 0; }
+    double accumulated() const { return accumulated_; }
+
+private:
+    double accumulated_ = 0;
+};
+
+}  // namespace rules

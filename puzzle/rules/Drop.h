@@ -1,0 +1,39 @@
+#pragma once
+// A drop as one step: preview while dragging, commit when the finger lifts. Both return what
+// happened as values; the scene turns them into looks, effects and sounds.
+
+#include <cstdint>
+
+#include "puzzle/rules/Board.h"
+#include "puzzle/rules/Clearing.h"
+#include "puzzle/rules/Landing.h"
+#include "puzzle/rules/Scoring.h"
+
+namespace rules {
+
+/// What a committed drop did.
+struct DropEvent {
+    int32_t cellsPlaced = 0;     ///< cells written; also the points credited at once
+    int32_t linesCompleted = 0;  ///< distinct rows and columns completed (L)
+    int32_t lineBonus = 0;       ///< (5L + 5) × L, credited when the popup ends
+    Praise praise = Praise::None;
+    LineScan scan;               ///< lit piece cells and line bits
+};
+
+/// What the preview of a dragged piece shows.
+struct Preview {
+    Landing landing;  ///< where it would land and whether it fits
+    LineScan scan;    ///< lines it would complete, lit piece cells (only when it fits)
+};
+
+/// Preview at `piecePos`: resets the shadows, runs the landing test without drop and, when the
+/// piece fits, shadows its landing cells and tints the lines it would complete.
+Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& shape, Point piecePos,
+                    int32_t colorId, int32_t teachIndex);
+
+/// Commits a drop that passed the landing test: writes the piece, finds the completed lines
+/// (recorded outwards from each piece cell) and, when any, starts the clearing sequence.
+DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
+                     ClearingSequence& sequence);
+
+}  // namespace rules

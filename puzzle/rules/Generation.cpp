@@ -1,0 +1,174 @@
+#include "puzzle/rules/Generation.h"
+
+#include <span>
+#include <utility>
+
+namespace rules {
+
+const std::array<int32_t, 34> ModeListMax{0,  3, 6,  9,  17, 19, 20, 22, 25, 2, 0, 2, 13, 1, 4, 26, 7,
+                                          27, 24, 18, 30, 21, 16, 0, 0,  0,  0, 0, 0, 0,  0, 0, 0,  0};
+const std::array<int32_t, 16> ModeListMax_Easy{0, 1, 2, 3, 4, 9, 13, 17, 18, 19, 20, 22, 6, 19, 25, 7};
+const std::array<int32_t, 12> ModeListMax_Easy_1{19, 19, 19, 9, 9, 4, 4, 4, 2, 2, 9, 0};
+const std::array<int32_t, 9> ModeListMax_Easy_2{1, 1, 1, 17, 17, 17, 17, 6, 7};
+const std::array<int32_t, 8> ModeListMax_Easy_3{3, 3, 3, 22, 22, 22, 25, 13};
+const std::array<int32_t, 1> ModeListMax_Easy_4{18};
+const std::array<int32_t, 2> ModeListMax_Easy_5{18, 20};
+
+namespace {
+
+template <std::size_t N>
+int32_t drawFrom(const std::array<int32_t, N>& list, RandomSource& random) {
+    return list[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(N)))];
+}
+
+int32_t drawUntilFits(std::span<const int32_t> list, const Board& board, const ShapeCatalogue& catalogue,
+                      CellPos first, RandomSource& random) {
+    for (int32_t attempt = 0; attempt < kMaxGapDraws; ++attempt) {
+        const int32_t id = list[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(list.size())))];
+        if (canFillToBlank(board, catalogue, id, first)) {
+            return id;
+        }
+    }
+    // A catalogue without a fitting piece for this gap must not hang the game.
+    for (int32_t id : list) {
+        if (canFillToBlank(board, catalogue, id, first)) {
+            return id;
+        }
+    }
+    return list.front();
+}
+
+}  // namespace
+
+int32_t getModeListMax(int32_t score) {
+    struct Band {
+        int32_t above;
+        int32_t reach;
+    };
+    static constexpr Band kBands[] = {
+        {8000, 34}, {7000, 33}, {6000, 32}, {5000, 31}, {4400, 30}, {4200, 29}, {4000, 28}, {3800, 27},
+        {3600, 26}, {3400, 25}, {3200, 24}, {3008, 23}, {2814, 22}, {2615, 21}, {2328, 20}, {2252, 19},
+        {1218, 18}, {958, 17},  {670, 16},  {542, 15},  {343, 14},  {200, 13},  {100, 12},
+    };
+    for (const Band& band : kBands) {
+        if (score > band.above) {
+            return band.reach;
+        }
+    }
+    return 11;
+}
+
+void easyCalculateAllBlankTypes(const Board& board, std::vector<BlankType>& gaps) {
+    std::vector<RowFillData> rows;
+    for (int32_t r = 0; r < kBoardRows; ++r) {
+        int32_t count = 0;
+        for (int32_t c = 0; c < kBoardCols; ++c) {
+            count += board.at({r, c}).id != kEmptyColor ? 1 : 0;
+        }
+        if (count > 0) {
+            rows.push_back({r, count});
+        }
+    }
+    if (rows.empty()) {
+        return;
+    }
+    // The game's own exchange sort; not stable, and the order of equal rows is part of the rules.
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+        for (std::size_t q = p + 1; q < rows.size(); ++q) {
+            if (rows[q].count > rows[p].count) {
+                std::swap(rows[p], rows[q]);
+            }
+        }
+    }
+    gaps.clear();
+    for (const RowFillData& row : rows) {
+        int32_t runStart = -1;
+        for (int32_t c = 0; c < kBoardCols; ++c) {
+            const bool empty = board.at({row.row, c}).id == kEmptyColor;
+            if (empty && runStart < 0) {
+                runStart = c;
+            }
+            if (!empty && runStart >= 0) {
+                gaps.push_back({row.row, runStart, c - runStart});
+                runStart = -1;
+            }
+        }
+        if (runStart >= 0) {
+            gaps.push_back({row.row, runStart, kBoardCols - runStart});
+        }
+        if (gaps.size() >= 7) {
+            break;
+        }
+    }
+}
+
+int32_t getModeIdByBlankType(const Board& board, const ShapeCatalogue& catalogue, const BlankType& gap,
+                             RandomSource& random) {
+    const CellPos first{gap.row, gap.col};
+    switch (gap.type) {
+        case 1: return drawUntilFits(ModeListMax_Easy_1, board, catalogue, first, random);
+        case 2: return drawUntilFits(ModeListMax_Easy_2, board, catalogue, first, random);
+        case 3: return drawUntilFits(ModeListMax_Easy_3, board, catalogue, first, random);
+        case 4: return drawFrom(ModeListMax_Easy_4, random);
+        case 5: return drawFrom(ModeListMax_Easy_5, random);
+        default: return drawFrom(ModeListMax_Easy, random);
+    }
+}
+
+int32_t easyGetModeId(const Board& board, const ShapeCatalogue& catalogue, int32_t gapIndex,
+                      const std::vector<BlankType>& gaps, RandomSource& random) {
+    int32_t id = drawFrom(ModeListMax_Easy, random);
+    if (gapIndex >= 0 && static_cast<std::size_t>(gapIndex) < gaps.size()) {
+        const BlankType& gap = gaps[static_cast<std::size_t>(gapIndex)];
+        if (gap.type >= 1 && gap.type <= 5) {
+            id = getModeIdByBlankType(board, catalogue, gap, random);
+        }
+    }
+    return id;
+}
+
+int32_t tutorialPiece(int32_t teachIndex) {
+    switch (teachIndex) {
+        case 0: return 3;
+        case 1: return 4;
+        case 2: return 17;
+        default: return kNoPiece;
+    }
+}
+
+Offer produceMode(const GenerationInput& input, RandomSource& random) {
+    Offer offer = kEmptyOffer;
+    if (const int32_t teachPiece = tutorialPiece(input.teachIndex); teachPiece != kNoPiece) {
+        offer[1] = teachPiece;
+        return offer;
+    }
+    std::vector<BlankType> gaps;
+    if (input.isEasy) {
+        easyCalculateAllBlankTypes(input.board, gaps);
+    }
+    const int32_t reach = getModeListMax(input.score);
+    for (int32_t i = 0; i < kSlotCount; ++i) {
+        const int32_t normal = ModeListMax[static_cast<std::size_t>(random.nextInt(reach))];
+        int32_t piece = normal;
+        if (input.isEasy) {
+            const int32_t first = easyGetModeId(input.board, input.catalogue, i, gaps, random);
+            if (!checkIsSameModeID(offer, first, 1)) {
+                piece = first;
+            } else {
+                const int32_t second = easyGetModeId(input.board, input.catalogue, i + 3, gaps, random);
+                piece = checkIsSameModeID(offer, second, 2) ? normal : second;
+            }
+        }
+        offer[static_cast<std::size_t>(i)] = piece;
+    }
+    return offer;
+}
+
+bool easyFlag(const EasyRule& rule, int32_t score) {
+    if (rule.reviveOffered) {
+        return score < rule.scoreAtRevive + rule.fdRevive_bonus;
+    }
+    return score < rule.fdEnd && score < rule.fdStart + rule.dayWinCount * rule.fdStep;
+}
+
+}  // namespace rules

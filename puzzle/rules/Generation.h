@@ -1,0 +1,92 @@
+#pragma once
+// Piece generation: the weighted tables, their reach by score, the easy phase's gap analysis
+// and the piece chosen for a gap, and the making of a new set of three.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "puzzle/rules/Board.h"
+#include "puzzle/rules/Offer.h"
+#include "puzzle/rules/RandomSource.h"
+
+namespace rules {
+
+/// Normal draws; repeated ids weight the draw, the trailing zeros favour piece 0.
+extern const std::array<int32_t, 34> ModeListMax;
+/// Easy draws, and the per-gap lists for gaps of 1 … 5 cells.
+extern const std::array<int32_t, 16> ModeListMax_Easy;
+extern const std::array<int32_t, 12> ModeListMax_Easy_1;
+extern const std::array<int32_t, 9> ModeListMax_Easy_2;
+extern const std::array<int32_t, 8> ModeListMax_Easy_3;
+extern const std::array<int32_t, 1> ModeListMax_Easy_4;
+extern const std::array<int32_t, 2> ModeListMax_Easy_5;
+
+/// Draws made for a gap of 1 … 3 cells before the first fitting list entry is taken instead.
+inline constexpr int32_t kMaxGapDraws = 64;
+
+/// How many leading entries of ModeListMax may be drawn at this score (11 … 34).
+int32_t getModeListMax(int32_t score);
+
+/// One non-empty row of the gap analysis.
+struct RowFillData {
+    int32_t row = 0;
+    int32_t count = 0;
+};
+
+/// One horizontal gap: its row, first column and length (type).
+struct BlankType {
+    int32_t row = 0;
+    int32_t col = 0;
+    int32_t type = 0;
+    bool operator==(const BlankType&) const = default;
+};
+
+/// Gap analysis: rows with jewels, fullest first (the exchange sort), cut into runs of empty
+/// cells, left to right, until 7 or more gaps are found. On an empty board `gaps` is left as is.
+void easyCalculateAllBlankTypes(const Board& board, std::vector<BlankType>& gaps);
+
+/// A piece for one gap. Types 1 … 3 draw from their list until the piece fits with its
+/// (0, 0) on the gap's first cell; after kMaxGapDraws failures the first list entry that fits
+/// is taken, else the first entry. Types 4 and 5 return their draw untested.
+int32_t getModeIdByBlankType(const Board& board, const ShapeCatalogue& catalogue, const BlankType& gap,
+                             RandomSource& random);
+
+/// One easy candidate: a ModeListMax_Easy draw, replaced by the piece for gap `gapIndex`
+/// when that gap exists and is 1 … 5 cells long.
+int32_t easyGetModeId(const Board& board, const ShapeCatalogue& catalogue, int32_t gapIndex,
+                      const std::vector<BlankType>& gaps, RandomSource& random);
+
+/// What a new set depends on.
+struct GenerationInput {
+    const Board& board;
+    const ShapeCatalogue& catalogue;
+    int32_t score = 0;
+    bool isEasy = false;
+    int32_t teachIndex = 3;
+};
+
+/// The piece of the tutorial set at this progress (3, 4, 17), or kNoPiece after the tutorial.
+int32_t tutorialPiece(int32_t teachIndex);
+
+/// A new set. In the tutorial only the middle slot gets its fixed piece (placed without a
+/// centring offset by the scene). Otherwise each slot draws the normal candidate and, in easy
+/// mode, takes the first or second easy candidate unless it is already offered (once / twice).
+Offer produceMode(const GenerationInput& input, RandomSource& random);
+
+/// What decides the easy flag.
+struct EasyRule {
+    int32_t fdStart = 600;
+    int32_t fdStep = 600;
+    int32_t fdEnd = 3000;
+    int32_t fdRevive_bonus = 500;
+    int32_t dayWinCount = 0;
+    bool reviveOffered = false;
+    int32_t scoreAtRevive = 0;
+};
+
+/// The easy flag at this score: before a revive offer, score < fdEnd and
+/// score < fdStart + dayWinCount × fdStep; after it, score < scoreAtRevive + fdRevive_bonus.
+bool easyFlag(const EasyRule& rule, int32_t score);
+
+}  // namespace rules

@@ -1,0 +1,53 @@
+#pragma once
+// The three offered pieces as ids, and the end-of-game check over them.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "puzzle/rules/Board.h"
+#include "puzzle/rules/Geometry.h"
+
+namespace rules {
+
+inline constexpr int32_t kNoPiece = -1;
+
+/// Piece ids in the offer slots, left to right; kNoPiece for an empty slot.
+using Offer = std::array<int32_t, kSlotCount>;
+
+inline constexpr Offer kEmptyOffer{kNoPiece, kNoPiece, kNoPiece};
+
+/// True when every slot is empty (time for a new set).
+bool offerEmpty(const Offer& offer);
+
+/// True when at least `threshold` slots hold `pieceId`.
+bool checkIsSameModeID(const Offer& offer, int32_t pieceId, int32_t threshold);
+
+/// Colour of a piece created by id alone: (colorBase + pieceId) mod 6 + 1.
+int32_t pieceColor(int32_t colorBase, int32_t pieceId);
+
+/// Fits of one slot found by the end-of-game check: counted up to 2, with the last cell.
+struct SlotFit {
+    int32_t count = 0;
+    CellPos lastCell{};
+};
+
+/// Result of the end-of-game check.
+struct FitReport {
+    std::array<SlotFit, kSlotCount> slots{};
+    int32_t total = 0;
+
+    /// No offered piece fits anywhere: the game is over.
+    bool nothingFits() const { return total == 0; }
+    /// Slot k has a piece that fits somewhere (shown bright; dimmed otherwise).
+    bool bright(int32_t slot) const { return slots[static_cast<std::size_t>(slot)].count > 0; }
+    /// The single placement left in the whole game, shown as the hint ghost: (slot, cell).
+    std::optional<std::pair<int32_t, CellPos>> singlePlacement() const;
+};
+
+/// End-of-game check: scans empty cells in row-major order and counts, per slot, up to two
+/// cells where its piece fits. An empty slot or an unknown piece id never fits.
+FitReport checkGameOver(const Board& board, const ShapeCatalogue& catalogue, const Offer& offer);
+
+}  // namespace rules

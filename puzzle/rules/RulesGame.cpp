@@ -1,0 +1,102 @@
+#include "puzzle/rules/RulesGame.h"
+
+namespace rules {
+
+std::optional<Move> Move::decode(int32_t value) {
+    if (value < 0 || value >= kSlotCount * kBoardCells) {
+        return std::nullopt;
+    }
+    return Move{value / kBoardCells, cellAt(value % kBoardCells)};
+}
+
+RulesGame::RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup)
+    : catalogue_(catalogue), easy_(setup.easy), random_(setup.seed), highScore_(setup.highScore) {
+    colorBase_ = random_.nextInt(kJewelColors);
+    dealSet(true);
+    over_ = checkGameOver(board_, catalogue_, offer_).nothingFits();
+}
+
+void RulesGame::dealSet(bool easy) {
+    offer_ = produceMode({.board = board_, .catalogue = catalogue_, .score = score_, .isEasy = easy,
+                          .teachIndex = kTeachDone},
+                         random_);
+}
+
+std::optional<DropEvent> RulesGame::play(Move move) {
+    if (over_ || move.slot < 0 || move.slot >= kSlotCount) {
+        return std::nullopt;
+    }
+    const int32_t pieceId = offer_[static_cast<std::size_t>(move.slot)];
+    const Shape* shape = pieceId == kNoPiece ? nullptr : shapeFor(catalogue_, pieceId);
+    if (shape == nullptr || !onBoard(move.anchor.row, move.anchor.col) || !canFill(board_, *shape, move.anchor)) {
+        return std::nullopt;
+    }
+    // The easy flag as the last frame left it: from the score before this drop.
+    const bool easy = easyFlag(easy_, score_);
+    const DropEvent event = commitDrop(board_, *shape, move.anchor, pieceColor(colorBase_, pieceId), clearing_);
+    score_ += event.cellsPlaced;
+    raiseBest(score_, highScore_);
+    offer_[static_cast<std::size_t>(move.slot)] = kNoPiece;
+    // As in the game, the new set is dealt before the completed lines are cleared.
+    if (offerEmpty(offer_)) {
+        dealSet(easy);
+    }
+    while (clearing_.clearing) {
+        updateEngine(clearing_, board_, kTeachDone);
+    }
+    score_ += event.lineBonus;
+    raiseBest(score_, highScore_);
+    over_ = checkGameOver(board_, catalogue_, offer_).nothingFits();
+    moves_.push_back(move);
+    return event;
+}
+
+std::vector<Move> RulesGame::legalMoves() const {
+    std::vector<Move> result;
+    if (over_) {
+        return result;
+    }
+    for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+        const int32_t pieceId = offer_[static_cast<std::size_t>(slot)];
+        const Shape* shape = pieceId == kNoPiece ? nullptr : shapeFor(catalogue_, pieceId);
+        if (shape == nullptr) {
+            continue;
+        }
+        for (int32_t i = 0; i < kBoardCells; ++i) {
+            if (canFill(board_, *shape, cellAt(i))) {
+                result.push_back({slot, cellAt(i)});
+            }
+        }
+    }
+    return result;
+}
+
+RulesGame replayGame(const ShapeCatalogue& catalogue, const GameSetup& setup, const std::vector<Move>& moves) {
+    RulesGame game(catalogue, setup);
+    for (const Move& move : moves) {
+        if (!game.play(move)) {
+            break;
+        }
+    }
+    return game;
+}
+
+uint64_t gameHash(const std::vector<Move>& moves, const Board& board) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    const auto mix = [&hash](int32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            hash ^= static_cast<uint64_t>((static_cast<uint32_t>(value) >> shift) & 0xFFu);
+            hash *= 0x100000001B3ull;
+        }
+    };
+    mix(static_cast<int32_t>(moves.size()));
+    for (const Move& move : moves) {
+        mix(move.encode());
+    }
+    for (const Cell& cell : board.cells) {
+        mix(cell.id);
+    }
+    return hash;
+}
+
+}  // namespace rules

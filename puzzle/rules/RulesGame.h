@@ -1,0 +1,80 @@
+#pragma once
+// A whole game on the rules alone: a seed and a list of drops give the final state. Used by
+// determinism tests, replays and the autoplay player. No tutorial, no revive; a drop's
+// clearing runs to its end at once and its line bonus is credited right after the new set.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "puzzle/rules/Board.h"
+#include "puzzle/rules/Clearing.h"
+#include "puzzle/rules/Drop.h"
+#include "puzzle/rules/Generation.h"
+#include "puzzle/rules/Offer.h"
+#include "puzzle/rules/RandomSource.h"
+
+namespace rules {
+
+/// One move: the piece of `slot` dropped with its cell (0, 0) on `anchor`.
+struct Move {
+    int32_t slot = 0;
+    CellPos anchor{};
+    bool operator==(const Move&) const = default;
+
+    /// A small integer: slot × 64 + cell index.
+    int32_t encode() const { return slot * kBoardCells + cellIndex(anchor); }
+    /// The move of an encoded value, or nothing when it is out of range.
+    static std::optional<Move> decode(int32_t value);
+};
+
+/// How a game starts.
+struct GameSetup {
+    uint64_t seed = 1;
+    EasyRule easy{};
+    int32_t highScore = 0;
+};
+
+/// A game in progress.
+class RulesGame {
+public:
+    /// Draws the colour base and deals the first set (always in easy mode).
+    RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup);
+
+    /// Plays a move; nothing when it is not legal (game over, empty slot, piece does not fit).
+    std::optional<DropEvent> play(Move move);
+
+    /// Every legal move now, slot by slot, cells in row-major order.
+    std::vector<Move> legalMoves() const;
+
+    bool over() const { return over_; }
+    const Board& board() const { return board_; }
+    const Offer& offer() const { return offer_; }
+    int32_t score() const { return score_; }
+    int32_t highScore() const { return highScore_; }
+    int32_t colorBase() const { return colorBase_; }
+    const std::vector<Move>& moves() const { return moves_; }
+
+private:
+    void dealSet(bool easy);
+
+    const ShapeCatalogue& catalogue_;
+    EasyRule easy_;
+    SeededRandom random_;
+    Board board_;
+    Offer offer_ = kEmptyOffer;
+    ClearingSequence clearing_;
+    int32_t score_ = 0;
+    int32_t highScore_ = 0;
+    int32_t colorBase_ = 0;
+    bool over_ = false;
+    std::vector<Move> moves_;
+};
+
+/// Plays the moves in order from the setup; stops at the first illegal one.
+RulesGame replayGame(const ShapeCatalogue& catalogue, const GameSetup& setup, const std::vector<Move>& moves);
+
+/// A 64-bit hash (FNV-1a) of the move list and the final board contents.
+uint64_t gameHash(const std::vector<Move>& moves, const Board& board);
+
+}  // namespace rules

@@ -1,0 +1,104 @@
+#pragma once
+// Particle files (see engine/ui/FORMAT.md): the emitter description, its parser, and the
+// pure, seedable simulation that a particle node draws.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+/// A value drawn uniformly from mean − variance … mean + variance.
+struct Spread {
+    float mean = 0;
+    float variance = 0;
+};
+
+/// Everything an emitter needs. Angles are degrees counter-clockwise from +x.
+struct ParticleDescription {
+    std::string texture;        ///< white or pre-tinted image drawn per particle
+    float duration = -1;        ///< seconds of emission; negative = endless
+    int maxParticles = 100;     ///< live particles at most
+    float emissionRate = 50;    ///< particles per second while emitting
+    int burst = 0;              ///< particles emitted at once on the first step
+    Spread life{1, 0};          ///< seconds
+    Spread speed{100, 0};       ///< points per second
+    Spread angle{90, 0};
+    Vec2 gravity;               ///< points per second²
+    Vec2 positionVariance;      ///< emission box half-size around the emitter
+    Spread startSize{16, 0};
+    Spread endSize{16, 0};
+    Spread spin{0, 0};          ///< degrees per second
+    Color4B startColor;
+    Color4B endColor{255, 255, 255, 0};
+    bool additive = false;      ///< additive blending (glows)
+
+    bool isEndless() const { return duration < 0; }
+};
+
+/// Parses and validates a particle file; nothing (and one message in `error`) on failure.
+std::optional<ParticleDescription> parseParticleText(std::string_view text, std::string* error = nullptr);
+
+/// One live particle, in the emitter's space.
+struct Particle {
+    Vec2 position;
+    Vec2 velocity;
+    float age = 0;
+    float life = 1;
+    float startSize = 0;
+    float endSize = 0;
+    float rotation = 0;
+    float spin = 0;
+
+    float progress() const { return life > 0 ? age / life : 1; }
+    float size() const { return startSize + (endSize - startSize) * progress(); }
+};
+
+/// Small deterministic generator (same numbers on every platform for a seed).
+class ParticleRandom {
+public:
+    explicit ParticleRandom(std::uint64_t seed) : state_(seed ^ 0x9E3779B97F4A7C15ull) {}
+    /// Uniform in [0, 1).
+    float unit();
+    /// Uniform in mean − variance … mean + variance.
+    float pick(Spread spread) { return spread.mean + spread.variance * (2 * unit() - 1); }
+
+private:
+    std::uint64_t state_;
+};
+
+/// Emits, moves and ages particles. The same description, seed and steps give the same
+/// particles.
+class ParticleSimulation {
+public:
+    ParticleSimulation(ParticleDescription description, std::uint64_t seed);
+
+    void step(float dt);
+    /// Emission stops for good (live particles finish their lives).
+    void stopEmitting() { emitting_ = false; }
+    bool isEmitting() const { return emitting_; }
+    /// True once emission is over and the last particle has died.
+    bool isFinished() const { return !emitting_ && particles_.empty(); }
+
+    const std::vector<Particle>& particles() const { return particles_; }
+    const ParticleDescription& description() const { return description_; }
+    /// The colour of a particle at its age.
+    Color4B colorOf(const Particle& particle) const;
+
+private:
+    void emit(int count);
+
+    ParticleDescription description_;
+    ParticleRandom random_;
+    std::vector<Particle> particles_;
+    float elapsed_ = 0;
+    float emissionDebt_ = 0;
+    bool emitting_ = true;
+    bool burstDone_ = false;
+};
+
+}  // namespace engine

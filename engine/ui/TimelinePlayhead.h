@@ -1,0 +1,53 @@
+#pragma once
+// Where a timeline is and how it moves: frame ranges, looping, holding, speed. Pure; the
+// Timeline action applies the frames it reports to nodes.
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+
+/// Steps through frames at 60 per second (times the speed). Playing a range shows its
+/// first frame at once; the first advance "enters" it (events, last-frame check) and every
+/// 1/60 s after that enters the next frame. Reaching the range's end frame is reported each
+/// time, also when looping; a loop then continues at the start frame, a single play stops.
+class TimelinePlayhead {
+public:
+    /// Called for each frame entered, in order; `isEndFrame` is true for the range's end.
+    using FrameVisitor = std::function<void(int frame, bool isEndFrame)>;
+
+    /// Starts playing `startFrame` … `endFrame` (both included; end ≥ start).
+    void play(int startFrame, int endFrame, bool loop);
+    /// Shows `frame` and stops there; nothing is entered or reported.
+    void gotoFrameAndPause(int frame);
+    void pause() { playing_ = false; }
+    void resume() { playing_ = true; }
+
+    /// Advances by `dt` seconds. The visitor may call play / gotoFrameAndPause / pause: the
+    /// advance then ends at once and the new state holds.
+    void advance(float dt, const FrameVisitor& visitor);
+
+    bool isPlaying() const { return playing_; }
+    bool isLooping() const { return loop_; }
+    int currentFrame() const { return frame_; }
+    int startFrame() const { return start_; }
+    int endFrame() const { return end_; }
+    /// Playback speed factor (1 = 60 frames per second); negative values count as 0.
+    void setSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+    float speed() const { return speed_; }
+
+private:
+    bool enter(int frame, const FrameVisitor& visitor);
+
+    int start_ = 0;
+    int end_ = 0;
+    int frame_ = 0;
+    bool loop_ = false;
+    bool playing_ = false;
+    bool startPending_ = false;
+    float speed_ = 1;
+    double frameDebt_ = 0;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace engine

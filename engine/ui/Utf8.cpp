@@ -1,0 +1,58 @@
+#include "engine/ui/Utf8.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+std::size_t announcedLength(unsigned char first) {
+    if (first >= 0xF0) return 4;
+    if (first >= 0xE0) return 3;
+    if (first >= 0xC0) return 2;
+    return 1;
+}
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+}  // namespace
+
+std::size_t utf8CharLength(std::string_view text, std::size_t offset) {
+    if (offset >= text.size()) return 0;
+    const std::size_t announced = announcedLength(static_cast<unsigned char>(text[offset]));
+    // A lead byte followed by too few continuation bytes covers only the ones it has, so a
+    // broken sequence never swallows the next character.
+    std::size_t length = 1;
+    while (length < announced && offset + length < text.size() &&
+           isContinuation(static_cast<unsigned char>(text[offset + length])))
+        ++length;
+    return length;
+}
+
+std::size_t utf8CharCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t offset = 0; offset < text.size(); offset += utf8CharLength(text, offset)) ++count;
+    return count;
+}
+
+std::string_view utf8PrefixWithin(std::string_view text, std::size_t maxBytes) {
+    std::size_t end = 0;
+    while (end < text.size()) {
+        const std::size_t length = utf8CharLength(text, end);
+        if (end + length > maxBytes) break;
+        end += length;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view utf8DropLast(std::string_view text) {
+    if (text.empty()) return text;
+    std::size_t start = text.size() - 1;
+    // Step back over continuation bytes to the lead byte that owns them.
+    while (start > 0 && isContinuation(static_cast<unsigned char>(text[start])) &&
+           text.size() - start < 4)
+        --start;
+    if (utf8CharLength(text, start) != text.size() - start) start = text.size() - 1;
+    return text.substr(0, start);
+}
+
+}  // namespace engine

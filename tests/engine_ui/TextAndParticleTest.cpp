@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/ui/ParticleDescription.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine {
+namespace {
+
+TEST(Utf8, PrefixWithinKeepsWholeCharactersOnly) {
+    const std::string three = "\xE4\xBD\xA0";  // one three-byte character
+    const std::string two = "\xC3\xA9";        // one two-byte character
+    struct Case {
+        std::string text;
+        std::size_t budget;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"abcdefghijklm", 12, "abcdefghijkl"},
+        {three + three + three + three + three, 12, three + three + three + three},
+        {"abc" + two, 5, "abc" + two},
+        {"abc" + two, 4, "abc"},
+        {three, 2, ""},
+        {"", 3, ""},
+        {"ab\x80" "c", 3, "ab\x80"},        // a stray continuation byte is a character of its own
+        {"a\xE4\xBD", 3, "a\xE4\xBD"},      // a cut-off sequence keeps the bytes it has
+        {"\xE4" "ab", 2, "\xE4" "a"},       // a lead byte without continuations does not eat "a"
+    };
+    for (const Case& c : cases) EXPECT_EQ(utf8PrefixWithin(c.text, c.budget), c.expected) << c.text;
+    EXPECT_EQ(utf8CharCount("a" + two + three), 3u);
+    EXPECT_EQ(utf8DropLast("a" + three), "a");
+    EXPECT_EQ(utf8DropLast("a" + two), "a");
+    EXPECT_EQ(utf8DropLast("ab"), "a");
+    EXPECT_EQ(utf8DropLast(""), "");
+}
+
+constexpr const char* kBurst = R"({"format": "shardline-particles", "version": 1, "texture": "p/glow.png",
+  "duration": 0.1, "burst": 20, "emissionRate": 100, "maxParticles": 40, "life": [0.5, 0.2],
+  "speed": [200, 50], "angle": [90, 180], "gravity": [0, -500], "startSize": 20, "endSize": 2,
+  "startColor": "#ffcc00ff", "endColor": [255, 80, 0, 0], "additive": true})";
+
+TEST(Particles, ParsesAFileAndRejectsBrokenOnes) {
+    std::string error;
+    const auto burst = parseParticleText(kBurst, &error);
+    ASSERT_TRUE(burst) << error;
+    EXPECT_FLOAT_EQ(burst->life.variance, 0.2f);
+    EXPECT_EQ(burst->startColor, (Color4B{255, 204, 0, 255}));
+    EXPECT_TRUE(burst->additive);
+    EXPECT_FALSE(burst->isEndless());
+
+    const std::string head = R"({"format": "shardline-particles", "version": 1, "texture": "t.png", )";
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {head + R"("endless": true, "emissionRate": 5, "lif": 1})", "lif: unknown member"},
+        {head + R"("emissionRate": 5})", "duration"},
+        {head + R"("duration": 1, "endless": true})", "duration"},
+        {head + R"("endless": true, "emissionRate": 0})", "emissionRate"},
+        {head + R"("duration": 1, "life": [1, -1]})", "life"},
+        {head + R"("duration": 1, "life": 0})", "life"},
+        {head + R"("duration": 1, "maxParticles": 0})", "maxParticles"},
+        {head + R"("duration": 1, "startColor": [1, 2, 3]})", "startColor"},
+        {R"({"format": "shardline-particles", "version": 1, "duration": 1})", "texture"},
+        {"{", "not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(parseParticleText(c.text, &error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.text << ": " << error;
+    }
+}
+
+TEST(Particles, ABurstFinishesAndTheSameSeedRepeatsItself) {
+    const ParticleDescription burst = *parseParticleText(kBurst);
+    ParticleSimulation first(burst, 42);
+    ParticleSimulation second(burst, 42);
+    ParticleSimulation other(burst, 43);
+    int steps = 0;
+    std::size_t most = 0;
+    while (!first.isFinished() && steps < 600) {
+        first.step(1.0f / 60);
+        second.step(1.0f / 60);
+        other.step(1.0f / 60);
+        most = std::max(most, first.particles().size());
+        ++steps;
+        ASSERT_EQ(first.particles().size(), second.particles().size());
+        for (std::size_t i = 0; i < first.particles().size(); ++i)
+            ASSERT_EQ(first.particles()[i].position, second.particles()[i].position);
+    }
+    EXPECT_TRUE(first.isFinished());
+    // Emission lasts 0.1 s and particles at most 0.7 s.
+    EXPECT_LE(steps, 60);
+    EXPECT_GE(most, 20u);  // the burst plus what the rate added
+    EXPECT_LE(most, 40u);  // never more than maxParticles
+    EXPECT_FALSE(other.particles().empty() && !other.isFinished());
+
+    ParticleSimulation endless(*parseParticleText(R"({"format": "shardline-particles", "version": 1,
+        "texture": "t.png", "endless": true, "emissionRate": 30, "life": 0.2})"), 1);
+    for (int i = 0; i < 600; ++i) endless.step(1.0f / 60);
+    EXPECT_FALSE(endless.isFinished());
+    EXPECT_FALSE(endless.particles().empty());
+    endless.stopEmitting();
+    for (int i = 0; i < 30; ++i) endless.step(1.0f / 60);
+    EXPECT_TRUE(endless.isFinished());
+}
+
+}  // namespace
+}  // namespace engine

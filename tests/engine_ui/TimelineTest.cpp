@@ -106,8 +106,7 @@ TEST(TimelinePlayhead, AVisitorThatStartsAnotherRangeTakesOverAtOnce) {
     playhead.advance(kTick * 5, visitor);  // a long frame: the chain must not be skipped past
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(playhead.currentFrame(), 10);
-    playhead.advance(kTick, visitor);
-    playhead.advance(kTick, visitor);
+    playhead.advance(kTick, visitor);  // enters the new start, then moves on one frame
     EXPECT_EQ(frames, (std::vector<int>{0, 1, 2, 10, 11}));
 }
 

@@ -12,7 +12,8 @@ Director& Director::shared() {
 }
 
 Director::Director() = default;
-Director::~Director() = default;
+// Whatever is still attached goes while the scheduler and managers are still whole.
+Director::~Director() { reset(); }
 
 void Director::runWithScene(RefPtr<Scene> scene) {
     assert(scene);
@@ -142,6 +143,7 @@ void Director::reset() {
         old = nullptr;
     }
     hooks_.clear();
+    input_.removeAll();
     actionManager_.removeAll();
     scheduler_.unscheduleAll();
     frameSize_ = {720, 1280};

@@ -7,6 +7,7 @@
 
 #include "engine/core/ActionManager.h"
 #include "engine/core/Geometry.h"
+#include "engine/core/InputDispatcher.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 
@@ -89,6 +90,8 @@ public:
 
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actionManager() { return actionManager_; }
+    /// Touch, key and text-input delivery; backends feed it in design points.
+    InputDispatcher& input() { return input_; }
 
     /// The drawing target, owned by the backend; null draws nothing.
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }
@@ -109,6 +112,7 @@ private:
 
     Scheduler scheduler_;
     ActionManager actionManager_;
+    InputDispatcher input_;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
     std::vector<Hook> hooks_;

@@ -14,6 +14,7 @@ Node::~Node() {
     Director& director = Director::shared();
     director.actionManager().removeAllActionsFromTarget(this);
     director.scheduler().unscheduleAllFor(this);
+    director.input().removeListenersFor(this);
     // Children that live on elsewhere must not point back at a dead parent.
     for (RefPtr<Node>& child : children_) child->parent_ = nullptr;
 }
@@ -225,6 +226,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
+    Director::shared().input().removeListenersFor(this);
     const std::vector<RefPtr<Node>> snapshot = children_;
     for (const RefPtr<Node>& child : snapshot) child->cleanup();
 }

@@ -138,7 +138,7 @@ public:
     virtual void onEnter();
     /// Called when it leaves the running scene (children before parents).
     virtual void onExit();
-    /// Cancels actions and scheduled callbacks of this node and its descendants.
+    /// Cancels actions, scheduled callbacks and input listeners of this node and its descendants.
     virtual void cleanup();
 
     // Drawing.

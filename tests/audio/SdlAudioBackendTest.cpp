@@ -79,7 +79,7 @@ TEST_F(SdlAudioBackendTest, DamagedOrMissingFilesAreRefusedWithoutCrashing) {
         std::ofstream out(damaged, std::ios::binary);
         out << "OggS this is not an audio stream";
     }
-    for (const std::string path : {damaged.string(), kSoundDir + "nosuch.ogg"}) {
+    for (const std::string& path : {damaged.string(), kSoundDir + "nosuch.ogg"}) {
         EXPECT_FALSE(backend->preloadEffect(path)) << path;
         EXPECT_EQ(backend->playEffect(path, {.loop = true}), -1) << path;
         EXPECT_FALSE(backend->playMusic(path, true)) << path;

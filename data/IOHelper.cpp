@@ -1,0 +1,60 @@
+#include "data/IOHelper.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+uint32_t readLittleEndian32(FILE* file, bool* complete) {
+    std::array<unsigned char, 4> bytes{};
+    *complete = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (!*complete) return 0;
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+// Bytes between the position and the end; 0 when the stream cannot tell.
+uint64_t bytesLeft(FILE* file) {
+    const long position = std::ftell(file);
+    if (position < 0 || std::fseek(file, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(file);
+    std::fseek(file, position, SEEK_SET);
+    return end > position ? static_cast<uint64_t>(end - position) : 0;
+}
+
+}  // namespace
+
+int32_t IOHelper::readInt32(FILE* file) {
+    bool complete = false;
+    return static_cast<int32_t>(readLittleEndian32(file, &complete));
+}
+
+bool IOHelper::readBool(FILE* file) {
+    const int byte = std::fgetc(file);
+    return byte != EOF && byte != 0;
+}
+
+std::string IOHelper::readUTF8String(FILE* file) {
+    bool complete = false;
+    const uint32_t length = readLittleEndian32(file, &complete);
+    if (!complete || length == 0) return {};
+    if (length > bytesLeft(file)) {
+        std::fseek(file, 0, SEEK_END);
+        return {};
+    }
+    std::string text(length, '\0');
+    if (std::fread(text.data(), 1, text.size(), file) != text.size()) return {};
+    text.resize(static_cast<size_t>(std::find(text.begin(), text.end(), '\0') - text.begin()));
+    return text;
+}
+
+void IOHelper::appendInt32(std::string& out, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
+}
+
+void IOHelper::appendBool(std::string& out, bool value) { out.push_back(value ? 1 : 0); }
+
+void IOHelper::appendUTF8String(std::string& out, std::string_view text) {
+    appendInt32(out, static_cast<int32_t>(static_cast<uint32_t>(text.size())));
+    out.append(text);
+}

@@ -1,0 +1,164 @@
+#include "server/ServerSettings.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace lbserver {
+namespace {
+
+bool parseInt(const std::string& text, long long low, long long high, long long& out) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+std::optional<std::string> readKeyFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    std::string key = text.str();
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r' || key.back() == ' ')) key.pop_back();
+    return key;
+}
+
+// Applies one value to the settings; false when the value is unusable.
+using Apply = bool (*)(ServerSettings&, const std::string&);
+
+struct Option {
+    const char* flag;
+    const char* variable;
+    const char* help;
+    Apply apply;
+};
+
+constexpr Option kOptions[] = {
+    {"--host", "SHARDLINE_SERVER_HOST", "address to listen on (default 127.0.0.1)",
+     [](ServerSettings& s, const std::string& v) { return !(s.host = v).empty(); }},
+    {"--port", "SHARDLINE_SERVER_PORT", "port to listen on, 0 for a free one (default 8080)",
+     [](ServerSettings& s, const std::string& v) {
+         long long port = 0;
+         const bool ok = parseInt(v, 0, 65535, port);
+         s.port = static_cast<int>(port);
+         return ok;
+     }},
+    {"--port-file", "SHARDLINE_SERVER_PORT_FILE", "file to write the bound port to once listening",
+     [](ServerSettings& s, const std::string& v) { return !(s.portFile = v).empty(); }},
+    {"--backend", "SHARDLINE_SERVER_BACKEND", "sqlite (default) or redis",
+     [](ServerSettings& s, const std::string& v) {
+         if (v != "sqlite" && v != "redis") return false;
+         s.backend = v == "redis" ? Backend::Redis : Backend::Sqlite;
+         return true;
+     }},
+    {"--db", "SHARDLINE_SERVER_DB", "SQLite database file (default leaderboard.sqlite3)",
+     [](ServerSettings& s, const std::string& v) { return !(s.databasePath = v).empty(); }},
+    {"--sync", "SHARDLINE_SERVER_SYNC", "normal (default: survives a crash) or full (also power loss)",
+     [](ServerSettings& s, const std::string& v) {
+         s.fullSync = v == "full";
+         return v == "full" || v == "normal";
+     }},
+    {"--redis", "SHARDLINE_SERVER_REDIS", "Redis address HOST:PORT (default 127.0.0.1:6379)",
+     [](ServerSettings& s, const std::string& v) {
+         const size_t colon = v.rfind(':');
+         long long port = 0;
+         if (colon == std::string::npos || colon == 0 || !parseInt(v.substr(colon + 1), 1, 65535, port)) {
+             return false;
+         }
+         s.redisHost = v.substr(0, colon);
+         s.redisPort = static_cast<int>(port);
+         return true;
+     }},
+    {"--id-key-file", "SHARDLINE_SERVER_ID_KEY_FILE", "file holding the secret key of the opaque player ids",
+     [](ServerSettings& s, const std::string& v) {
+         const std::optional<std::string> key = readKeyFile(v);
+         if (key) s.idKey = *key;
+         return key.has_value();
+     }},
+    {"--access-log", "SHARDLINE_SERVER_ACCESS_LOG", "- for standard output (default), off, or a file",
+     [](ServerSettings& s, const std::string& v) {
+         s.accessLog = v == "off" ? "" : v;
+         return !v.empty();
+     }},
+    {"--threads", "SHARDLINE_SERVER_THREADS", "request threads (default 16)",
+     [](ServerSettings& s, const std::string& v) {
+         long long threads = 0;
+         const bool ok = parseInt(v, 1, 1024, threads);
+         s.threads = static_cast<int>(threads);
+         return ok;
+     }},
+    {"--max-score", "SHARDLINE_SERVER_MAX_SCORE", "highest score accepted (default 100000000)",
+     [](ServerSettings& s, const std::string& v) {
+         long long score = 0;
+         const bool ok = parseInt(v, 0, INT32_MAX, score);
+         s.limits.maxScore = static_cast<std::int32_t>(score);
+         return ok;
+     }},
+};
+
+constexpr const char* kKeyVariable = "SHARDLINE_SERVER_ID_KEY";
+
+}  // namespace
+
+ParsedSettings parseSettings(const std::vector<std::string>& arguments,
+                             const std::function<const char*(const char*)>& environment) {
+    ParsedSettings parsed;
+    ServerSettings settings;
+    if (const char* key = environment(kKeyVariable)) settings.idKey = key;
+    for (const Option& option : kOptions) {
+        const char* value = environment(option.variable);
+        if (value && !option.apply(settings, value)) {
+            parsed.error = std::string("unusable value of ") + option.variable;
+            return parsed;
+        }
+    }
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--help" || arguments[i] == "-h") {
+            parsed.helpWanted = true;
+            return parsed;
+        }
+        const Option* match = nullptr;
+        for (const Option& option : kOptions) {
+            if (arguments[i] == option.flag) match = &option;
+        }
+        if (!match) {
+            parsed.error = "unknown argument " + arguments[i];
+            return parsed;
+        }
+        if (i + 1 >= arguments.size() || !match->apply(settings, arguments[i + 1])) {
+            parsed.error = std::string("missing or unusable value for ") + match->flag;
+            return parsed;
+        }
+        ++i;
+    }
+    if (settings.idKey.size() < kMinimumKeyBytes) {
+        parsed.error = std::string("the opaque id key is missing or shorter than 16 bytes: set ") + kKeyVariable +
+                       " or --id-key-file";
+        return parsed;
+    }
+    parsed.settings = std::move(settings);
+    return parsed;
+}
+
+std::string settingsUsage() {
+    std::string text = "usage: shardline_leaderboard [flags]\n";
+    for (const Option& option : kOptions) {
+        text += "  ";
+        text += option.flag;
+        text += " VALUE  (";
+        text += option.variable;
+        text += ")  ";
+        text += option.help;
+        text += '\n';
+    }
+    text += "  the key itself may also be given in ";
+    text += kKeyVariable;
+    text += '\n';
+    return text;
+}
+
+}  // namespace lbserver

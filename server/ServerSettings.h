@@ -1,0 +1,46 @@
+#pragma once
+// The server's settings, from command-line flags or environment variables (flags win).
+// The id key comes only from the environment or a key file, never from a flag that `ps` would show.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/RequestRules.h"
+
+namespace lbserver {
+
+enum class Backend { Sqlite, Redis };
+
+struct ServerSettings {
+    std::string host = "127.0.0.1";
+    int port = 8080;                  // 0 picks a free port
+    std::string portFile;             // where the bound port is written, when set
+    Backend backend = Backend::Sqlite;
+    std::string databasePath = "leaderboard.sqlite3";
+    bool fullSync = false;
+    std::string redisHost = "127.0.0.1";
+    int redisPort = 6379;
+    std::string idKey;                // secret for the opaque ids; at least kMinimumKeyBytes
+    std::string accessLog = "-";      // "-" standard output, "off" nothing, else a file
+    int threads = 16;
+    Limits limits;
+};
+
+inline constexpr size_t kMinimumKeyBytes = 16;
+
+struct ParsedSettings {
+    std::optional<ServerSettings> settings;
+    std::string error;       // set when the settings are unusable
+    bool helpWanted = false;
+};
+
+/// Reads `arguments` (without the program name) over the environment looked up by `environment`.
+ParsedSettings parseSettings(const std::vector<std::string>& arguments,
+                             const std::function<const char*(const char*)>& environment);
+
+/// The usage text listing every flag and its environment variable.
+std::string settingsUsage();
+
+}  // namespace lbserver

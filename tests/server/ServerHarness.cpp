@@ -1,0 +1,145 @@
+#include "tests/server/ServerHarness.h"
+
+#include <arpa/inet.h>
+#include <hiredis.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+
+extern char** environ;
+
+namespace lbtest {
+
+TempDir::TempDir() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() / ("sl-server-test-" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+int freeLoopbackPort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        port = ntohs(address.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+namespace {
+
+bool pingRedis(int port) {
+    timeval timeout{1, 0};
+    redisContext* context = redisConnectWithTimeout("127.0.0.1", port, timeout);
+    bool alive = false;
+    if (context && !context->err) {
+        auto* reply = static_cast<redisReply*>(redisCommand(context, "PING"));
+        alive = reply && reply->type == REDIS_REPLY_STATUS;
+        if (reply) freeReplyObject(reply);
+    }
+    if (context) redisFree(context);
+    return alive;
+}
+
+}  // namespace
+
+std::unique_ptr<RedisProcess> RedisProcess::start(std::string& why) {
+    const int port = freeLoopbackPort();
+    const std::string portText = std::to_string(port);
+    std::vector<std::string> arguments = {"redis-server", "--port", portText, "--bind", "127.0.0.1",
+                                          "--save", "", "--appendonly", "no", "--daemonize", "no"};
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "redis-server", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        why = "redis-server could not be run (is the redis-server package installed?)";
+        return nullptr;
+    }
+    std::unique_ptr<RedisProcess> process(new RedisProcess(pid, port));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (pingRedis(port)) return process;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            process->pid_ = 0;
+            why = "redis-server exited at start on port " + portText;
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    why = "redis-server did not answer on port " + portText;
+    return nullptr;
+}
+
+RedisProcess::~RedisProcess() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+}
+
+bool RedisProcess::flushAll() const {
+    timeval timeout{2, 0};
+    redisContext* context = redisConnectWithTimeout("127.0.0.1", port_, timeout);
+    bool ok = false;
+    if (context && !context->err) {
+        auto* reply = static_cast<redisReply*>(redisCommand(context, "FLUSHALL"));
+        ok = reply && reply->type == REDIS_REPLY_STATUS;
+        if (reply) freeReplyObject(reply);
+    }
+    if (context) redisFree(context);
+    return ok;
+}
+
+InProcessServer::InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options)
+    : store_(std::move(store)),
+      ids_(kTestIdKey),
+      accessLog_(lbserver::AccessLog::open("")),
+      service_(*store_, ids_, *accessLog_, std::move(options)) {}
+
+std::unique_ptr<InProcessServer> InProcessServer::start(std::unique_ptr<lbserver::LeaderboardStore> store,
+                                                        lbserver::ServiceOptions options) {
+    if (!store) return nullptr;
+    std::unique_ptr<InProcessServer> server(new InProcessServer(std::move(store), std::move(options)));
+    server->service_.mount(server->http_);
+    server->port_ = server->http_.bind_to_any_port("127.0.0.1");
+    if (server->port_ <= 0) return nullptr;
+    server->listener_ = std::thread([raw = server.get()] { raw->http_.listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server->http_.is_running() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return server;
+}
+
+InProcessServer::~InProcessServer() {
+    // stop() only acts once the listen loop runs, and must be called once.
+    while (listener_.joinable() && !http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.stop();
+    if (listener_.joinable()) listener_.join();
+}
+
+}  // namespace lbtest

@@ -1,0 +1,73 @@
+#pragma once
+// Test fixtures: a leaderboard server running in this process on a free loopback port, a real
+// redis-server child process, and a temporary directory that removes itself.
+
+#include <httplib.h>
+#include <sys/types.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/LeaderboardService.h"
+
+namespace lbtest {
+
+/// A fresh directory under the system temp folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// A port on 127.0.0.1 that was free a moment ago.
+int freeLoopbackPort();
+
+/// redis-server on a loopback port without persistence, stopped with the object.
+class RedisProcess {
+public:
+    /// Empty, with the reason in `why`, when redis-server cannot be started here.
+    static std::unique_ptr<RedisProcess> start(std::string& why);
+    ~RedisProcess();
+    int port() const { return port_; }
+    /// Drops every key; true on success.
+    bool flushAll() const;
+
+private:
+    RedisProcess(pid_t pid, int port) : pid_(pid), port_(port) {}
+    pid_t pid_;
+    int port_;
+};
+
+/// The service mounted on an httplib server that listens on its own thread until destroyed.
+class InProcessServer {
+public:
+    /// Empty when the server cannot listen.
+    static std::unique_ptr<InProcessServer> start(std::unique_ptr<lbserver::LeaderboardStore> store,
+                                                  lbserver::ServiceOptions options);
+    ~InProcessServer();
+    int port() const { return port_; }
+
+private:
+    InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options);
+
+    std::unique_ptr<lbserver::LeaderboardStore> store_;
+    lbserver::OpaqueId ids_;
+    std::unique_ptr<lbserver::AccessLog> accessLog_;
+    lbserver::LeaderboardService service_;
+    httplib::Server http_;
+    std::thread listener_;
+    int port_ = 0;
+};
+
+/// The key the in-process servers hash ids with.
+inline constexpr const char* kTestIdKey = "test-only-opaque-id-key";
+
+}  // namespace lbtest

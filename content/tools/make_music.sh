@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes the looping background track (32 s at 60 beats a minute: eight bars of soft pad,
-# plucked arpeggio, bass and bird calls) with sox alone. Usage: make_music.sh OUT.mp3
+# Makes the looping background track with sox alone: 32 s at 60 beats a minute, eight bars of
+# soft pad, plucked arpeggio, bass, a slow bell melody and bird calls. Usage: make_music.sh OUT.mp3
 set -euo pipefail
 
 target="$1"
@@ -38,6 +38,8 @@ chords=(
     "-10 -7 -3 0:-34"
     "-5 0 2 7:-29"
 )
+# A slow bell melody over the chords, two notes a bar (semitones from middle C).
+melody=(19 16 24 21 21 24 26 23 23 19 28 24 17 21 23 19)
 arpeggio_order=(0 1 2 3 2 1 3 1)
 
 pads=() arps=() basses=()
@@ -65,7 +67,17 @@ for chord in "${chords[@]}"; do
     done
     bar=$((bar + 1))
 done
+bells=()
+note=0
+for step in "${melody[@]}"; do
+    frequency="$(hz "$step")"
+    clip "bell_$note" 2 sine "$frequency" sine "$(calc "$frequency * 2.76")" remix 1v0.8,2v0.12 \
+        fade p 0.004 2 1.9
+    bells+=("bell_$note")
+    note=$((note + 1))
+done
 join pad "${pads[@]}"
+join melody "${bells[@]}"
 join bass "${basses[@]}"
 join arp "${arps[@]}"
 
@@ -89,7 +101,9 @@ level pad -14
 level bass -15
 level arp -13
 level birds -22
-sx -m -v 1 "$tmp/pad.wav" -v 1 "$tmp/bass.wav" -v 1 "$tmp/arp.wav" -v 1 "$tmp/birds.wav" "$tmp/loop.wav"
+level melody -18
+sx -m -v 1 "$tmp/pad.wav" -v 1 "$tmp/bass.wav" -v 1 "$tmp/arp.wav" -v 1 "$tmp/birds.wav" -v 1 "$tmp/melody.wav" \
+    "$tmp/loop.wav"
 
 # The reverb of the loop's end must ring into its start: render two passes, keep the second.
 sx "$tmp/loop.wav" "$tmp/twice.wav" repeat 1 channels 2 reverb 50 50 85 100 15 0 trim 32 32 gain -n -4

@@ -176,11 +176,12 @@ finish rate_cool rate_cool.mp3 -1.5 96
 speak rate_excellent "Excellent!" 85 175
 finish rate_excellent rate_excellent.mp3 -1.5 96
 
-# relivetime: one second of the revive countdown, a wooden tock (looped by the game).
+# relivetime: one beat of the revive countdown, a wooden tock (looped by the game). 0.955 s of
+# sound decodes, with the mp3 encoder's delay and padding, to 0.993 s: close to one tick a second.
 synth relive_tock 0.07 sine 1050 sine 1580 remix 1v0.6,2v0.4 fade p 0.001 0.07 0.065
 synth relive_body 0.09 sine 330:220 fade p 0.001 0.09 0.085
 mix relivetime relive_tock relive_body
-effect relivetime pad 0 0.91
+effect relivetime pad 0 0.865
 finish relivetime relivetime.mp3 -3
 
 # se001 … se008: the rising series of explosion pops of a clearing chain.

@@ -1,12 +1,19 @@
 // The SDL2_mixer backend with SDL's dummy driver, and the fallback when no device opens.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/MusicHelper.h"
@@ -17,6 +24,11 @@
 namespace {
 
 const std::string kSoundDir = SL_CONTENT_DIR "/res/sound/";
+
+// A scratch file of this test process.
+std::filesystem::path scratchFile(const char* name) {
+    return std::filesystem::temp_directory_path() / ("sl_audio_" + std::to_string(getpid()) + "_" + name);
+}
 
 class SdlAudioBackendTest : public testing::Test {
 protected:
@@ -74,7 +86,7 @@ TEST_F(SdlAudioBackendTest, DamagedOrMissingFilesAreRefusedWithoutCrashing) {
     std::unique_ptr<engine::AudioBackend> backend = engine::openSdlAudioBackend(error);
     ASSERT_TRUE(backend) << error;
 
-    const std::filesystem::path damaged = std::filesystem::temp_directory_path() / "sl_audio_damaged.ogg";
+    const std::filesystem::path damaged = scratchFile("damaged.ogg");
     {
         std::ofstream out(damaged, std::ios::binary);
         out << "OggS this is not an audio stream";
@@ -87,6 +99,52 @@ TEST_F(SdlAudioBackendTest, DamagedOrMissingFilesAreRefusedWithoutCrashing) {
     std::filesystem::remove(damaged);
     backend->stopEffect(12345);
     EXPECT_EQ(warnings.size(), 6u);
+}
+
+// SDL's "disk" driver writes the mixed output to a file in real time, so what a listener would
+// hear can be read back: a muted effect or track must leave only zero samples.
+TEST_F(SdlAudioBackendTest, VolumeZeroIsSilentOnTheRealMixer) {
+    struct Case {
+        const char* name;
+        float effectsVolume;
+        float musicVolume;
+        bool playEffect;
+        bool playMusic;
+        bool audible;
+    };
+    const std::vector<Case> cases = {
+        {"effect at full volume", 1.0f, 1.0f, true, false, true},
+        {"effect while effects are muted", 0.0f, 1.0f, true, false, false},
+        {"music at full volume", 1.0f, 1.0f, false, true, true},
+        {"music started at volume zero", 1.0f, 0.0f, false, true, false},
+    };
+    const std::filesystem::path output = scratchFile("disk.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+    for (const Case& c : cases) {
+        {
+            std::string error;
+            std::unique_ptr<engine::AudioBackend> backend = engine::openSdlAudioBackend(error);
+            ASSERT_TRUE(backend) << error;
+            backend->setEffectsVolume(c.effectsVolume);
+            backend->setMusicVolume(c.musicVolume);
+            if (c.playEffect) {
+                EXPECT_GT(backend->playEffect(kSoundDir + "se008.ogg", {}), 0) << c.name;
+            }
+            if (c.playMusic) {
+                EXPECT_TRUE(backend->playMusic(kSoundDir + "bgbird3.mp3", true)) << c.name;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        }
+        std::ifstream in(output, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 4096u) << c.name << ": the mixer wrote nothing";
+        std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+        const bool heard = std::any_of(samples.begin(), samples.end(), [](int16_t sample) { return sample != 0; });
+        EXPECT_EQ(heard, c.audible) << c.name;
+    }
+    std::filesystem::remove(output);
 }
 
 TEST_F(SdlAudioBackendTest, EngineFallsBackToTheNullBackendWithOneLogLine) {

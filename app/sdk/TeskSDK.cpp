@@ -46,7 +46,7 @@ std::optional<SdkValue> invoke(const char* method, const char* signature,
     }
     auto answer = backend->call({method, signature, std::move(arguments)});
     if (!answer) {
-        engine::logFormat(engine::LogLevel::Info, kLogTag, "SDK: %s%s not found, skipped", method, signature);
+        engine::logFormat(engine::LogLevel::Info, kLogTag, "SDK: %s%s unavailable, skipped", method, signature);
         return std::nullopt;
     }
     auto parsed = engine::parseJniSignature(signature);

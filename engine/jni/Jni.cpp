@@ -118,15 +118,16 @@ std::optional<JniValue> Jni::callStatic(const std::string& className, const std:
         clearException(env, context);
         return std::nullopt;
     }
+    // A failed lookup raises NoClassDefFoundError / NoSuchMethodError; the log line says enough.
     jclass cls = env->FindClass(className.c_str());
     if (!cls) {
-        clearException(env, context);
+        env->ExceptionClear();
         logFormat(LogLevel::Warning, kLogTag, "JNI: class not found: %s", className.c_str());
         return std::nullopt;
     }
     jmethodID id = env->GetStaticMethodID(cls, method.c_str(), signature.c_str());
     if (!id) {
-        clearException(env, context);
+        env->ExceptionClear();
         logFormat(LogLevel::Warning, kLogTag, "JNI: method not found: %s", context.c_str());
         return std::nullopt;
     }

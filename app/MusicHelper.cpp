@@ -10,10 +10,11 @@ constexpr int kExplosionSoundCount = 8;
 
 std::vector<std::string> commonEffectNames() {
     std::vector<std::string> names = {
-        "sound/click.mp3",         "sound/hover.ogg",          "sound/hitcoll2.ogg",   "sound/pop_star.mp3",
-        "sound/hwin.ogg",          "sound/ready.mp3",          "sound/score.ogg",      "sound/exp5/combo11.ogg",
-        "sound/exp5/combo6.ogg",   "sound/exp5/combo1.ogg",    "sound/exp5/combo.ogg", "sound/achieveOneAch.mp3",
-        "sound/rate_good.mp3",     "sound/rate_cool.mp3",      "sound/rate_excellent.mp3",
+        "sound/click.mp3",       "sound/hover.ogg",        "sound/hitcoll2.ogg",
+        "sound/pop_star.mp3",    "sound/hwin.ogg",         "sound/ready.mp3",
+        "sound/score.ogg",       "sound/exp5/combo11.ogg", "sound/exp5/combo6.ogg",
+        "sound/exp5/combo1.ogg", "sound/exp5/combo.ogg",   "sound/achieveOneAch.mp3",
+        "sound/rate_good.mp3",   "sound/rate_cool.mp3",    "sound/rate_excellent.mp3",
         "sound/relivetime.mp3",
     };
     for (int index = 1; index <= kExplosionSoundCount; ++index)
@@ -33,7 +34,8 @@ std::string soundPath(std::string_view file) {
 
 void preloadAll(const std::vector<std::string>& files) {
     for (const std::string& file : files)
-        if (const std::string path = soundPath(file); !path.empty()) engine::AudioEngine::shared().preloadEffect(path);
+        if (const std::string path = soundPath(file); !path.empty())
+            engine::AudioEngine::shared().preloadEffect(path);
 }
 
 void unloadAll(const std::vector<std::string>& files) {
@@ -51,27 +53,47 @@ MusicHelper* MusicHelper::shared() {
     return m_pSingleInstance.get();
 }
 
-void MusicHelper::purgeShared() { m_pSingleInstance.reset(); }
+void MusicHelper::purgeShared() {
+    m_pSingleInstance.reset();
+}
 
 MusicHelper::MusicHelper() : m_commonEffects(commonEffectNames()) {}
 
-MusicHelper::~MusicHelper() { engine::AudioEngine::shared().end(); }
+MusicHelper::~MusicHelper() {
+    engine::AudioEngine::shared().end();
+}
 
-void MusicHelper::loadCOMMONEffect() { preloadAll(m_commonEffects); }
-void MusicHelper::loadUIEffect() { preloadAll(m_uiEffects); }
-void MusicHelper::loadGAMEEffect() { preloadAll(m_gameEffects); }
-void MusicHelper::unLoadCOMMONEffect() { unloadAll(m_commonEffects); }
-void MusicHelper::unLoadUIEffect() { unloadAll(m_uiEffects); }
-void MusicHelper::unLoadGAMEEffect() { unloadAll(m_gameEffects); }
+void MusicHelper::loadCOMMONEffect() {
+    preloadAll(m_commonEffects);
+}
+void MusicHelper::loadUIEffect() {
+    preloadAll(m_uiEffects);
+}
+void MusicHelper::loadGAMEEffect() {
+    preloadAll(m_gameEffects);
+}
+void MusicHelper::unLoadCOMMONEffect() {
+    unloadAll(m_commonEffects);
+}
+void MusicHelper::unLoadUIEffect() {
+    unloadAll(m_uiEffects);
+}
+void MusicHelper::unLoadGAMEEffect() {
+    unloadAll(m_gameEffects);
+}
 
 void MusicHelper::loadMusic(std::string_view file) {
     if (const std::string path = soundPath(file); !path.empty())
         engine::AudioEngine::shared().preloadBackgroundMusic(path);
 }
 
-void MusicHelper::unLoadMusic() { stopMusic(true); }
+void MusicHelper::unLoadMusic() {
+    stopMusic(true);
+}
 
-void MusicHelper::stopMusic(bool release) { engine::AudioEngine::shared().stopBackgroundMusic(release); }
+void MusicHelper::stopMusic(bool release) {
+    engine::AudioEngine::shared().stopBackgroundMusic(release);
+}
 
 void MusicHelper::playMusic(std::string_view file, bool loop) {
     engine::AudioEngine& audio = engine::AudioEngine::shared();
@@ -85,19 +107,30 @@ void MusicHelper::playMusic(std::string_view file, bool loop) {
     audio.playBackgroundMusic(path, loop);
 }
 
-void MusicHelper::pauseMusic() { engine::AudioEngine::shared().setBackgroundMusicVolume(0.0f); }
+void MusicHelper::pauseMusic() {
+    engine::AudioEngine::shared().setBackgroundMusicVolume(0.0f);
+}
 
-void MusicHelper::resumeMusic() { engine::AudioEngine::shared().setBackgroundMusicVolume(1.0f); }
+void MusicHelper::resumeMusic() {
+    engine::AudioEngine::shared().setBackgroundMusicVolume(1.0f);
+}
 
 int MusicHelper::playEffect(std::string_view file, bool loop) {
     if (!m_bPlayEffect) return -1;
     const std::string path = soundPath(file);
     if (path.empty()) return -1;
-    return engine::AudioEngine::shared().playEffect(path, {.loop = loop, .pitch = 1.0f, .pan = 0.0f, .gain = 1.0f});
+    return engine::AudioEngine::shared().playEffect(path,
+                                                    {.loop = loop, .pitch = 1.0f, .pan = 0.0f, .gain = 1.0f});
 }
 
-void MusicHelper::stopEffect(int id) { engine::AudioEngine::shared().stopEffect(id); }
+void MusicHelper::stopEffect(int id) {
+    engine::AudioEngine::shared().stopEffect(id);
+}
 
-void MusicHelper::pauseEffect() { engine::AudioEngine::shared().setEffectsVolume(0.0f); }
+void MusicHelper::pauseEffect() {
+    engine::AudioEngine::shared().setEffectsVolume(0.0f);
+}
 
-void MusicHelper::resumeEffect() { engine::AudioEngine::shared().setEffectsVolume(1.0f); }
+void MusicHelper::resumeEffect() {
+    engine::AudioEngine::shared().setEffectsVolume(1.0f);
+}

@@ -11,7 +11,9 @@ namespace engine {
 
 namespace {
 
-float clampVolume(float volume) { return std::clamp(volume, 0.0f, 1.0f); }
+float clampVolume(float volume) {
+    return std::clamp(volume, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -20,7 +22,9 @@ AudioEngine& AudioEngine::shared() {
     return instance;
 }
 
-AudioEngine::~AudioEngine() { end(); }
+AudioEngine::~AudioEngine() {
+    end();
+}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_.reset();
@@ -30,7 +34,9 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_->setMusicVolume(musicVolume_);
 }
 
-const char* AudioEngine::backendName() { return backend().name(); }
+const char* AudioEngine::backendName() {
+    return backend().name();
+}
 
 AudioBackend& AudioEngine::backend() {
     if (!backend_) {
@@ -45,9 +51,13 @@ AudioBackend& AudioEngine::backend() {
     return *backend_;
 }
 
-bool AudioEngine::preloadEffect(std::string_view path) { return backend().preloadEffect(std::string(path)); }
+bool AudioEngine::preloadEffect(std::string_view path) {
+    return backend().preloadEffect(std::string(path));
+}
 
-void AudioEngine::unloadEffect(std::string_view path) { backend().unloadEffect(std::string(path)); }
+void AudioEngine::unloadEffect(std::string_view path) {
+    backend().unloadEffect(std::string(path));
+}
 
 int AudioEngine::playEffect(std::string_view path, const EffectParams& params) {
     EffectParams checked = params;
@@ -61,28 +71,42 @@ void AudioEngine::stopEffect(int id) {
     backend().stopEffect(id);
 }
 
-void AudioEngine::stopAllEffects() { backend().stopAllEffects(); }
+void AudioEngine::stopAllEffects() {
+    backend().stopAllEffects();
+}
 
-void AudioEngine::pauseAllEffects() { backend().pauseAllEffects(); }
+void AudioEngine::pauseAllEffects() {
+    backend().pauseAllEffects();
+}
 
-void AudioEngine::resumeAllEffects() { backend().resumeAllEffects(); }
+void AudioEngine::resumeAllEffects() {
+    backend().resumeAllEffects();
+}
 
 void AudioEngine::setEffectsVolume(float volume) {
     effectsVolume_ = clampVolume(volume);
     backend().setEffectsVolume(effectsVolume_);
 }
 
-bool AudioEngine::preloadBackgroundMusic(std::string_view path) { return backend().preloadMusic(std::string(path)); }
+bool AudioEngine::preloadBackgroundMusic(std::string_view path) {
+    return backend().preloadMusic(std::string(path));
+}
 
 bool AudioEngine::playBackgroundMusic(std::string_view path, bool loop) {
     return backend().playMusic(std::string(path), loop);
 }
 
-void AudioEngine::stopBackgroundMusic(bool release) { backend().stopMusic(release); }
+void AudioEngine::stopBackgroundMusic(bool release) {
+    backend().stopMusic(release);
+}
 
-void AudioEngine::pauseBackgroundMusic() { backend().pauseMusic(); }
+void AudioEngine::pauseBackgroundMusic() {
+    backend().pauseMusic();
+}
 
-void AudioEngine::resumeBackgroundMusic() { backend().resumeMusic(); }
+void AudioEngine::resumeBackgroundMusic() {
+    backend().resumeMusic();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float volume) {
     musicVolume_ = clampVolume(volume);

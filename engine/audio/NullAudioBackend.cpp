@@ -27,7 +27,9 @@ NullAudioBackend::~NullAudioBackend() {
     add({.call = AudioCall::Shutdown});
 }
 
-void NullAudioBackend::add(AudioEvent event) { record_->events.push_back(std::move(event)); }
+void NullAudioBackend::add(AudioEvent event) {
+    record_->events.push_back(std::move(event));
+}
 
 bool NullAudioBackend::preloadEffect(const std::string& path) {
     record_->loadedEffects.insert(path);
@@ -49,7 +51,11 @@ int NullAudioBackend::playEffect(const std::string& path, const EffectParams& pa
     if (params.loop) record_->loopingEffects[id] = path;
     logFormat(LogLevel::Debug, "audio", "effect %d %s%s at volume %.2f", id, path.c_str(),
               params.loop ? " (loop)" : "", static_cast<double>(volume));
-    add({.call = AudioCall::PlayEffect, .path = path, .id = id, .loop = params.loop, .volume = volume,
+    add({.call = AudioCall::PlayEffect,
+         .path = path,
+         .id = id,
+         .loop = params.loop,
+         .volume = volume,
          .audible = audible});
     return id;
 }
@@ -93,7 +99,10 @@ bool NullAudioBackend::playMusic(const std::string& path, bool loop) {
     record_->musicPaused = false;
     logFormat(LogLevel::Debug, "audio", "music %s%s at volume %.2f", path.c_str(), loop ? " (loop)" : "",
               static_cast<double>(record_->musicVolume));
-    add({.call = AudioCall::PlayMusic, .path = path, .loop = loop, .volume = record_->musicVolume,
+    add({.call = AudioCall::PlayMusic,
+         .path = path,
+         .loop = loop,
+         .volume = record_->musicVolume,
          .audible = record_->musicAudible()});
     return true;
 }

@@ -24,9 +24,10 @@ protected:
         files.clearSearchPaths();
         files.addSearchPath("res");
         engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>(record));
-        previousSink = engine::setLogSink([this](engine::LogLevel level, std::string_view, std::string_view text) {
-            if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
-        });
+        previousSink =
+            engine::setLogSink([this](engine::LogLevel level, std::string_view, std::string_view text) {
+                if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
+            });
     }
     void TearDown() override {
         MusicHelper::purgeShared();
@@ -38,7 +39,8 @@ protected:
     static void runStartOfApp(MusicHelper& music) {
         music.loadCOMMONEffect();
         music.pauseEffect();
-        for (int index = 1; index <= 8; ++index) music.playEffect(engine::formatString("sound/se00%d.ogg", index));
+        for (int index = 1; index <= 8; ++index)
+            music.playEffect(engine::formatString("sound/se00%d.ogg", index));
         music.playMusic("sound/bgbird3.mp3", true);
     }
 
@@ -118,8 +120,8 @@ TEST_F(MusicHelperTest, PlayMusicReleasesTheOldTrackBeforeLoadingTheNew) {
 
     std::vector<AudioCall> calls;
     for (const auto& event : record->events) calls.push_back(event.call);
-    const std::vector<AudioCall> expected = {AudioCall::StopMusic, AudioCall::PreloadMusic, AudioCall::MusicVolume,
-                                             AudioCall::PlayMusic};
+    const std::vector<AudioCall> expected = {AudioCall::StopMusic, AudioCall::PreloadMusic,
+                                             AudioCall::MusicVolume, AudioCall::PlayMusic};
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(record->events.front().release);
     EXPECT_TRUE(record->musicAudible());

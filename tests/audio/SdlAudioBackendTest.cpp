@@ -34,9 +34,10 @@ class SdlAudioBackendTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        previousSink = engine::setLogSink([this](engine::LogLevel level, std::string_view, std::string_view text) {
-            if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
-        });
+        previousSink =
+            engine::setLogSink([this](engine::LogLevel level, std::string_view, std::string_view text) {
+                if (level >= engine::LogLevel::Warning) warnings.emplace_back(text);
+            });
     }
     void TearDown() override { engine::setLogSink(previousSink); }
 
@@ -141,7 +142,8 @@ TEST_F(SdlAudioBackendTest, VolumeZeroIsSilentOnTheRealMixer) {
         ASSERT_GT(bytes.size(), 4096u) << c.name << ": the mixer wrote nothing";
         std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
         std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
-        const bool heard = std::any_of(samples.begin(), samples.end(), [](int16_t sample) { return sample != 0; });
+        const bool heard =
+            std::any_of(samples.begin(), samples.end(), [](int16_t sample) { return sample != 0; });
         EXPECT_EQ(heard, c.audible) << c.name;
     }
     std::filesystem::remove(output);

@@ -29,7 +29,9 @@ struct MusicDeleter {
 using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
 
-int toMixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+int toMixerVolume(float volume) {
+    return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
+}
 
 // A sound played at another pitch is a resampled copy of its samples (linear interpolation):
 // SDL2_mixer has no pitch control of its own. Samples are 16-bit, as the device is opened.
@@ -63,7 +65,9 @@ PitchedSound resample(const Mix_Chunk& source, int channels, float pitch) {
 class SdlAudioBackend final : public AudioBackend {
 public:
     explicit SdlAudioBackend(int outputChannels)
-        : outputChannels_(outputChannels), channelOwner_(kChannelCount, 0), channelGain_(kChannelCount, 1.0f) {
+        : outputChannels_(outputChannels),
+          channelOwner_(kChannelCount, 0),
+          channelGain_(kChannelCount, 1.0f) {
         Mix_AllocateChannels(kChannelCount);
     }
 
@@ -90,7 +94,8 @@ public:
 
     int playEffect(const std::string& path, const EffectParams& params) override {
         Mix_Chunk* chunk = chunkFor(path);
-        if (chunk && std::abs(params.pitch - 1.0f) > 1e-3f) chunk = pitchedChunkFor(path, *chunk, params.pitch);
+        if (chunk && std::abs(params.pitch - 1.0f) > 1e-3f)
+            chunk = pitchedChunkFor(path, *chunk, params.pitch);
         if (!chunk) return -1;
         int channel = Mix_PlayChannel(-1, chunk, params.loop ? -1 : 0);
         if (channel < 0) {
@@ -139,7 +144,8 @@ public:
         Mix_HaltMusic();
         music_.reset(Mix_LoadMUS(path.c_str()));
         musicPath_ = music_ ? path : std::string{};
-        if (!music_) logFormat(LogLevel::Warning, "audio", "cannot load music %s: %s", path.c_str(), Mix_GetError());
+        if (!music_)
+            logFormat(LogLevel::Warning, "audio", "cannot load music %s: %s", path.c_str(), Mix_GetError());
         return music_ != nullptr;
     }
 
@@ -175,10 +181,12 @@ private:
     }
 
     Mix_Chunk* pitchedChunkFor(const std::string& path, const Mix_Chunk& source, float pitch) {
-        if (pitch <= 0.0f || source.alen < sizeof(Sint16) * static_cast<Uint32>(outputChannels_)) return nullptr;
+        if (pitch <= 0.0f || source.alen < sizeof(Sint16) * static_cast<Uint32>(outputChannels_))
+            return nullptr;
         const std::string key = path + '@' + std::to_string(std::lround(pitch * 1000.0f));
         auto found = pitched_.find(key);
-        if (found == pitched_.end()) found = pitched_.emplace(key, resample(source, outputChannels_, pitch)).first;
+        if (found == pitched_.end())
+            found = pitched_.emplace(key, resample(source, outputChannels_, pitch)).first;
         return found->second.chunk.get();
     }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "data/uiRms.h"
+
 /// Preloads, plays and stops effects and the background music through the engine's audio
 /// service, applying the music and effects switches. Callers name files ("sound/click.mp3");
 /// names are resolved through the content search paths. Main thread only.
@@ -55,6 +57,14 @@ public:
     bool getm_bPlayMusic() const { return m_bPlayMusic; }
     void setm_bPlayEffect(bool on) { m_bPlayEffect = on; }
     bool getm_bPlayEffect() const { return m_bPlayEffect; }
+
+    /// Both switches, as "music_rms" keeps them (`uiRms::writeMusicRMS(shared()->switches())`).
+    MusicSwitches switches() const { return {.music = m_bPlayMusic, .effects = m_bPlayEffect}; }
+    /// Sets both switches from a read of "music_rms"; nothing playing changes.
+    void applySwitches(const MusicSwitches& saved) {
+        m_bPlayMusic = saved.music;
+        m_bPlayEffect = saved.effects;
+    }
 
     /// The three effect groups.
     const std::vector<std::string>& commonEffects() const { return m_commonEffects; }

@@ -1,8 +1,11 @@
 // MusicHelper against the recording null backend: what would be heard, and when.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,24 @@ TEST_F(MusicHelperTest, PurgeSharedShutsTheAudioServiceDownAndStartsFresh) {
     MusicHelper& fresh = *MusicHelper::shared();
     EXPECT_TRUE(fresh.getm_bPlayMusic());
     EXPECT_TRUE(fresh.getm_bPlayEffect());
+}
+
+TEST_F(MusicHelperTest, SwitchesSurviveARestartThroughTheMusicRecord) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sl_audio_rms_" + std::to_string(::getpid()));
+    engine::FileUtils::shared().setWritablePath(folder.string());
+
+    MusicHelper::shared()->setm_bPlayMusic(false);
+    ASSERT_TRUE(uiRms::writeMusicRMS(MusicHelper::shared()->switches()));
+    MusicHelper::purgeShared();
+
+    const std::optional<MusicSwitches> saved = uiRms::readMusicRMS();
+    ASSERT_TRUE(saved);
+    MusicHelper& restarted = *MusicHelper::shared();
+    restarted.applySwitches(*saved);
+    EXPECT_FALSE(restarted.getm_bPlayMusic());
+    EXPECT_TRUE(restarted.getm_bPlayEffect());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+#include "engine/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <optional>
+#include <vector>
+
+#include "tests/engine_net/LoopbackServer.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const HttpClientOptions kShortTimeouts{.connectTimeout = 1000ms, .totalTimeout = 1000ms};
+
+// Dispatches like a frame loop would until `done` holds or the limit passes.
+bool pumpUntil(HttpClient& client, const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        client.dispatchCompleted();
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// Waits without dispatching, so finished requests stay undelivered.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
+    const auto deadline = Clock::now() + limit;
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(2ms);
+    }
+    return true;
+}
+
+// A loopback port with nothing listening on it.
+int closedPort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+TEST(HttpClient, ResponsesReportTransferAndStatus) {
+    testing_net::LoopbackServer server;
+    // Default time-outs: a busy machine may be slow to accept many connections at once.
+    HttpClient client(HttpClientOptions{.maxBodyBytes = 1024 * 1024});
+    struct Case {
+        const char* what;
+        HttpMethod method;
+        std::string url;
+        bool succeeded;
+        long code;
+        const char* body;
+    };
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closedPort()) + "/text";
+    const std::string tlsToPlain = "https://127.0.0.1:" + std::to_string(server.port()) + "/text";
+    const Case cases[] = {
+        {"plain success", HttpMethod::Get, server.url("/text"), true, 200, "hello"},
+        {"POST goes out with an empty body", HttpMethod::Post, server.url("/method"), true, 200, "POST 0"},
+        {"HTTP 500 is a failure whatever its body says", HttpMethod::Get, server.url("/status500"), false, 500,
+         R"({"status":1})"},
+        {"empty body", HttpMethod::Get, server.url("/empty"), true, 200, ""},
+        {"redirects are not followed", HttpMethod::Get, server.url("/redirect"), false, 302, ""},
+        {"unknown path", HttpMethod::Get, server.url("/nowhere"), false, 404, ""},
+        {"a reply over the body limit fails", HttpMethod::Get, server.url("/big"), false, 200, ""},
+        {"refused connection", HttpMethod::Get, refused, false, 0, ""},
+        {"TLS handshake with a plain server fails", HttpMethod::Get, tlsToPlain, false, 0, ""},
+        {"schemes other than http and https are refused", HttpMethod::Get, "file:///etc/hostname", false, 0, ""},
+        {"malformed URL", HttpMethod::Get, "not a url", false, 0, ""},
+    };
+    std::vector<std::optional<HttpResponse>> responses(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        client.send({cases[i].method, cases[i].url,
+                     [&responses, i](HttpClient&, const HttpResponse& response) { responses[i] = response; }});
+    }
+    ASSERT_TRUE(pumpUntil(client, [&] { return client.pendingCount() == 0; }));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(responses[i].has_value()) << c.what;
+        EXPECT_EQ(responses[i]->succeeded, c.succeeded) << c.what;
+        EXPECT_EQ(responses[i]->responseCode, c.code) << c.what;
+        EXPECT_EQ(responses[i]->body, c.body) << c.what;
+        EXPECT_EQ(responses[i]->error.empty(), c.succeeded) << c.what;
+    }
+}
+
+TEST(HttpClient, StalledServerFailsAtTheTotalTimeout) {
+    testing_net::LoopbackServer server;
+    HttpClient client(kShortTimeouts);
+    std::optional<HttpResponse> response;
+    const auto sent = Clock::now();
+    client.send({HttpMethod::Get, server.url("/stall"), [&](HttpClient&, const HttpResponse& r) { response = r; }});
+    ASSERT_TRUE(pumpUntil(client, [&] { return response.has_value(); }));
+    const auto waited = Clock::now() - sent;
+    EXPECT_FALSE(response->succeeded);
+    EXPECT_EQ(response->responseCode, 0);
+    EXPECT_GE(waited, 900ms);
+    EXPECT_LT(waited, 5s);
+}
+
+TEST(HttpClient, HandlersRunOnlyWhenDispatchedOnTheDispatchingThread) {
+    testing_net::LoopbackServer server;
+    HttpClient client(kShortTimeouts);
+    std::vector<std::string> order;
+    std::vector<std::thread::id> threads;
+    client.send({HttpMethod::Get, server.url("/text"), [&](HttpClient&, const HttpResponse& r) {
+                     order.push_back(r.body);
+                     threads.push_back(std::this_thread::get_id());
+                 }});
+    client.fail({HttpMethod::Post, "http://unused.invalid/", [&](HttpClient&, const HttpResponse& r) {
+                     EXPECT_FALSE(r.succeeded);
+                     EXPECT_EQ(r.error, "URL too long");
+                     order.push_back("failed");
+                     threads.push_back(std::this_thread::get_id());
+                 }},
+                "URL too long");
+    std::this_thread::sleep_for(200ms);  // the transfer has finished, but nothing dispatched it
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(client.pendingCount(), 2u);
+    ASSERT_TRUE(pumpUntil(client, [&] { return order.size() == 2; }));
+    EXPECT_EQ(client.pendingCount(), 0u);
+    for (const auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(HttpClient, HandlerMaySendTheNextRequest) {
+    testing_net::LoopbackServer server;
+    HttpClient client(kShortTimeouts);
+    std::vector<std::string> bodies;
+    client.send({HttpMethod::Get, server.url("/text"), [&](HttpClient& c, const HttpResponse& first) {
+                     bodies.push_back(first.body);
+                     c.send({HttpMethod::Post, server.url("/method"),
+                             [&](HttpClient&, const HttpResponse& second) { bodies.push_back(second.body); }});
+                 }});
+    ASSERT_TRUE(pumpUntil(client, [&] { return bodies.size() == 2; }));
+    EXPECT_EQ(bodies, (std::vector<std::string>{"hello", "POST 0"}));
+}
+
+TEST(HttpClient, ShutdownWithRequestsInFlightRunsNoHandler) {
+    testing_net::LoopbackServer server;
+    HttpClient client(kShortTimeouts);
+    int handlersRun = 0;
+    const auto count = [&](HttpClient&, const HttpResponse&) { ++handlersRun; };
+    client.send({HttpMethod::Get, server.url("/stall"), count});
+    client.send({HttpMethod::Get, server.url("/text"), count});
+    client.fail({HttpMethod::Get, "", count}, "refused");
+    ASSERT_TRUE(waitFor([&] { return server.stallsEntered() == 1; }));
+    std::this_thread::sleep_for(100ms);  // lets the quick transfer finish undelivered
+
+    const auto before = Clock::now();
+    client.shutdown();
+    EXPECT_LT(Clock::now() - before, 500ms);  // the stalled transfer is abandoned, not waited for
+    EXPECT_EQ(client.dispatchCompleted(), 0u);
+    EXPECT_EQ(client.pendingCount(), 0u);
+    client.send({HttpMethod::Get, server.url("/text"), count});
+    client.fail({HttpMethod::Get, "", count}, "refused");
+    server.release();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(client.dispatchCompleted(), 0u);
+    EXPECT_EQ(handlersRun, 0);
+}
+
+TEST(HttpClient, HandlerThatShutsTheClientDownStopsTheRest) {
+    testing_net::LoopbackServer server;
+    HttpClient client(kShortTimeouts);
+    int handlersRun = 0;
+    for (int i = 0; i < 3; ++i) {
+        client.fail({HttpMethod::Get, "", [&](HttpClient& c, const HttpResponse&) {
+                         ++handlersRun;
+                         c.shutdown();
+                     }},
+                    "x");
+    }
+    EXPECT_EQ(client.dispatchCompleted(), 1u);
+    EXPECT_EQ(handlersRun, 1);
+}
+
+TEST(HttpClient, DestroyingTheClientAbandonsManyStalledTransfers) {
+    testing_net::LoopbackServer server;
+    int handlersRun = 0;
+    auto client = std::make_unique<HttpClient>(HttpClientOptions{.totalTimeout = 10s});
+    for (int i = 0; i < 6; ++i) {
+        client->send({HttpMethod::Get, server.url("/stall"), [&](HttpClient&, const HttpResponse&) { ++handlersRun; }});
+    }
+    ASSERT_TRUE(waitFor([&] { return server.stallsEntered() == 6; }));
+    const auto before = Clock::now();
+    client.reset();
+    EXPECT_LT(Clock::now() - before, 500ms);
+    EXPECT_EQ(handlersRun, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/sdk/TeskSDK.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "leaderboard/LeaderBoardReply.h"
@@ -11,11 +12,6 @@ namespace tesk {
 namespace {
 
 constexpr int kDeviceIdConfig = 11;
-
-LeaderBoard::ConfigReader& configReader() {
-    static LeaderBoard::ConfigReader reader;
-    return reader;
-}
 
 LeaderBoardSettings currentSettings() {
     const std::optional<std::string> file = engine::FileUtils::shared().readAll(kLeaderBoardConfigFile);
@@ -81,11 +77,6 @@ std::string LeaderBoard::getAppID() { return currentSettings().appId; }
 
 std::string LeaderBoard::getTag() { return std::string(kWeekBoardTag); }
 
-std::string LeaderBoard::getUUID() {
-    const ConfigReader& reader = configReader();
-    return reader ? reader(kDeviceIdConfig) : std::string("{}");
-}
-
-void LeaderBoard::setConfigReader(ConfigReader reader) { configReader() = std::move(reader); }
+std::string LeaderBoard::getUUID() { return TeskSDK::getConfig(kDeviceIdConfig); }
 
 }  // namespace tesk

@@ -4,7 +4,6 @@
 // handler runs on the game thread in a later frame; it must touch only class-wide state.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/net/HttpClient.h"
@@ -15,8 +14,6 @@ namespace tesk {
 class LeaderBoard {
 public:
     using Handler = engine::HttpHandler;
-    /// Reads one SDK configuration value by id; the SDK answers "{}" when it cannot be reached.
-    using ConfigReader = std::function<std::string(int configId)>;
 
     /// Registers the player (POST) with the info map {"nick", "other"}.
     static void registerUser(const InfoMap& playerInfo, Handler handler);
@@ -39,11 +36,8 @@ public:
     static std::string getAppID();
     /// The board the game uses: "weeklist".
     static std::string getTag();
-    /// The device id (SDK configuration 11), read afresh; "{}" when no SDK is wired.
+    /// The device id, SDK configuration value 11, read afresh; "{}" when the SDK cannot be reached.
     static std::string getUUID();
-
-    /// Wires the SDK's configuration reader (the bridge does this at start); empty unwires it.
-    static void setConfigReader(ConfigReader reader);
 };
 
 }  // namespace tesk

@@ -16,6 +16,9 @@ public:
     /// Serves the fixed routes plus those `extraRoutes` adds, before the server starts.
     explicit LoopbackServer(const std::function<void(httplib::Server&)>& extraRoutes = {}) {
         if (extraRoutes) extraRoutes(server_);
+        // One request per connection: a client that pools connections must not hold stop() up
+        // for the server's keep-alive time.
+        server_.set_keep_alive_max_count(1);
         server_.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
         server_.Post("/method", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.method + " " + std::to_string(req.body.size()), "text/plain");

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "leaderboard/LeaderBoardSettings.h"
 #include "tests/engine_net/LoopbackServer.h"
+#include "tests/support/FakeSdk.h"
 
 namespace tesk {
 namespace {
@@ -38,13 +39,12 @@ protected:
     void SetUp() override {
         setenv(kLeaderBoardUrlVariable, server_.url("/").c_str(), 1);
         setenv(kLeaderBoardAppIdVariable, "4242", 1);
-        LeaderBoard::setConfigReader([](int id) { return id == 11 ? std::string("dev-7") : std::string("{}"); });
+        sdk_->setAnswer("getConfig", "(I)Ljava/lang/String;", std::string("dev-7"));
     }
 
     void TearDown() override {
         unsetenv(kLeaderBoardUrlVariable);
         unsetenv(kLeaderBoardAppIdVariable);
-        LeaderBoard::setConfigReader({});
     }
 
     std::vector<SeenRequest> seen() {
@@ -60,6 +60,8 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return response.has_value(); }));
         return response.value_or(engine::HttpResponse{});
     }
+
+    ScopedFakeSdk sdk_;
 
 private:
     void record(const httplib::Request& req, httplib::Response& res) {
@@ -120,6 +122,10 @@ TEST_F(LeaderBoardClient, RequestsArriveExactlyAsBuilt) {
         EXPECT_EQ(requests.back().target, c.target) << c.what;
         EXPECT_EQ(requests.back().params, c.decoded) << c.what;
     }
+    // The device id is read afresh for every request, as configuration value 11.
+    const auto reads = sdk_->callsTo("getConfig");
+    ASSERT_EQ(reads.size(), std::size(cases));
+    for (const SdkCall& read : reads) EXPECT_EQ(read.arguments, (std::vector<SdkValue>{11}));
 }
 
 TEST_F(LeaderBoardClient, UrlOverTheLimitFailsWithoutBeingSent) {
@@ -138,7 +144,7 @@ TEST_F(LeaderBoardClient, UrlOverTheLimitFailsWithoutBeingSent) {
 }
 
 TEST_F(LeaderBoardClient, WithoutTheSdkTheDeviceIdIsBraces) {
-    LeaderBoard::setConfigReader({});
+    sdk_->setMissing("getConfig", "(I)Ljava/lang/String;");
     EXPECT_EQ(LeaderBoard::getUUID(), "{}");
     roundTrip([](auto h) { LeaderBoard::updateUserName("n", h); });
     ASSERT_FALSE(seen().empty());

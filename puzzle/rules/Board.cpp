@@ -7,7 +7,7 @@ namespace rules {
 Board boardFromColors(const std::array<int32_t, kBoardCells>& colors) {
     Board board;
     for (std::size_t i = 0; i < colors.size(); ++i) {
-        board.cells[i].id = colors[i];
+        board.cells[i].id = static_cast<int8_t>(colors[i]);
     }
     return board;
 }
@@ -19,11 +19,26 @@ const Shape* shapeFor(const ShapeCatalogue& catalogue, int32_t pieceId) {
     return &catalogue[static_cast<std::size_t>(pieceId)];
 }
 
+namespace {
+
+// The board cell under shape cell `d` with the shape's (0, 0) on `anchor`; false when off the
+// board. Summed in 64 bits: offsets come from a content file and may be anything.
+inline bool cellUnder(CellPos anchor, const RowColData& d, CellPos& out) {
+    const int64_t row = int64_t{anchor.row} + d.row;
+    const int64_t col = int64_t{anchor.col} + d.col;
+    if (row < 0 || col < 0 || row >= kBoardRows || col >= kBoardCols) {
+        return false;
+    }
+    out = {static_cast<int32_t>(row), static_cast<int32_t>(col)};
+    return true;
+}
+
+}  // namespace
+
 bool canFill(const Board& board, const Shape& shape, CellPos anchor) {
+    CellPos p;
     for (const RowColData& cell : shape) {
-        const int32_t row = anchor.row + cell.row;
-        const int32_t col = anchor.col + cell.col;
-        if (!onBoard(row, col) || board.at({row, col}).id != kEmptyColor) {
+        if (!cellUnder(anchor, cell, p) || board.at(p).id != kEmptyColor) {
             return false;
         }
     }
@@ -36,20 +51,20 @@ bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t
 }
 
 void setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colorId) {
+    CellPos p;
     for (const RowColData& cell : shape) {
-        const CellPos p{anchor.row + cell.row, anchor.col + cell.col};
-        if (!onBoard(p.row, p.col)) {
+        if (!cellUnder(anchor, cell, p)) {
             return;
         }
-        board.at(p).id = colorId;
+        board.at(p).id = static_cast<int8_t>(colorId);
     }
 }
 
 void setColorShadow(Board& board, const Shape& shape, CellPos anchor, int32_t colorId) {
+    CellPos p;
     for (const RowColData& cell : shape) {
-        const CellPos p{anchor.row + cell.row, anchor.col + cell.col};
-        if (onBoard(p.row, p.col)) {
-            board.at(p).shadowID = colorId;
+        if (cellUnder(anchor, cell, p)) {
+            board.at(p).shadowID = static_cast<int8_t>(colorId);
         }
     }
 }
@@ -66,70 +81,102 @@ int32_t LineScan::lineCount() const { return std::popcount(lineBits); }
 
 namespace {
 
-// Positions outwards from `centre` on a line of `length`: centre−1, centre, centre−2,
-// centre+1, centre−3, centre+2, … skipping those off the line; each position once.
-template <typename CellOf>
-DisLine outwardLine(int32_t centre, int32_t length, CellOf cellOf) {
-    DisLine line;
-    std::size_t next = 0;
-    for (int32_t step = 0; next < line.cells.size() && step < 2 * length + 2; ++step) {
-        const int32_t offset = (step % 2 == 0) ? -(step / 2) - 1 : step / 2;
-        const int32_t pos = centre + offset;
-        if (pos >= 0 && pos < length) {
-            line.cells[next++] = static_cast<int8_t>(cellOf(pos));
+// Explosion order along a line of 8 from each centre: centre−1, centre, centre−2, centre+1, …
+// leaving out positions off the line, so each position comes once.
+constexpr std::array<std::array<int8_t, kBoardCols>, kBoardCols> makeOutwardOrders() {
+    std::array<std::array<int8_t, kBoardCols>, kBoardCols> orders{};
+    for (int32_t centre = 0; centre < kBoardCols; ++centre) {
+        std::size_t next = 0;
+        for (int32_t step = 0; next < kBoardCols; ++step) {
+            const int32_t pos = centre + ((step % 2 == 0) ? -(step / 2) - 1 : step / 2);
+            if (pos >= 0 && pos < kBoardCols) {
+                orders[static_cast<std::size_t>(centre)][next++] = static_cast<int8_t>(pos);
+            }
         }
+    }
+    return orders;
+}
+constexpr auto kOutwardOrders = makeOutwardOrders();
+static_assert(kBoardRows == kBoardCols, "one order table serves rows and columns");
+
+// Row `row` in explosion order outwards from column `centre`.
+DisLine rowLine(int32_t row, int32_t centre) {
+    DisLine line;
+    for (std::size_t k = 0; k < kBoardCols; ++k) {
+        line.cells[k] = static_cast<int8_t>(row * kBoardCols + kOutwardOrders[static_cast<std::size_t>(centre)][k]);
     }
     return line;
 }
 
-bool rowComplete(const Board& board, int32_t row) {
-    for (int32_t c = 0; c < kBoardCols; ++c) {
-        if (!board.at({row, c}).filled()) {
-            return false;
-        }
+// Column `col` in explosion order outwards from row `centre`.
+DisLine colLine(int32_t col, int32_t centre) {
+    DisLine line;
+    for (std::size_t k = 0; k < kBoardRows; ++k) {
+        line.cells[k] = static_cast<int8_t>(kOutwardOrders[static_cast<std::size_t>(centre)][k] * kBoardCols + col);
     }
-    return true;
+    return line;
 }
 
-bool colComplete(const Board& board, int32_t col) {
-    for (int32_t r = 0; r < kBoardRows; ++r) {
-        if (!board.at({r, col}).filled()) {
-            return false;
-        }
+// Completeness of each row and column, tested on first use. Shadows that the line test adds
+// land only on complete lines, whose cells are filled already, so a cached answer stays true.
+class LineCache {
+public:
+    explicit LineCache(const Board& board) : board_(board) {}
+    bool rowFull(int32_t row) { return full(row, [this, row](int32_t c) { return board_.at({row, c}).filled(); }); }
+    bool colFull(int32_t col) {
+        return full(kBoardRows + col, [this, col](int32_t r) { return board_.at({r, col}).filled(); });
     }
-    return true;
-}
+
+private:
+    template <typename Filled>
+    bool full(int32_t line, Filled filled) {
+        const uint32_t bit = 1u << line;
+        if ((tested_ & bit) == 0) {
+            tested_ |= bit;
+            bool all = true;
+            for (int32_t k = 0; k < kBoardCols && all; ++k) all = filled(k);
+            full_ |= all ? bit : 0;
+        }
+        return (full_ & bit) != 0;
+    }
+
+    const Board& board_;
+    uint32_t tested_ = 0;
+    uint32_t full_ = 0;
+};
 
 }  // namespace
 
 LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record) {
     LineScan scan;
+    LineCache lines(board);
     for (std::size_t u = 0; u < shape.size(); ++u) {
-        const int32_t row = anchor.row + shape[u].row;
-        const int32_t col = anchor.col + shape[u].col;
-        if (!onBoard(row, col)) {
+        CellPos p;
+        if (!cellUnder(anchor, shape[u], p)) {
             continue;
         }
+        const int32_t row = p.row;
+        const int32_t col = p.col;
         const uint64_t litBit = u < 64 ? uint64_t{1} << u : 0;
-        if (rowComplete(board, row)) {
+        if (lines.rowFull(row)) {
             scan.litBits |= litBit;
             for (int32_t c = 0; c < kBoardCols; ++c) {
-                board.at({row, c}).shadowID = colorId;
+                board.at({row, c}).shadowID = static_cast<int8_t>(colorId);
             }
             if (record != nullptr) {
                 scan.lineBits |= static_cast<uint16_t>(1u << row);
-                record->push_back(outwardLine(col, kBoardCols, [row](int32_t c) { return cellIndex({row, c}); }));
+                record->push_back(rowLine(row, col));
             }
             scan.any = true;
         }
-        if (colComplete(board, col)) {
+        if (lines.colFull(col)) {
             scan.litBits |= litBit;
             for (int32_t r = 0; r < kBoardRows; ++r) {
-                board.at({r, col}).shadowID = colorId;
+                board.at({r, col}).shadowID = static_cast<int8_t>(colorId);
             }
             if (record != nullptr) {
                 scan.lineBits |= static_cast<uint16_t>(1u << (kBoardRows + col));
-                record->push_back(outwardLine(row, kBoardRows, [col](int32_t r) { return cellIndex({r, col}); }));
+                record->push_back(colLine(col, row));
             }
             scan.any = true;
         }

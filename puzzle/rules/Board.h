@@ -37,10 +37,11 @@ constexpr bool onBoard(int32_t row, int32_t col) {
 }
 
 /// One board cell: its content colour (0 empty, 1 … 6 jewels) and the colour shown over it
-/// by the landing preview and line highlighting (0 = none).
+/// by the landing preview and line highlighting (0 = none). Colour ids are small, so a byte
+/// each keeps the board at 128 bytes: cheap to copy, and a column stays in two cache lines.
 struct Cell {
-    int32_t id = kEmptyColor;
-    int32_t shadowID = kEmptyColor;
+    int8_t id = kEmptyColor;
+    int8_t shadowID = kEmptyColor;
     /// Filled for the line test: content or shadow.
     bool filled() const { return id != kEmptyColor || shadowID != kEmptyColor; }
     bool operator==(const Cell&) const = default;
@@ -79,8 +80,7 @@ void clearColorShadow(Board& board);
 
 /// The cells of one (piece cell, completed line) pair in explosion order: cell indices, −1 = none.
 struct DisLine {
-    std::array<int8_t, kBoardCols> cells;
-    DisLine() { cells.fill(-1); }
+    std::array<int8_t, kBoardCols> cells{-1, -1, -1, -1, -1, -1, -1, -1};
     bool operator==(const DisLine&) const = default;
 };
 /// The lines to explode; one entry per (piece cell, completed line) pair. It grows as needed,

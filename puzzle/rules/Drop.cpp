@@ -1,7 +1,5 @@
 #include "puzzle/rules/Drop.h"
 
-#include <utility>
-
 namespace rules {
 
 Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& shape, Point piecePos,
@@ -21,13 +19,12 @@ DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t c
     DropEvent event;
     setModeToMap(board, shape, anchor, colorId);
     event.cellsPlaced = static_cast<int32_t>(shape.size());
-    DisLines lines;
-    lines.reserve(2 * kBoardRows);
-    event.scan = checkDisLines(board, shape, anchor, colorId, &lines);
-    if (!event.scan.any) {
-        sequence.disLines.clear();
-    } else {
-        sequence.start(std::move(lines));
+    // The sequence's list is reused from drop to drop, so a drop rarely allocates.
+    sequence.disLines.clear();
+    event.scan = checkDisLines(board, shape, anchor, colorId, &sequence.disLines);
+    if (event.scan.any) {
+        sequence.clearing = true;
+        sequence.tickCount = 0;
         event.linesCompleted = event.scan.lineCount();
         event.lineBonus = lineBonus(event.linesCompleted);
         event.praise = praiseFor(event.linesCompleted);

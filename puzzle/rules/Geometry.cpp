@@ -1,6 +1,7 @@
 #include "puzzle/rules/Geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rules {
 
@@ -33,29 +34,39 @@ Point cellCenter(const BoardGeometry& g, CellPos cell) {
             static_cast<double>(g.engineStarY - cell.row * g.engineSpaceH)};
 }
 
+namespace {
+
+// The first index (0 … count−1) whose pitch-sized span around `first + i × step` holds `v`,
+// edges included, or −1. Only the span under v and the one before it can hold it. A plain int
+// (not an optional) is returned: it is on the drag path and travels in a register.
+int32_t firstSpan(double v, double first, double step, int32_t count) {
+    const double half = std::abs(step) / 2.0;
+    const double t = (v - first) / step;
+    if (!(t >= -1.0 && t <= count)) {
+        return -1;
+    }
+    // t + 1.5 ≥ 0.5 here, so truncation is the floor: from = round(t) − 1.
+    const auto from = std::clamp(static_cast<int32_t>(t + 1.5) - 2, 0, count - 1);
+    for (int32_t i = from; i < std::min(from + 2, count); ++i) {
+        const double centre = first + i * step;
+        if (v >= centre - half && v <= centre + half) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
 std::optional<CellPos> hitCell(const BoardGeometry& g, Point p) {
-    const double halfW = g.engineSpaceW / 2.0;
-    const double halfH = g.engineSpaceH / 2.0;
-    // Rows and columns are independent, so the first row and first column that hold the
+    // Rows and columns are independent, so the first row and the first column that hold the
     // point give the first cell in row-major order.
-    std::optional<int32_t> row;
-    for (int32_t r = 0; r < kBoardRows && !row; ++r) {
-        const double cy = g.engineStarY - r * g.engineSpaceH;
-        if (p.y >= cy - halfH && p.y <= cy + halfH) {
-            row = r;
-        }
-    }
-    std::optional<int32_t> col;
-    for (int32_t c = 0; c < kBoardCols && !col; ++c) {
-        const double cx = g.engineStarX + c * g.engineSpaceW;
-        if (p.x >= cx - halfW && p.x <= cx + halfW) {
-            col = c;
-        }
-    }
-    if (!row || !col) {
+    const int32_t row = firstSpan(p.y, g.engineStarY, -g.engineSpaceH, kBoardRows);
+    const int32_t col = firstSpan(p.x, g.engineStarX, g.engineSpaceW, kBoardCols);
+    if (row < 0 || col < 0) {
         return std::nullopt;
     }
-    return CellPos{*row, *col};
+    return CellPos{row, col};
 }
 
 Point slotCenterOffset(const Shape& shape, int32_t pitch) {
@@ -70,8 +81,10 @@ Point slotCenterOffset(const Shape& shape, int32_t pitch) {
         minCol = std::min(minCol, cell.col);
         maxCol = std::max(maxCol, cell.col);
     }
-    // Cell (r, c) stands at (c × pitch, −r × pitch) from the piece origin.
-    return {-(minCol + maxCol) * pitch / 2.0, (minRow + maxRow) * pitch / 2.0};
+    // Cell (r, c) stands at (c × pitch, −r × pitch) from the piece origin. In double: the
+    // offsets come from a content file.
+    const double half = pitch / 2.0;
+    return {-(static_cast<double>(minCol) + maxCol) * half, (static_cast<double>(minRow) + maxRow) * half};
 }
 
 Point waitingPosition(Point slot, const Shape& shape, int32_t pitch) {

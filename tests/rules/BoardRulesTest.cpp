@@ -1,6 +1,9 @@
 // Board geometry, fit and landing tests, placement, the line test and the end-of-game check.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "puzzle/rules/Board.h"
 #include "puzzle/rules/Drop.h"
 #include "puzzle/rules/Geometry.h"
@@ -67,6 +70,30 @@ TEST(Fit, EdgesCornersAndOccupiedCells) {
     EXPECT_FALSE(canFillToBlank(board, catalogue, -1, {0, 0})) << "negative id";
 }
 
+TEST(Fit, HugeOffsetsFromContentStayOffTheBoard) {
+    // Offsets that would overflow 32-bit sums must not wrap around onto the board.
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const Shape hostile[] = {
+        {{0, 0}, {kMax, 0}},
+        {{0, 0}, {0, kMax}},
+        {{0, 0}, {kMin, kMin}},
+    };
+    for (const Shape& shape : hostile) {
+        Board board;
+        for (CellPos anchor : {CellPos{0, 0}, CellPos{7, 7}, CellPos{1, 1}}) {
+            EXPECT_FALSE(canFill(board, shape, anchor));
+            setColorShadow(board, shape, anchor, 3);
+            const LineScan scan = checkDisLines(board, shape, anchor, 3, nullptr);
+            EXPECT_FALSE(scan.any);
+        }
+        setModeToMap(board, shape, {7, 7}, 2);
+        EXPECT_EQ(board.at({7, 7}).id, 2) << "cells up to the first one off the board are written";
+        const Point offset = slotCenterOffset(shape);
+        EXPECT_TRUE(std::isfinite(offset.x) && std::isfinite(offset.y));
+    }
+}
+
 TEST(Geometry, HitCellEdgesGoToTheFirstCellInRowMajorOrder) {
     const BoardGeometry g;
     struct Case {
@@ -83,6 +110,9 @@ TEST(Geometry, HitCellEdgesGoToTheFirstCellInRowMajorOrder) {
         {{120, 992}, CellPos{0, 0}},      // corner shared by four cells
         {{120.01, 991.99}, CellPos{1, 1}},
         {{39.99, 1000}, std::nullopt},
+        {{std::numeric_limits<double>::quiet_NaN(), 1000}, std::nullopt},
+        {{300, std::numeric_limits<double>::infinity()}, std::nullopt},
+        {{-1e300, 1000}, std::nullopt},
         {{680.01, 1000}, std::nullopt},
         {{300, 1072.01}, std::nullopt},
         {{300, 431.99}, std::nullopt},

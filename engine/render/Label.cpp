@@ -1,0 +1,191 @@
+#include "engine/render/Label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Director.h"
+#include "engine/render/FontCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRender.h"
+
+namespace engine {
+namespace {
+
+struct Piece {
+    SDL_Surface* surface;
+    int x;
+    int y;
+};
+
+int wrappedAlign(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Center: return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+    }
+    return TTF_WRAPPED_ALIGN_LEFT;
+}
+
+SDL_Surface* renderText(TTF_Font* font, const std::string& text, Color4B color, int wrap, TextAlignment alignment) {
+    TTF_SetFontWrappedAlign(font, wrappedAlign(alignment));
+    const SDL_Color c{color.r, color.g, color.b, color.a};
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(wrap));
+    SDL_Surface* rgba = convertToRgba(rendered);
+    SDL_FreeSurface(rendered);
+    return rgba;
+}
+
+}  // namespace
+
+Label::Label(LabelOptions options) : options_(std::move(options)) { setAnchorPoint({0.5f, 0.5f}); }
+
+RefPtr<Label> Label::create(LabelOptions options) {
+    RefPtr<Label> label = makeRef<Label>(std::move(options));
+    label->refresh();
+    return label;
+}
+
+RefPtr<Label> Label::create(std::string text, float fontSize) {
+    return create(LabelOptions{.text = std::move(text), .fontSize = fontSize});
+}
+
+void Label::changed() { dirty_ = true; }
+
+void Label::setString(std::string text) {
+    if (text == options_.text) return;
+    options_.text = std::move(text);
+    changed();
+}
+
+void Label::setFontSize(float size) {
+    options_.fontSize = size;
+    changed();
+}
+
+void Label::setTextColor(Color4B color) {
+    options_.color = color;
+    changed();
+}
+
+void Label::setAlignment(TextAlignment alignment) {
+    options_.alignment = alignment;
+    changed();
+}
+
+void Label::setDimensions(Size dimensions) {
+    options_.dimensions = dimensions;
+    changed();
+}
+
+void Label::enableOutline(Color4B color, float width) {
+    options_.outlineColor = color;
+    options_.outlineWidth = width;
+    changed();
+}
+
+void Label::enableShadow(Color4B color, Vec2 offset) {
+    options_.shadowColor = color;
+    options_.shadowOffset = offset;
+    changed();
+}
+
+void Label::disableEffects() {
+    options_.outlineColor.reset();
+    options_.shadowColor.reset();
+    changed();
+}
+
+Size Label::textSize() {
+    if (dirty_) refresh();
+    return contentSize();
+}
+
+void Label::refresh() {
+    dirty_ = false;
+    texture_ = nullptr;
+    quad_ = {};
+    const float scale = std::clamp(Director::shared().designScale().y, 0.5f, 4.0f);
+    const Size box = options_.dimensions;
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(options_.fontSize * scale)));
+    TTF_Font* font = FontCache::shared().get(options_.font, pixelSize, 0);
+    if (!font || options_.text.empty()) {
+        setContentSize({box.width, box.height});
+        return;
+    }
+    const int wrap = box.width > 0 ? std::max(1, static_cast<int>(box.width * scale)) : 0;
+    SDL_Surface* glyphs = renderText(font, options_.text, options_.color, wrap, options_.alignment);
+    if (!glyphs) {
+        setContentSize({box.width, box.height});
+        return;
+    }
+    const int outline = options_.outlineColor ? std::max(1, static_cast<int>(std::lround(options_.outlineWidth * scale))) : 0;
+    TTF_Font* outlineFont = outline > 0 ? FontCache::shared().get(options_.font, pixelSize, outline) : nullptr;
+
+    // Pieces back to front: shadow, outline, glyphs; the glyph block sits at (0, 0).
+    std::vector<Piece> pieces;
+    if (outlineFont) {
+        const int ringWrap = wrap > 0 ? wrap + 2 * outline : 0;
+        SDL_Surface* ring = renderText(outlineFont, options_.text, *options_.outlineColor, ringWrap, options_.alignment);
+        if (ring) pieces.push_back({ring, -outline, -outline});
+    }
+    if (options_.shadowColor) {
+        // The shadow follows the outlined shape when there is an outline.
+        TTF_Font* shadowFont = outlineFont ? outlineFont : font;
+        const int shift = outlineFont ? outline : 0;
+        const int shadowWrap = wrap > 0 ? wrap + 2 * shift : 0;
+        SDL_Surface* shadow = renderText(shadowFont, options_.text, *options_.shadowColor, shadowWrap, options_.alignment);
+        const int dx = static_cast<int>(std::lround(options_.shadowOffset.x * scale));
+        const int dy = static_cast<int>(std::lround(-options_.shadowOffset.y * scale));
+        if (shadow) pieces.insert(pieces.begin(), Piece{shadow, dx - shift, dy - shift});
+    }
+    pieces.push_back({glyphs, 0, 0});
+
+    const int glyphW = glyphs->w;
+    const int glyphH = glyphs->h;
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const Piece& p : pieces) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x + p.surface->w);
+        maxY = std::max(maxY, p.y + p.surface->h);
+    }
+    SDL_Surface* canvas = glyphs;
+    if (pieces.size() > 1) {
+        canvas = SDL_CreateRGBSurfaceWithFormat(0, maxX - minX, maxY - minY, 32, SDL_PIXELFORMAT_RGBA32);
+        for (std::size_t i = 0; canvas && i < pieces.size(); ++i) {
+            // The first piece is copied onto the empty canvas; the rest blend over it.
+            SDL_SetSurfaceBlendMode(pieces[i].surface, i == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_Rect at{pieces[i].x - minX, pieces[i].y - minY, 0, 0};
+            SDL_BlitSurface(pieces[i].surface, nullptr, canvas, &at);
+        }
+        for (const Piece& p : pieces) SDL_FreeSurface(p.surface);
+    }
+    if (!canvas) {
+        setContentSize({box.width, box.height});
+        return;
+    }
+    texture_ = textureFromSurface(canvas, scale);
+
+    // Lay the glyph block out in the content area; shadow and outline hang around it.
+    const Size block{static_cast<float>(glyphW) / scale, static_cast<float>(glyphH) / scale};
+    const Size content{box.width > 0 ? box.width : block.width, box.height > 0 ? box.height : block.height};
+    setContentSize(content);
+    float x0 = 0;
+    if (options_.alignment == TextAlignment::Center) x0 = (content.width - block.width) / 2;
+    if (options_.alignment == TextAlignment::Right) x0 = content.width - block.width;
+    const float y0 = (content.height - block.height) / 2;
+    const float canvasW = static_cast<float>(maxX - minX) / scale;
+    const float canvasH = static_cast<float>(maxY - minY) / scale;
+    quad_ = Rect{{x0 + static_cast<float>(minX) / scale, y0 + static_cast<float>(glyphH - minY) / scale - canvasH},
+                 {canvasW, canvasH}};
+}
+
+void Label::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t shownOpacity) {
+    if (dirty_) refresh();
+    if (!texture_) return;
+    const Color3B tint = color();
+    const Rect source{{0, 0}, {static_cast<float>(texture_->pixelWidth()), static_cast<float>(texture_->pixelHeight())}};
+    renderer.drawTexture(*texture_, source, nodeToWorld, quad_, Color4B{tint.r, tint.g, tint.b, shownOpacity});
+}
+
+}  // namespace engine

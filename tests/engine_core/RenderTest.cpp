@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DirectorFixture.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/headless/HeadlessHost.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Label.h"
+#include "engine/render/ShapeNode.h"
+#include "engine/render/Sprite.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 16×16 checker of two colours, made in memory.
+RefPtr<Texture> checker(Color4B a, Color4B b) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const Color4B c = ((x / 4 + y / 4) % 2) ? a : b;
+            pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+        }
+    }
+    return Texture::fromPixels(16, 16, pixels.data());
+}
+
+class RenderTest : public DirectorTest {
+protected:
+    void SetUp() override {
+        Director::shared().reset();
+        FileUtils::shared().setContentRoot(SL_CONTENT_DIR);
+        host = HeadlessHost::create({.screen = {360, 640}});
+        ASSERT_TRUE(host);
+        Director::shared().setDesignResolution(720, 1280, ResolutionPolicy::ExactFit);
+        DirectorTest::SetUp();  // the scene takes the visible size set above
+        Director::shared().setDesignResolution(720, 1280, ResolutionPolicy::ExactFit);
+        tempDir = fs::temp_directory_path() / ("sl_render_" + std::to_string(::getpid()));
+        fs::create_directories(tempDir);
+    }
+    void TearDown() override {
+        DirectorTest::TearDown();
+        host.reset();
+        fs::remove_all(tempDir);
+    }
+    Color4B pixelAtDesign(const std::vector<std::uint8_t>& frame, Vec2 design) {
+        const Vec2 p = host->renderer().designToFrame().apply(design);
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        const std::size_t i = (static_cast<std::size_t>(y) * host->renderer().width() + x) * 4;
+        return {frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
+    }
+
+    std::unique_ptr<HeadlessHost> host;
+    fs::path tempDir;
+};
+
+// The sample scene: gradient, shapes, a rotated tinted sprite, a faded subtree, an inverted
+// clipping cover with a round hole, and outlined text.
+void buildSampleScene(Scene& scene) {
+    scene.addChild(ColorLayer::createGradient({40, 90, 200, 255}, {10, 10, 30, 255}));
+    RefPtr<ShapeNode> shapes = ShapeNode::create();
+    shapes->addRoundedRect({{60, 700}, {600, 400}}, 40, {240, 200, 80, 255});
+    shapes->addCircle({200, 300}, 90, {220, 60, 90, 255});
+    shapes->addLine({60, 160}, {660, 220}, 12, {255, 255, 255, 255});
+    scene.addChild(shapes);
+
+    RefPtr<Sprite> gem = Sprite::createWithTexture(checker({255, 255, 255, 255}, {60, 200, 120, 255}));
+    gem->setPosition(500, 300);
+    gem->setScale(10);
+    gem->setRotation(30);
+    gem->setColor({255, 180, 180});
+    scene.addChild(gem, 2);
+
+    RefPtr<Node> faded = Node::create();
+    faded->setOpacity(128);
+    RefPtr<Sprite> ghost = Sprite::createWithTexture(checker({0, 0, 0, 255}, {255, 255, 255, 255}));
+    ghost->setPosition(360, 900);
+    ghost->setScale(12, 6);
+    faded->addChild(ghost);
+    scene.addChild(faded, 3);
+
+    RefPtr<ShapeNode> hole = ShapeNode::create();
+    hole->addCircle({360, 900}, 120, {255, 255, 255, 255});
+    RefPtr<ClippingNode> cover = ClippingNode::create(hole);
+    cover->setInverted(true);
+    cover->setAlphaThreshold(0.5f);
+    cover->addChild(ColorLayer::create({0, 0, 0, 160}));
+    scene.addChild(cover, 4);
+
+    RefPtr<Label> title = Label::create({.text = "Shardline 123", .fontSize = 64, .color = {255, 240, 200, 255},
+                                         .outlineColor = Color4B{90, 30, 10, 255}, .outlineWidth = 3});
+    title->setPosition(360, 1180);
+    scene.addChild(title, 5);
+}
+
+TEST_F(RenderTest, SampleSceneMatchesTheReferenceImage) {
+    buildSampleScene(*scene);
+    host->step(1);
+    const fs::path shot = tempDir / "sample.png";
+    ASSERT_TRUE(host->saveScreenshot(shot.string()));
+    const fs::path reference = fs::path(SL_TEST_DIR) / "reference" / "sample_scene.png";
+    if (std::getenv("SL_UPDATE_REFERENCE")) fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+
+    RefPtr<Texture> expected = Texture::load(reference.string());
+    RefPtr<Texture> actual = Texture::load(shot.string());
+    ASSERT_TRUE(expected && actual);
+    ASSERT_EQ(expected->pixelWidth(), actual->pixelWidth());
+    ASSERT_EQ(expected->pixelHeight(), actual->pixelHeight());
+    // Small rasteriser or font-hinting differences are tolerated; a moved or missing element is not.
+    long differing = 0;
+    for (int y = 0; y < actual->pixelHeight(); ++y) {
+        for (int x = 0; x < actual->pixelWidth(); ++x) {
+            const Color4B a = actual->pixelAt(x, y), e = expected->pixelAt(x, y);
+            const int d = std::abs(a.r - e.r) + std::abs(a.g - e.g) + std::abs(a.b - e.b);
+            if (d > 48) ++differing;
+        }
+    }
+    EXPECT_LT(differing, actual->pixelWidth() * actual->pixelHeight() / 200) << "see " << shot;
+}
+
+TEST_F(RenderTest, ElementsLandWhereTheirNodesSay) {
+    buildSampleScene(*scene);
+    host->step(1);
+    const std::vector<std::uint8_t> frame = host->renderer().readPixels();
+    struct Probe {
+        const char* what;
+        Vec2 at;
+        Color4B expected;
+        int tolerance;
+    };
+    const Probe probes[] = {
+        // The cover dims everything outside the hole to 160/255 black over the panel.
+        {"dimmed panel", {100, 740}, {94, 78, 31, 255}, 12},
+        {"panel through the hole, under the faded ghost", {360 + 100, 900}, {240, 200, 80, 255}, 140},
+        {"dimmed circle", {200, 300}, {86, 24, 35, 255}, 12},
+        {"dimmed background top", {20, 1270}, {16, 35, 78, 255}, 12},
+    };
+    for (const Probe& p : probes) {
+        const Color4B c = pixelAtDesign(frame, p.at);
+        EXPECT_NEAR(c.r, p.expected.r, p.tolerance) << p.what;
+        EXPECT_NEAR(c.g, p.expected.g, p.tolerance) << p.what;
+        EXPECT_NEAR(c.b, p.expected.b, p.tolerance) << p.what;
+    }
+}
+
+TEST_F(RenderTest, SpritesLoadThroughTheContentFolderAndSwapImages) {
+    std::string logged;
+    LogSink previous = setLogSink([&](LogLevel, std::string_view, std::string_view text) { logged += text; });
+    EXPECT_FALSE(Sprite::create("no/such/image.png"));
+    EXPECT_NE(logged.find("no/such/image.png"), std::string::npos);
+    setLogSink(previous);
+
+    // Write two small PNGs through the renderer, then use them as content.
+    Director::shared().reset();
+    FileUtils::shared().setContentRoot(tempDir.string());
+    for (const auto& [name, colour] : {std::pair{"red.png", Color4B{255, 0, 0, 255}}, {"blue.png", Color4B{0, 0, 255, 255}}}) {
+        std::unique_ptr<Renderer> r = Renderer::create(8, 4);
+        r->beginFrame(colour);
+        ASSERT_TRUE(r->savePng((tempDir / name).string()));
+    }
+    RefPtr<Sprite> sprite = Sprite::create("red.png");
+    ASSERT_TRUE(sprite);
+    EXPECT_EQ(sprite->contentSize(), (Size{8, 4}));
+    EXPECT_EQ(sprite->texture(), TextureCache::shared().get("red.png").get());  // decoded once
+    EXPECT_TRUE(sprite->setTexture("blue.png"));
+    EXPECT_EQ(sprite->texture()->pixelAt(1, 1), (Color4B{0, 0, 255, 255}));
+    EXPECT_FALSE(sprite->setTexture("missing.png"));
+    EXPECT_EQ(sprite->texture()->pixelAt(1, 1), (Color4B{0, 0, 255, 255}));  // kept
+    TextureCache::shared().clear();
+}
+
+TEST_F(RenderTest, LabelsMeasureTheirTextAndReportAMissingFont) {
+    RefPtr<Label> shortText = Label::create("Hi", 40);
+    RefPtr<Label> longText = Label::create("Hi there, player", 40);
+    EXPECT_GT(shortText->textSize().width, 0);
+    EXPECT_GT(longText->textSize().width, shortText->textSize().width * 3);
+    EXPECT_NEAR(shortText->textSize().height, 40 * 1.2f, 12);
+    RefPtr<Label> twoLines = Label::create("one\ntwo", 40);
+    EXPECT_GT(twoLines->textSize().height, shortText->textSize().height * 1.8f);
+
+    std::string logged;
+    LogSink previous = setLogSink([&](LogLevel, std::string_view, std::string_view text) { logged += text; });
+    RefPtr<Label> broken = Label::create({.text = "x", .font = "fonts/none.ttf"});
+    setLogSink(previous);
+    EXPECT_NE(logged.find("fonts/none.ttf"), std::string::npos);
+    EXPECT_EQ(broken->textSize().width, 0);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <span>
 #include <sstream>
@@ -161,4 +162,17 @@ TEST_F(ShippedCatalogueTest, EveryGeneratedIdExists) {
     for (int32_t teach = 0; teach < kTeachDone; ++teach) {
         EXPECT_LT(static_cast<size_t>(tutorialPiece(teach)), catalogue.size());
     }
+}
+
+TEST(EquipmentFile, LoadsWithOneRecordPerLockEntry) {
+    const auto table = shippedEquipTable();
+    std::map<std::string, std::set<int32_t>> idsByKind;
+    for (const auto& [name, record] : table) {
+        EXPECT_TRUE(idsByKind[record.kind].insert(record.id).second) << name << ": id used twice";
+    }
+    std::set<int32_t> guns, knives;
+    for (int32_t i = 0; i < 14; ++i) guns.insert(i);
+    for (int32_t i = 0; i < 8; ++i) knives.insert(i);
+    EXPECT_EQ(idsByKind["gun"], guns);
+    EXPECT_EQ(idsByKind["knife"], knives);
 }

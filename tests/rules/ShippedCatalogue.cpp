@@ -1,30 +1,39 @@
 #include "ShippedCatalogue.h"
 
-#include <rapidjson/document.h>
+#include <cstdlib>
+#include <filesystem>
 
-#include <fstream>
-#include <sstream>
+#include "data/uiData.h"
+#include "engine/core/FileUtils.h"
+
+void withShippedContent(const std::function<void(uiData&)>& use) {
+    std::string scratch = (std::filesystem::temp_directory_path() / "sl_rules_XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr) {
+        return;
+    }
+    auto& files = engine::FileUtils::shared();
+    files.setContentRoot(SL_CONTENT_RES);
+    files.clearSearchPaths();
+    files.setWritablePath(scratch);
+    uiData::resetForTests();
+    use(*uiData::getInstance());
+    uiData::resetForTests();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+}
 
 ShapeCatalogue shippedCatalogue() {
-    std::ifstream in(SL_CONTENT_RES "/data/ModesRowCol.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
     ShapeCatalogue catalogue;
-    if (doc.HasParseError() || !doc.IsArray()) {
-        return catalogue;
-    }
-    for (rapidjson::SizeType u = 1; u < doc.Size(); ++u) {
-        const auto& element = doc[u];
-        std::vector<RowColData> shape;
-        if (element.IsArray() && element.Size() >= 2 && element[1].IsInt()) {
-            const int n = element[1].GetInt();
-            for (int k = 0; k < n && 3u + 2u * k < element.Size(); ++k) {
-                shape.push_back({element[2 + 2 * k].GetInt(), element[3 + 2 * k].GetInt()});
-            }
-        }
-        catalogue.push_back(shape);
-    }
+    withShippedContent([&catalogue](uiData& data) {
+        if (data.loadJewelsData()) catalogue = data.modeShapes;
+    });
     return catalogue;
+}
+
+std::map<std::string, EquipData> shippedEquipTable() {
+    std::map<std::string, EquipData> table;
+    withShippedContent([&table](uiData& data) {
+        if (data.loadEquipData()) table = data.equipDataMap;
+    });
+    return table;
 }

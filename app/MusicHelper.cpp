@@ -53,15 +53,14 @@ MusicHelper* MusicHelper::shared() {
     return m_pSingleInstance.get();
 }
 
+// The audio service is shut down here rather than in the destructor: at process exit the
+// singleton's holder is destroyed after the audio service, which has already closed itself.
 void MusicHelper::purgeShared() {
     m_pSingleInstance.reset();
+    engine::AudioEngine::shared().end();
 }
 
 MusicHelper::MusicHelper() : m_commonEffects(commonEffectNames()) {}
-
-MusicHelper::~MusicHelper() {
-    engine::AudioEngine::shared().end();
-}
 
 void MusicHelper::loadCOMMONEffect() {
     preloadAll(m_commonEffects);

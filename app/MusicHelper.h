@@ -19,7 +19,7 @@ public:
     /// Destroys the singleton, which shuts the audio service down.
     static void purgeShared();
 
-    ~MusicHelper();
+    ~MusicHelper() = default;
     MusicHelper(const MusicHelper&) = delete;
     MusicHelper& operator=(const MusicHelper&) = delete;
 

@@ -23,9 +23,13 @@ ADsControl* ADsControl::getInstance() {
     return &instance;
 }
 
-void ADsControl::setClock(Clock clock) { clock_ = std::move(clock); }
+void ADsControl::setClock(Clock clock) {
+    clock_ = std::move(clock);
+}
 
-double ADsControl::getCurrentTime() { return clock_ ? clock_() : wallClockSeconds(); }
+double ADsControl::getCurrentTime() {
+    return clock_ ? clock_() : wallClockSeconds();
+}
 
 void ADsControl::setShowAdTime() {
     adTime = getCurrentTime();

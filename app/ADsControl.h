@@ -33,10 +33,10 @@ public:
     /// Now, from the clock.
     double getCurrentTime();
 
-    double adInterval = 8.0;     ///< minimum seconds between the recorded moment and a home ad
-    double adTime = 0;           ///< last ad start or departure to the background; 0 = none
-    bool adShowing = false;      ///< an ad is (or was just) on screen
-    bool wentBackground = false; ///< been in the background since the last foreground decision
+    double adInterval = 8.0;      ///< minimum seconds between the recorded moment and a home ad
+    double adTime = 0;            ///< last ad start or departure to the background; 0 = none
+    bool adShowing = false;       ///< an ad is (or was just) on screen
+    bool wentBackground = false;  ///< been in the background since the last foreground decision
 
     /// The rewarded video was watched to the end.
     static std::atomic<bool> RewardResult;

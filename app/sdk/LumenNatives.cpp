@@ -8,9 +8,13 @@
 namespace {
 
 // UTF-8 copy of a Java string that lives for the handler call; a null string reads as "".
-std::string utf8(JNIEnv* env, jstring text) { return engine::Jni::toUtf8(env, text); }
+std::string utf8(JNIEnv* env, jstring text) {
+    return engine::Jni::toUtf8(env, text);
+}
 
-bool isTrue(jboolean value) { return value != JNI_FALSE; }
+bool isTrue(jboolean value) {
+    return value != JNI_FALSE;
+}
 
 }  // namespace
 
@@ -29,8 +33,8 @@ JNIEXPORT void JNICALL Java_com_android_client_Lumen_sns(JNIEnv*, jclass, jint a
     if (TeskSDK::snsCallback_) TeskSDK::snsCallback_(a, isTrue(b), c);
 }
 
-JNIEXPORT void JNICALL Java_com_android_client_Lumen_lb(JNIEnv* env, jclass, jboolean a, jboolean b, jstring c,
-                                                        jstring d) {
+JNIEXPORT void JNICALL Java_com_android_client_Lumen_lb(JNIEnv* env, jclass, jboolean a, jboolean b,
+                                                        jstring c, jstring d) {
     if (!TeskSDK::leaderBoardCallback_) return;
     const std::string first = utf8(env, c);
     const std::string second = utf8(env, d);

@@ -11,12 +11,15 @@ extern "C" {
 /// Keeps the JavaVM for engine::Jni when the Java side loads the library.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 
-JNIEXPORT void JNICALL Java_com_android_client_Lumen_rr(JNIEnv* env, jclass cls, jboolean success, jint rewardId);
+JNIEXPORT void JNICALL Java_com_android_client_Lumen_rr(JNIEnv* env, jclass cls, jboolean success,
+                                                        jint rewardId);
 JNIEXPORT void JNICALL Java_com_android_client_Lumen_sns(JNIEnv* env, jclass cls, jint a, jboolean b, jint c);
 JNIEXPORT void JNICALL Java_com_android_client_Lumen_lb(JNIEnv* env, jclass cls, jboolean a, jboolean b,
                                                         jstring c, jstring d);
-JNIEXPORT void JNICALL Java_com_android_client_Lumen_sr(JNIEnv* env, jclass cls, jint a, jboolean b, jstring c);
-JNIEXPORT void JNICALL Java_com_android_client_Lumen_url(JNIEnv* env, jclass cls, jint a, jboolean b, jstring c);
+JNIEXPORT void JNICALL Java_com_android_client_Lumen_sr(JNIEnv* env, jclass cls, jint a, jboolean b,
+                                                        jstring c);
+JNIEXPORT void JNICALL Java_com_android_client_Lumen_url(JNIEnv* env, jclass cls, jint a, jboolean b,
+                                                         jstring c);
 JNIEXPORT void JNICALL Java_com_android_client_Lumen_aws(JNIEnv* env, jclass cls, jint a, jstring b);
 JNIEXPORT void JNICALL Java_com_android_client_Lumen_awc(JNIEnv* env, jclass cls, jint a, jstring b);
 JNIEXPORT void JNICALL Java_com_android_client_Lumen_awd(JNIEnv* env, jclass cls, jint a, jstring b);

@@ -46,7 +46,8 @@ std::optional<SdkValue> invoke(const char* method, const char* signature,
     }
     auto answer = backend->call({method, signature, std::move(arguments)});
     if (!answer) {
-        engine::logFormat(engine::LogLevel::Info, kLogTag, "SDK: %s%s unavailable, skipped", method, signature);
+        engine::logFormat(engine::LogLevel::Info, kLogTag, "SDK: %s%s unavailable, skipped", method,
+                          signature);
         return std::nullopt;
     }
     auto parsed = engine::parseJniSignature(signature);
@@ -59,17 +60,27 @@ std::optional<SdkValue> invoke(const char* method, const char* signature,
     return answer;
 }
 
-SdkValue text(std::string_view value) { return std::string(value); }
+SdkValue text(std::string_view value) {
+    return std::string(value);
+}
 
-bool asBool(const std::optional<SdkValue>& answer) { return answer && std::get<bool>(*answer); }
+bool asBool(const std::optional<SdkValue>& answer) {
+    return answer && std::get<bool>(*answer);
+}
 
 }  // namespace
 
-void TeskSDK::setBackend(std::shared_ptr<SdkBackend> backend) { installedBackend() = std::move(backend); }
+void TeskSDK::setBackend(std::shared_ptr<SdkBackend> backend) {
+    installedBackend() = std::move(backend);
+}
 
-void TeskSDK::closeBanner() { invoke("closeBanner", "()V"); }
+void TeskSDK::closeBanner() {
+    invoke("closeBanner", "()V");
+}
 
-void TeskSDK::showBanner(int position) { invoke("showBanner", "(I)V", {position}); }
+void TeskSDK::showBanner(int position) {
+    invoke("showBanner", "(I)V", {position});
+}
 
 void TeskSDK::showBanner(std::string_view tag, int position) {
     invoke("showBanner", "(Ljava/lang/String;I)V", {text(tag), position});
@@ -79,15 +90,21 @@ bool TeskSDK::hasFull(std::string_view tag) {
     return asBool(invoke("hasFull", "(Ljava/lang/String;)Z", {text(tag)}));
 }
 
-void TeskSDK::loadFullAd(std::string_view tag) { invoke("loadFullAd", "(Ljava/lang/String;)V", {text(tag)}); }
+void TeskSDK::loadFullAd(std::string_view tag) {
+    invoke("loadFullAd", "(Ljava/lang/String;)V", {text(tag)});
+}
 
-void TeskSDK::showFullAd(std::string_view tag) { invoke("showFullAd", "(Ljava/lang/String;)V", {text(tag)}); }
+void TeskSDK::showFullAd(std::string_view tag) {
+    invoke("showFullAd", "(Ljava/lang/String;)V", {text(tag)});
+}
 
 void TeskSDK::showPromoteAd(std::string_view tag) {
     invoke("showPromoteAd", "(Ljava/lang/String;)V", {text(tag)});
 }
 
-bool TeskSDK::hasRewardAd() { return asBool(invoke("hasRewardAd", "()Z")); }
+bool TeskSDK::hasRewardAd() {
+    return asBool(invoke("hasRewardAd", "()Z"));
+}
 
 void TeskSDK::showRewardAd(std::string_view tag, int rewardId) {
     invoke("showRewardAd", "(Ljava/lang/String;I)V", {text(tag), rewardId});
@@ -124,8 +141,14 @@ std::string TeskSDK::getConfig(int id) {
     return answer ? std::get<std::string>(std::move(*answer)) : std::string("{}");
 }
 
-void TeskSDK::onQuit() { invoke("onQuit", "()V"); }
+void TeskSDK::onQuit() {
+    invoke("onQuit", "()V");
+}
 
-void TeskSDK::rate() { invoke("rate", "()V"); }
+void TeskSDK::rate() {
+    invoke("rate", "()V");
+}
 
-void TeskSDK::share() { invoke("share", "()V"); }
+void TeskSDK::share() {
+    invoke("share", "()V");
+}

@@ -73,9 +73,13 @@ std::optional<jvalue> toJavaArgument(JNIEnv* env, const JniValue& value) {
 
 }  // namespace
 
-void Jni::setJavaVM(JavaVM* vm) { gJavaVM.store(vm); }
+void Jni::setJavaVM(JavaVM* vm) {
+    gJavaVM.store(vm);
+}
 
-JavaVM* Jni::javaVM() { return gJavaVM.load(); }
+JavaVM* Jni::javaVM() {
+    return gJavaVM.load();
+}
 
 JNIEnv* Jni::env() {
     JavaVM* vm = gJavaVM.load();
@@ -144,19 +148,25 @@ std::optional<JniValue> Jni::callStatic(const std::string& className, const std:
     const jvalue* args = javaArguments.data();
     JniValue answer;
     switch (parsed->answer) {
-    case JniType::Void: env->CallStaticVoidMethodA(cls, id, args); break;
-    case JniType::Boolean: answer = env->CallStaticBooleanMethodA(cls, id, args) != JNI_FALSE; break;
-    case JniType::Int: answer = static_cast<int>(env->CallStaticIntMethodA(cls, id, args)); break;
-    case JniType::String: {
-        auto text = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, args));
-        if (clearException(env, context)) return std::nullopt;
-        if (!text) {
-            logFormat(LogLevel::Warning, kLogTag, "JNI: %s answered null", context.c_str());
-            return std::nullopt;
+        case JniType::Void:
+            env->CallStaticVoidMethodA(cls, id, args);
+            break;
+        case JniType::Boolean:
+            answer = env->CallStaticBooleanMethodA(cls, id, args) != JNI_FALSE;
+            break;
+        case JniType::Int:
+            answer = static_cast<int>(env->CallStaticIntMethodA(cls, id, args));
+            break;
+        case JniType::String: {
+            auto text = static_cast<jstring>(env->CallStaticObjectMethodA(cls, id, args));
+            if (clearException(env, context)) return std::nullopt;
+            if (!text) {
+                logFormat(LogLevel::Warning, kLogTag, "JNI: %s answered null", context.c_str());
+                return std::nullopt;
+            }
+            answer = toUtf8(env, text);
+            break;
         }
-        answer = toUtf8(env, text);
-        break;
-    }
     }
     if (clearException(env, context)) return std::nullopt;
     return answer;
@@ -171,7 +181,8 @@ std::string Jni::toUtf8(JNIEnv* env, jstring text) {
         clearException(env, "String.getBytes lookup");
         return {};
     }
-    LocalRef<jbyteArray> bytes(env, static_cast<jbyteArray>(env->CallObjectMethod(text, getBytes, charset.get())));
+    LocalRef<jbyteArray> bytes(env,
+                               static_cast<jbyteArray>(env->CallObjectMethod(text, getBytes, charset.get())));
     if (clearException(env, "String.getBytes") || !bytes) return {};
     const jsize length = env->GetArrayLength(bytes.get());
     std::string out(static_cast<size_t>(length), '\0');
@@ -198,7 +209,8 @@ jstring Jni::newJavaString(JNIEnv* env, std::string_view utf8) {
         clearException(env, "String(byte[], String) lookup");
         return nullptr;
     }
-    auto text = static_cast<jstring>(env->NewObject(stringClass.get(), constructor, bytes.get(), charset.get()));
+    auto text =
+        static_cast<jstring>(env->NewObject(stringClass.get(), constructor, bytes.get(), charset.get()));
     if (clearException(env, "new String")) return nullptr;
     return text;
 }

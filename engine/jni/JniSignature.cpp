@@ -9,17 +9,22 @@ constexpr std::string_view kStringType = "Ljava/lang/String;";
 std::optional<JniType> takeType(std::string_view& text, bool allowVoid) {
     if (text.empty()) return std::nullopt;
     switch (text.front()) {
-    case 'Z': text.remove_prefix(1); return JniType::Boolean;
-    case 'I': text.remove_prefix(1); return JniType::Int;
-    case 'V':
-        if (!allowVoid) return std::nullopt;
-        text.remove_prefix(1);
-        return JniType::Void;
-    case 'L':
-        if (!text.starts_with(kStringType)) return std::nullopt;
-        text.remove_prefix(kStringType.size());
-        return JniType::String;
-    default: return std::nullopt;
+        case 'Z':
+            text.remove_prefix(1);
+            return JniType::Boolean;
+        case 'I':
+            text.remove_prefix(1);
+            return JniType::Int;
+        case 'V':
+            if (!allowVoid) return std::nullopt;
+            text.remove_prefix(1);
+            return JniType::Void;
+        case 'L':
+            if (!text.starts_with(kStringType)) return std::nullopt;
+            text.remove_prefix(kStringType.size());
+            return JniType::String;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -42,7 +47,9 @@ std::optional<JniSignature> parseJniSignature(std::string_view signature) {
     return parsed;
 }
 
-JniType typeOf(const JniValue& value) { return static_cast<JniType>(value.index()); }
+JniType typeOf(const JniValue& value) {
+    return static_cast<JniType>(value.index());
+}
 
 bool argumentsMatch(const JniSignature& signature, const std::vector<JniValue>& arguments) {
     if (signature.parameters.size() != arguments.size()) return false;
@@ -54,10 +61,14 @@ bool argumentsMatch(const JniSignature& signature, const std::vector<JniValue>& 
 
 JniValue defaultValueOf(JniType type) {
     switch (type) {
-    case JniType::Boolean: return false;
-    case JniType::Int: return 0;
-    case JniType::String: return std::string();
-    case JniType::Void: break;
+        case JniType::Boolean:
+            return false;
+        case JniType::Int:
+            return 0;
+        case JniType::String:
+            return std::string();
+        case JniType::Void:
+            break;
     }
     return std::monostate{};
 }

@@ -13,7 +13,7 @@ enum class Event { AdShown, AdClosed, Background, Foreground };
 
 struct Step {
     Event event;
-    double at;                 // clock mark, seconds
+    double at;                     // clock mark, seconds
     bool expectAdAllowed = false;  // for Foreground steps
 };
 
@@ -40,18 +40,24 @@ protected:
 TEST_F(AdPacing, HomeAdOnlyAfterAPacedStayAwayThatNoAdCaused) {
     using enum Event;
     const std::vector<PacingCase> cases = {
-        {"the ad itself took the screen", {{AdShown, 1000}, {Background, 1000.5}, {Foreground, 1060.5, false}}},
+        {"the ad itself took the screen",
+         {{AdShown, 1000}, {Background, 1000.5}, {Foreground, 1060.5, false}}},
         {"away 10 s without an ad", {{Background, 1000}, {Foreground, 1010, true}}},
         {"away exactly the interval", {{Background, 1000}, {Foreground, 1008, false}}},
         {"away just over the interval", {{Background, 1000}, {Foreground, 1008.25, true}}},
-        {"ad closed long before leaving", {{AdShown, 1000}, {AdClosed, 1005}, {Background, 2000}, {Foreground, 2060, true}}},
+        {"ad closed long before leaving",
+         {{AdShown, 1000}, {AdClosed, 1005}, {Background, 2000}, {Foreground, 2060, true}}},
         {"ad still marked as showing", {{AdShown, 1000}, {Background, 1001.5}, {Foreground, 1100, false}}},
         {"return without leaving", {{Foreground, 1000, false}}},
         {"marks cleared by the decision",
          {{Background, 1000}, {Foreground, 1020, true}, {Foreground, 1040, false}}},
         {"second trip after an ad trip",
-         {{AdShown, 1000}, {Background, 1000.2}, {Foreground, 1050, false}, {AdClosed, 1051},
-          {Background, 2000}, {Foreground, 2015, true}}},
+         {{AdShown, 1000},
+          {Background, 1000.2},
+          {Foreground, 1050, false},
+          {AdClosed, 1051},
+          {Background, 2000},
+          {Foreground, 2015, true}}},
         {"leaving soon after an ad closed is an ordinary departure",
          {{AdShown, 1000}, {AdClosed, 1030}, {Background, 1030.5}, {Foreground, 1045, true}}},
     };
@@ -61,12 +67,19 @@ TEST_F(AdPacing, HomeAdOnlyAfterAPacedStayAwayThatNoAdCaused) {
             const Step& step = c.steps[i];
             now_ = step.at;
             switch (step.event) {
-            case AdShown: ads_->setShowAdTime(); break;
-            case AdClosed: ads_->setCloseAdTime(); break;
-            case Background: ads_->enterBackgroundSetFlag(); break;
-            case Foreground:
-                EXPECT_EQ(ads_->enterForegroundCanShowAd(), step.expectAdAllowed) << c.label << ", step " << i;
-                break;
+                case AdShown:
+                    ads_->setShowAdTime();
+                    break;
+                case AdClosed:
+                    ads_->setCloseAdTime();
+                    break;
+                case Background:
+                    ads_->enterBackgroundSetFlag();
+                    break;
+                case Foreground:
+                    EXPECT_EQ(ads_->enterForegroundCanShowAd(), step.expectAdAllowed)
+                        << c.label << ", step " << i;
+                    break;
             }
         }
     }

@@ -20,8 +20,10 @@ TEST(JniSignature, ParsesTheSupportedTypesAndRejectsTheRest) {
     const std::vector<Case> cases = {
         {"()V", true, {}, JniType::Void},
         {"(I)Ljava/lang/String;", true, {JniType::Int}, JniType::String},
-        {"(Ljava/lang/String;IILjava/lang/String;)Z", true,
-         {JniType::String, JniType::Int, JniType::Int, JniType::String}, JniType::Boolean},
+        {"(Ljava/lang/String;IILjava/lang/String;)Z",
+         true,
+         {JniType::String, JniType::Int, JniType::Int, JniType::String},
+         JniType::Boolean},
         {"(ZI)I", true, {JniType::Boolean, JniType::Int}, JniType::Int},
         {"", false, {}, JniType::Void},
         {"()", false, {}, JniType::Void},

@@ -68,9 +68,13 @@ void setJavaAnswers(bool flag, int number) {
     ASSERT_TRUE(engine::Jni::callStatic(kLumen, "setAnswers", "(ZI)V", {flag, number}));
 }
 
-bool javaExceptionPending() { return engine::Jni::env()->ExceptionCheck(); }
+bool javaExceptionPending() {
+    return engine::Jni::env()->ExceptionCheck();
+}
 
-TEST(JvmBridge, JniOnLoadHandedTheVmToTheEngine) { EXPECT_EQ(engine::Jni::javaVM(), gVm); }
+TEST(JvmBridge, JniOnLoadHandedTheVmToTheEngine) {
+    EXPECT_EQ(engine::Jni::javaVM(), gVm);
+}
 
 TEST(JvmBridge, EveryOperationReachesItsJavaMethodWithItsArguments) {
     struct Case {
@@ -94,7 +98,8 @@ TEST(JvmBridge, EveryOperationReachesItsJavaMethodWithItsArguments) {
         {[] { TeskSDK::trackEvent("pauseads"); },
          "trackEvent(Ljava/lang/String;Ljava/lang/String;)V \"pauseads\" \"default,default\""},
         {[mixedEvent] { TeskSDK::trackEvent(mixedEvent, "x y\"\\"); },
-         "trackEvent(Ljava/lang/String;Ljava/lang/String;)V \"a\\u{e9}\\u{4e2d}\\u{1f600}\" \"x y\\u{22}\\u{5c}\""},
+         "trackEvent(Ljava/lang/String;Ljava/lang/String;)V \"a\\u{e9}\\u{4e2d}\\u{1f600}\" \"x "
+         "y\\u{22}\\u{5c}\""},
         {[] { TeskSDK::getRemoteConfigBoolean("homeads"); },
          "getRemoteConfigBoolean(Ljava/lang/String;)Z \"homeads\""},
         {[] { TeskSDK::getRemoteConfigInt("step"); }, "getRemoteConfigInt(Ljava/lang/String;)I \"step\""},
@@ -112,7 +117,8 @@ TEST(JvmBridge, EveryOperationReachesItsJavaMethodWithItsArguments) {
 }
 
 TEST(JvmBridge, AnswersComeBackAsBooleansIntsAndUtf8Text) {
-    for (const auto& [flag, number] : std::vector<std::pair<bool, int>>{{true, 600}, {false, -2147483647 - 1}}) {
+    for (const auto& [flag, number] :
+         std::vector<std::pair<bool, int>>{{true, 600}, {false, -2147483647 - 1}}) {
         setJavaAnswers(flag, number);
         EXPECT_EQ(TeskSDK::hasFull(), flag);
         EXPECT_EQ(TeskSDK::hasRewardAd(), flag);
@@ -155,16 +161,30 @@ TEST(JvmBridge, AMissingClassMethodOrAThrowingCallIsSkippedWithNothingLeftPendin
 
 TEST(JvmBridge, ReportsFromAJavaThreadArriveConverted) {
     std::vector<std::string> seen;
-    TeskSDK::snsCallback_ = [&](int a, bool b, int c) { seen.push_back("sns " + std::to_string(a) + (b ? " t " : " f ") + std::to_string(c)); };
+    TeskSDK::snsCallback_ = [&](int a, bool b, int c) {
+        seen.push_back("sns " + std::to_string(a) + (b ? " t " : " f ") + std::to_string(c));
+    };
     TeskSDK::leaderBoardCallback_ = [&](bool a, bool b, const char* c, const char* d) {
         seen.push_back(std::string("lb ") + (a ? "t " : "f ") + (b ? "t " : "f ") + c + "|" + d);
     };
-    TeskSDK::serverCallback_ = [&](int a, bool b, const char* c) { seen.push_back("sr " + std::to_string(a) + (b ? " t " : " f ") + c); };
-    TeskSDK::cacheCallback_ = [&](int a, bool b, const char* c) { seen.push_back("url " + std::to_string(a) + (b ? " t " : " f ") + c); };
-    TeskSDK::adshowdCallback_ = [&](int a, const char* b) { seen.push_back("aws " + std::to_string(a) + " " + b); };
-    TeskSDK::adclickedCallback_ = [&](int a, const char* b) { seen.push_back("awc " + std::to_string(a) + " " + b); };
-    TeskSDK::adclosedCallback_ = [&](int a, const char* b) { seen.push_back("awd " + std::to_string(a) + " " + b); };
-    TeskSDK::adloadCallback_ = [&](const char* a, bool b) { seen.push_back(std::string("lar ") + a + (b ? " t" : " f")); };
+    TeskSDK::serverCallback_ = [&](int a, bool b, const char* c) {
+        seen.push_back("sr " + std::to_string(a) + (b ? " t " : " f ") + c);
+    };
+    TeskSDK::cacheCallback_ = [&](int a, bool b, const char* c) {
+        seen.push_back("url " + std::to_string(a) + (b ? " t " : " f ") + c);
+    };
+    TeskSDK::adshowdCallback_ = [&](int a, const char* b) {
+        seen.push_back("aws " + std::to_string(a) + " " + b);
+    };
+    TeskSDK::adclickedCallback_ = [&](int a, const char* b) {
+        seen.push_back("awc " + std::to_string(a) + " " + b);
+    };
+    TeskSDK::adclosedCallback_ = [&](int a, const char* b) {
+        seen.push_back("awd " + std::to_string(a) + " " + b);
+    };
+    TeskSDK::adloadCallback_ = [&](const char* a, bool b) {
+        seen.push_back(std::string("lar ") + a + (b ? " t" : " f"));
+    };
 
     ASSERT_TRUE(engine::Jni::callStatic(kLumen, "fireReportsFromThread", "()V"));
 

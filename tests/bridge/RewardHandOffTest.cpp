@@ -22,7 +22,9 @@ protected:
 
 // The result of report k is derived from k, so a pairing of id k with any other report's
 // result shows up as a mismatch.
-bool resultFor(int report) { return report % 3 == 0; }
+bool resultFor(int report) {
+    return report % 3 == 0;
+}
 
 TEST_F(RewardHandOff, MainThreadNeverSeesANewIdWithAnOldResult) {
     constexpr int kReports = 20000;
@@ -30,8 +32,10 @@ TEST_F(RewardHandOff, MainThreadNeverSeesANewIdWithAnOldResult) {
     std::thread sdkThread([] {
         for (int report = 0; report < kReports; ++report) {
             // Like the SDK, the next result only comes after the game took the last one.
-            while (ADsControl::curVideoRewardID.load(std::memory_order_acquire) != -1) std::this_thread::yield();
-            Java_com_android_client_Lumen_rr(nullptr, nullptr, resultFor(report) ? JNI_TRUE : JNI_FALSE, report);
+            while (ADsControl::curVideoRewardID.load(std::memory_order_acquire) != -1)
+                std::this_thread::yield();
+            Java_com_android_client_Lumen_rr(nullptr, nullptr, resultFor(report) ? JNI_TRUE : JNI_FALSE,
+                                             report);
         }
     });
     int received = 0;

@@ -13,7 +13,9 @@ void FakeSdk::setMissing(const std::string& method, const std::string& signature
     scripts_[{method, signature}] = std::nullopt;
 }
 
-void FakeSdk::setOnCall(std::function<void(const SdkCall&)> onCall) { onCall_ = std::move(onCall); }
+void FakeSdk::setOnCall(std::function<void(const SdkCall&)> onCall) {
+    onCall_ = std::move(onCall);
+}
 
 std::vector<SdkCall> FakeSdk::callsTo(std::string_view method) const {
     std::vector<SdkCall> matching;
@@ -42,6 +44,10 @@ std::optional<SdkValue> FakeSdk::call(const SdkCall& call) {
     return answer;
 }
 
-ScopedFakeSdk::ScopedFakeSdk() : fake_(std::make_shared<FakeSdk>()) { TeskSDK::setBackend(fake_); }
+ScopedFakeSdk::ScopedFakeSdk() : fake_(std::make_shared<FakeSdk>()) {
+    TeskSDK::setBackend(fake_);
+}
 
-ScopedFakeSdk::~ScopedFakeSdk() { TeskSDK::setBackend(nullptr); }
+ScopedFakeSdk::~ScopedFakeSdk() {
+    TeskSDK::setBackend(nullptr);
+}

@@ -323,7 +323,7 @@ TEST_P(LeaderboardProtocol, AcceptsOnlyTheCurrentAndNeighbouringWeeksAcrossYearE
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardProtocol, ::testing::Values(Backend::Sqlite),
+INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardProtocol, ::testing::Values(Backend::Sqlite, Backend::Redis),
                          [](const ::testing::TestParamInfo<Backend>& backend) {
                              return backend.param == Backend::Redis ? std::string("Redis") : std::string("Sqlite");
                          });

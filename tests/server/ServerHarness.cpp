@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <random>
 
 extern char** environ;
@@ -112,6 +113,61 @@ bool RedisProcess::flushAll() const {
     }
     if (context) redisFree(context);
     return ok;
+}
+
+std::unique_ptr<ServerProcess> ServerProcess::start(const std::string& binary, const Options& options,
+                                                    std::string& why) {
+    std::filesystem::remove(options.portFile);
+    std::vector<std::string> arguments = {binary, "--port", "0", "--port-file", options.portFile.string(),
+                                          "--access-log", "off", "--threads", "16"};
+    if (options.backend == lbserver::Backend::Redis) {
+        arguments.insert(arguments.end(), {"--backend", "redis", "--redis", "127.0.0.1:" + std::to_string(options.redisPort)});
+    } else {
+        arguments.insert(arguments.end(), {"--db", options.databasePath.string()});
+    }
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = {std::string("SHARDLINE_SERVER_ID_KEY=") + kTestIdKey};
+    for (char** variable = environ; *variable; ++variable) {
+        if (std::string_view(*variable).rfind("SHARDLINE_SERVER_", 0) != 0) environment.emplace_back(*variable);
+    }
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+        why = "cannot run " + binary;
+        return nullptr;
+    }
+    std::unique_ptr<ServerProcess> process(new ServerProcess(pid, 0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream file(options.portFile);
+        if (file >> process->port_ && process->port_ > 0) return process;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            process->pid_ = 0;
+            why = "the server exited at start";
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    why = "the server did not report its port";
+    return nullptr;
+}
+
+ServerProcess::~ServerProcess() {
+    if (pid_ > 0) signalAndWait(SIGTERM);
+}
+
+int ServerProcess::signalAndWait(int signal) {
+    int status = 0;
+    if (pid_ <= 0) return status;
+    kill(pid_, signal);
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return status;
 }
 
 InProcessServer::InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options)

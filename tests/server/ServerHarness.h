@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "server/LeaderboardService.h"
+#include "server/ServerSettings.h"
 
 namespace lbtest {
 
@@ -65,6 +66,29 @@ private:
     httplib::Server http_;
     std::thread listener_;
     int port_ = 0;
+};
+
+/// The shardline_leaderboard command as a child process on a free loopback port.
+class ServerProcess {
+public:
+    struct Options {
+        lbserver::Backend backend = lbserver::Backend::Sqlite;
+        std::filesystem::path databasePath;
+        int redisPort = 0;
+        std::filesystem::path portFile;  // where the child reports its port
+    };
+    /// Empty, with the reason in `why`, when the child does not come up within a few seconds.
+    static std::unique_ptr<ServerProcess> start(const std::string& binary, const Options& options, std::string& why);
+    /// Stops the child with SIGTERM if it still runs.
+    ~ServerProcess();
+    int port() const { return port_; }
+    /// Sends `signal` and waits; returns the wait status.
+    int signalAndWait(int signal);
+
+private:
+    ServerProcess(pid_t pid, int port) : pid_(pid), port_(port) {}
+    pid_t pid_;
+    int port_;
 };
 
 /// The key the in-process servers hash ids with.

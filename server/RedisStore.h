@@ -1,0 +1,47 @@
+#pragma once
+// The store for deployments that outgrow one machine: many server processes share one Redis.
+// Each board is a sorted set, each profile a hash; all keys of one application share a hash tag,
+// so a submission (profile and score) is one atomic script.
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/LeaderboardStore.h"
+
+namespace lbserver {
+
+struct RedisOptions {
+    std::string host = "127.0.0.1";
+    int port = 6379;
+    int connectionCount = 8;  // requests served in parallel
+    int timeoutMs = 2000;     // connect and command time-out
+};
+
+class RedisStore final : public LeaderboardStore {
+public:
+    /// Connects and checks that the server answers and supports what the store needs (Redis 6.2+);
+    /// empty with a log line otherwise.
+    static std::unique_ptr<RedisStore> open(const RedisOptions& options);
+    ~RedisStore() override;
+
+    bool saveProfile(std::string_view appId, std::string_view uid, const PlayerInfo& profile) override;
+    bool saveNick(std::string_view appId, std::string_view uid, std::string_view nick) override;
+    bool submitScore(const BoardKey& board, std::string_view uid, std::int32_t score,
+                     const PlayerInfo& profile) override;
+    std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start, int end) override;
+
+private:
+    class Connection;
+    class Lease;
+    explicit RedisStore(RedisOptions options);
+
+    RedisOptions options_;
+    std::mutex poolMutex_;
+    std::condition_variable connectionReturned_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+};
+
+}  // namespace lbserver

@@ -47,8 +47,6 @@ void LeaderboardService::mount(httplib::Server& server) {
         {true, "/api/index/setRaktype", &LeaderboardService::submitScore},
         {false, "/api/index/getUserRakInfo", &LeaderboardService::downloadRanking},
     };
-    // Requests and replies are small; waiting to coalesce them would only add latency.
-    server.set_tcp_nodelay(true);
     for (const Endpoint& endpoint : kEndpoints) {
         auto serve = [this, handler = endpoint.handler](const httplib::Request& request, httplib::Response& response) {
             const auto started = std::chrono::steady_clock::now();
@@ -75,6 +73,14 @@ void LeaderboardService::mount(httplib::Server& server) {
         return httplib::Server::HandlerResponse::Handled;
     };
     server.set_error_handler(answerFailure);
+}
+
+void LeaderboardService::configureTransport(httplib::Server& server, int threads) {
+    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    // Requests and replies are small; waiting to coalesce them would only add latency.
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(1000);
+    server.set_keep_alive_timeout(2);
 }
 
 Outcome LeaderboardService::registerUser(const QueryParams& params) {

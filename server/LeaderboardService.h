@@ -30,8 +30,12 @@ public:
     /// All three must outlive the service and the server it is mounted on.
     LeaderboardService(LeaderboardStore& store, const OpaqueId& ids, AccessLog& accessLog, ServiceOptions options);
 
-    /// Adds the endpoints, and JSON failure replies for everything else, to `server` (and turns Nagle off).
+    /// Adds the endpoints, and JSON failure replies for everything else, to `server`.
     void mount(httplib::Server& server);
+
+    /// Transport settings: `threads` request threads, Nagle off, and idle keep-alive connections
+    /// (each holds a thread) closed after two seconds.
+    static void configureTransport(httplib::Server& server, int threads);
 
     /// The result of one request before it is written out.
     struct Outcome {

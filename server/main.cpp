@@ -66,9 +66,7 @@ int main(int argc, char** argv) {
     lbserver::LeaderboardService service(*store, ids, *accessLog, lbserver::ServiceOptions{.limits = settings.limits});
 
     httplib::Server server;
-    const int threads = settings.threads;
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    server.set_keep_alive_max_count(1000);
+    lbserver::LeaderboardService::configureTransport(server, settings.threads);
     service.mount(server);
 
     const int port = settings.port == 0 ? server.bind_to_any_port(settings.host)

@@ -170,16 +170,20 @@ int ServerProcess::signalAndWait(int signal) {
     return status;
 }
 
-InProcessServer::InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options)
+InProcessServer::InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options,
+                                 std::unique_ptr<lbserver::AccessLog> accessLog)
     : store_(std::move(store)),
       ids_(kTestIdKey),
-      accessLog_(lbserver::AccessLog::open("")),
+      accessLog_(std::move(accessLog)),
       service_(*store_, ids_, *accessLog_, std::move(options)) {}
 
 std::unique_ptr<InProcessServer> InProcessServer::start(std::unique_ptr<lbserver::LeaderboardStore> store,
-                                                        lbserver::ServiceOptions options) {
-    if (!store) return nullptr;
-    std::unique_ptr<InProcessServer> server(new InProcessServer(std::move(store), std::move(options)));
+                                                        lbserver::ServiceOptions options,
+                                                        const std::string& accessLog, int threads) {
+    auto log = lbserver::AccessLog::open(accessLog);
+    if (!store || !log) return nullptr;
+    std::unique_ptr<InProcessServer> server(new InProcessServer(std::move(store), std::move(options), std::move(log)));
+    lbserver::LeaderboardService::configureTransport(server->http_, threads);
     server->service_.mount(server->http_);
     server->port_ = server->http_.bind_to_any_port("127.0.0.1");
     if (server->port_ <= 0) return nullptr;

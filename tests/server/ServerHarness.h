@@ -50,14 +50,16 @@ private:
 /// The service mounted on an httplib server that listens on its own thread until destroyed.
 class InProcessServer {
 public:
-    /// Empty when the server cannot listen.
+    /// Empty when the server cannot listen. `accessLog` as for the command: "" writes none.
     static std::unique_ptr<InProcessServer> start(std::unique_ptr<lbserver::LeaderboardStore> store,
-                                                  lbserver::ServiceOptions options);
+                                                  lbserver::ServiceOptions options, const std::string& accessLog = "",
+                                                  int threads = 8);
     ~InProcessServer();
     int port() const { return port_; }
 
 private:
-    InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options);
+    InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options,
+                    std::unique_ptr<lbserver::AccessLog> accessLog);
 
     std::unique_ptr<lbserver::LeaderboardStore> store_;
     lbserver::OpaqueId ids_;

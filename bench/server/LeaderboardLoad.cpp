@@ -1,0 +1,187 @@
+// leaderboard_load: loopback load on the leaderboard server, bounded in count and time.
+// Seeds a weekly board with distinct players, then measures submissions and 33-row downloads from
+// several client threads, and prints throughput and latency percentiles per backend.
+//   leaderboard_load [--backend sqlite|redis|both] [--players N] [--submissions N] [--downloads N]
+//                    [--threads N] [--seconds N]
+// Exits non-zero when a request fails or a backend cannot be started.
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/StoreFactory.h"
+#include "server/WeekKey.h"
+#include "tests/server/GameClient.h"
+#include "tests/server/ServerHarness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Settings {
+    std::vector<lbserver::Backend> backends = {lbserver::Backend::Sqlite, lbserver::Backend::Redis};
+    int players = 100'000;
+    int submissions = 20'000;
+    int downloads = 5'000;
+    int threads = 8;
+    int seconds = 240;  // the whole run stops at this bound
+};
+
+struct PhaseResult {
+    const char* name = "";
+    int done = 0;
+    int failed = 0;
+    double seconds = 0;
+    double p50 = 0;
+    double p99 = 0;
+    double max = 0;
+};
+
+// Runs `count` requests split over the threads; each request is `send(client, index, random)`,
+// which returns whether it succeeded. Stops early at `deadline`.
+PhaseResult runPhase(const char* name, int port, int threads, int count, Clock::time_point deadline,
+                     const std::function<bool(lbtest::GameClient&, int, std::mt19937&)>& send) {
+    std::atomic<int> next{0};
+    std::atomic<int> failed{0};
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(threads));
+    const auto started = Clock::now();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            lbtest::GameClient client(port);
+            std::mt19937 random(static_cast<unsigned>(t * 7919 + count));
+            for (int i = next++; i < count && Clock::now() < deadline; i = next++) {
+                const auto before = Clock::now();
+                if (!send(client, i, random)) ++failed;
+                latencies[static_cast<size_t>(t)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            }
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
+    PhaseResult result;
+    result.name = name;
+    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    std::vector<double> all;
+    for (const auto& perThread : latencies) all.insert(all.end(), perThread.begin(), perThread.end());
+    std::sort(all.begin(), all.end());
+    result.done = static_cast<int>(all.size());
+    result.failed = failed;
+    if (!all.empty()) {
+        auto at = [&all](double q) { return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))]; };
+        result.p50 = at(0.50);
+        result.p99 = at(0.99);
+        result.max = all.back();
+    }
+    return result;
+}
+
+std::string uidOf(int player) { return "load-device-" + std::to_string(player); }
+
+bool parseArguments(int argc, char** argv, Settings& settings) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const std::string value = argv[i + 1];
+        if (flag == "--backend") {
+            if (value == "sqlite") settings.backends = {lbserver::Backend::Sqlite};
+            else if (value == "redis") settings.backends = {lbserver::Backend::Redis};
+            else if (value != "both") return false;
+            continue;
+        }
+        int* target = flag == "--players"       ? &settings.players
+                      : flag == "--submissions" ? &settings.submissions
+                      : flag == "--downloads"   ? &settings.downloads
+                      : flag == "--threads"     ? &settings.threads
+                      : flag == "--seconds"     ? &settings.seconds
+                                                : nullptr;
+        if (!target) return false;
+        *target = std::atoi(value.c_str());
+        if (*target <= 0) return false;
+    }
+    return argc % 2 == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    if (!parseArguments(argc, argv, settings)) {
+        std::fputs("usage: leaderboard_load [--backend sqlite|redis|both] [--players N] [--submissions N] "
+                   "[--downloads N] [--threads N] [--seconds N]\n",
+                   stderr);
+        return 2;
+    }
+    const auto deadline = Clock::now() + std::chrono::seconds(settings.seconds);
+    const std::string week = lbserver::weekKeyText(lbserver::weekAt(std::time(nullptr)));
+    bool allGood = true;
+    std::printf("| backend | phase | requests | failed | per second | p50 ms | p99 ms | max ms |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    for (const lbserver::Backend backend : settings.backends) {
+        const char* backendName = backend == lbserver::Backend::Redis ? "redis" : "sqlite";
+        lbtest::TempDir dir;
+        std::unique_ptr<lbtest::RedisProcess> redis;
+        lbserver::ServerSettings serverSettings;
+        serverSettings.backend = backend;
+        serverSettings.databasePath = (dir.path() / "leaderboard.sqlite3").string();
+        serverSettings.threads = 16;
+        if (backend == lbserver::Backend::Redis) {
+            std::string why;
+            redis = lbtest::RedisProcess::start(why);
+            if (!redis) {
+                std::fprintf(stderr, "redis: %s\n", why.c_str());
+                allGood = false;
+                continue;
+            }
+            serverSettings.redisPort = redis->port();
+        }
+        // The access log is written as in production, to a file, so its cost is measured too.
+        auto server = lbtest::InProcessServer::start(lbserver::openStore(serverSettings), {},
+                                                     (dir.path() / "access.log").string(), serverSettings.threads);
+        if (!server) {
+            std::fprintf(stderr, "%s: the server did not start\n", backendName);
+            allGood = false;
+            continue;
+        }
+        const int port = server->port();
+        const int players = settings.players;
+        const PhaseResult phases[] = {
+            runPhase("seed (new players)", port, settings.threads, players, deadline,
+                     [&](lbtest::GameClient& client, int i, std::mt19937& random) {
+                         return client.submit(uidOf(i), std::uniform_int_distribution<int>(0, 1'000'000)(random), week,
+                                              "Player" + std::to_string(i), "US")
+                             .succeeded();
+                     }),
+            runPhase("submissions", port, settings.threads, settings.submissions, deadline,
+                     [&](lbtest::GameClient& client, int, std::mt19937& random) {
+                         const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
+                         return client.submit(uidOf(player), std::uniform_int_distribution<int>(0, 1'000'000)(random),
+                                              week, "Player" + std::to_string(player), "US")
+                             .succeeded();
+                     }),
+            runPhase("downloads (33 rows)", port, settings.threads, settings.downloads, deadline,
+                     [&](lbtest::GameClient& client, int, std::mt19937& random) {
+                         const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
+                         const std::optional<lbtest::Ranking> board = client.ranking(uidOf(player), week, 0, 33);
+                         return board && board->rank >= 1 &&
+                                board->rows.size() == static_cast<size_t>(std::min(33, players));
+                     }),
+        };
+        for (const PhaseResult& phase : phases) {
+            std::printf("| %s | %s | %d | %d | %.0f | %.3f | %.3f | %.3f |\n", backendName, phase.name, phase.done,
+                        phase.failed, phase.done / std::max(phase.seconds, 1e-9), phase.p50, phase.p99, phase.max);
+            if (phase.failed > 0) allGood = false;
+        }
+        std::fflush(stdout);
+    }
+    if (Clock::now() >= deadline) {
+        std::fprintf(stderr, "stopped at the time bound of %d s\n", settings.seconds);
+    }
+    return allGood ? 0 : 1;
+}

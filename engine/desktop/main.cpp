@@ -1,0 +1,117 @@
+// The desktop program: runs the linked game (or the engine demo) in a window or headless.
+//   shardline [--screen WxH] [--content DIR]
+//   shardline --headless [--frames N] [--screenshot out.png] [--screen WxH]
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/desktop/DemoScene.h"
+#include "engine/headless/HeadlessHost.h"
+#include "engine/sdl/WindowHost.h"
+
+namespace {
+
+struct Arguments {
+    engine::Size screen{1080, 1920};
+    bool headless = false;
+    int frames = 120;
+    std::string screenshot;
+    std::string content;
+};
+
+bool parseInt(std::string_view text, int& out) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool parseScreen(std::string_view text, engine::Size& out) {
+    const std::size_t x = text.find('x');
+    int w = 0, h = 0;
+    if (x == std::string_view::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)) return false;
+    if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+    out = {static_cast<float>(w), static_cast<float>(h)};
+    return true;
+}
+
+bool parseArguments(int argc, char** argv, Arguments& args) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--headless") {
+            args.headless = true;
+        } else if (arg == "--screen" && hasValue) {
+            if (!parseScreen(argv[++i], args.screen)) return false;
+        } else if (arg == "--frames" && hasValue) {
+            if (!parseInt(argv[++i], args.frames) || args.frames < 0) return false;
+        } else if (arg == "--screenshot" && hasValue) {
+            args.screenshot = argv[++i];
+        } else if (arg == "--content" && hasValue) {
+            args.content = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The game's application when its library registered a start hook, else the demo.
+engine::Application* startApplication(std::unique_ptr<engine::Application>& demo) {
+    if (engine::StartHook hook = engine::registeredStartHook()) {
+        hook();
+        if (engine::Application* app = engine::Application::current()) return app;
+        engine::logLine(engine::LogLevel::Error, "main", "the start hook made no application; showing the demo");
+    }
+    demo = std::make_unique<engine::DemoApplication>();
+    return demo.get();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parseArguments(argc, argv, args)) {
+        std::fprintf(stderr,
+                     "usage: shardline [--screen WxH] [--content DIR]\n"
+                     "       shardline --headless [--frames N] [--screenshot out.png] [--screen WxH]\n");
+        return 2;
+    }
+    if (args.content.empty()) {
+        const char* fromEnvironment = std::getenv("SHARDLINE_CONTENT");
+        args.content = fromEnvironment ? fromEnvironment : SL_DEFAULT_CONTENT_ROOT;
+    }
+    engine::FileUtils::shared().setContentRoot(args.content);
+
+    std::unique_ptr<engine::HeadlessHost> headless;
+    std::unique_ptr<engine::WindowHost> window;
+    if (args.headless) {
+        headless = engine::HeadlessHost::create({.screen = args.screen});
+        if (!headless) return 1;
+    } else {
+        window = engine::WindowHost::create({.screen = args.screen, .title = "Shardline"});
+        if (!window) return 1;
+    }
+
+    std::unique_ptr<engine::Application> demo;
+    engine::Application* app = startApplication(demo);
+    if (!app->launch()) {
+        engine::logLine(engine::LogLevel::Error, "main", "the application did not start");
+        return 1;
+    }
+    int status = 0;
+    if (headless) {
+        headless->step(args.frames);
+        if (!args.screenshot.empty() && !headless->saveScreenshot(args.screenshot)) status = 1;
+    } else {
+        status = window->run(*app);
+    }
+    engine::Director::shared().reset();
+    return status;
+}

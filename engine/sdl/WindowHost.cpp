@@ -1,0 +1,218 @@
+#include "engine/sdl/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct WindowHost::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* presenter = nullptr;
+    SDL_Texture* frameTexture = nullptr;
+    std::unique_ptr<Renderer> frame;
+    bool mouseDown = false;
+    bool inBackground = false;
+    bool hadFocus = false;
+    bool textInputOn = false;
+    bool quit = false;
+
+    ~Impl() {
+        if (Director::shared().renderer() == frame.get()) Director::shared().setRenderer(nullptr);
+        frame.reset();
+        if (frameTexture) SDL_DestroyTexture(frameTexture);
+        if (presenter) SDL_DestroyRenderer(presenter);
+        if (window) SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Frame pixels (the logical size) to emulated screen pixels.
+    Vec2 toScreen(int x, int y) const {
+        const Size screen = options.screen;
+        return {static_cast<float>(x) * screen.width / static_cast<float>(frame->width()),
+                static_cast<float>(y) * screen.height / static_cast<float>(frame->height())};
+    }
+    Vec2 toDesign(int x, int y) const { return Director::shared().pixelToDesign(toScreen(x, y)); }
+
+    void goBackground(Application& app) {
+        if (inBackground) return;
+        inBackground = true;
+        Director::shared().input().cancelAllTouches();
+        mouseDown = false;
+        app.didEnterBackground();
+    }
+    void goForeground(Application& app) {
+        if (!inBackground) return;
+        inBackground = false;
+        app.willEnterForeground();
+    }
+    void handle(const SDL_Event& event, Application& app);
+    void present();
+};
+
+namespace {
+
+KeyCode keyFor(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Back;
+        case SDLK_MENU: return KeyCode::Menu;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Enter;
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_DELETE: return KeyCode::Delete;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_LEFT: return KeyCode::Left;
+        case SDLK_RIGHT: return KeyCode::Right;
+        case SDLK_UP: return KeyCode::Up;
+        case SDLK_DOWN: return KeyCode::Down;
+        default: return KeyCode::Unknown;
+    }
+}
+
+// The largest size with the screen's aspect that fits 90% of the display.
+SDL_Point fittedWindowSize(Size screen) {
+    SDL_Rect usable{0, 0, 1280, 800};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const float scale = std::min({1.0f, usable.w * 0.9f / screen.width, usable.h * 0.9f / screen.height});
+    return {std::max(1, static_cast<int>(screen.width * scale)), std::max(1, static_cast<int>(screen.height * scale))};
+}
+
+}  // namespace
+
+std::unique_ptr<WindowHost> WindowHost::create(const WindowOptions& options) {
+    if (options.screen.width < 1 || options.screen.height < 1) {
+        logLine(LogLevel::Error, "engine", "window: screen size is not usable");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logFormat(LogLevel::Error, "engine", "window: SDL video cannot start: %s", SDL_GetError());
+        return nullptr;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->options = options;
+    const SDL_Point size = fittedWindowSize(options.screen);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!impl->window) {
+        logFormat(LogLevel::Error, "engine", "window cannot be opened: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl->presenter = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!impl->presenter) impl->presenter = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
+    impl->frame = Renderer::create(size.x, size.y);
+    if (!impl->presenter || !impl->frame) {
+        logFormat(LogLevel::Error, "engine", "window renderer cannot be made: %s", SDL_GetError());
+        return nullptr;
+    }
+    // The logical size letterboxes the frame and reports the mouse in frame pixels.
+    SDL_RenderSetLogicalSize(impl->presenter, size.x, size.y);
+    impl->frameTexture =
+        SDL_CreateTexture(impl->presenter, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
+    if (!impl->frameTexture) {
+        logFormat(LogLevel::Error, "engine", "window texture cannot be made: %s", SDL_GetError());
+        return nullptr;
+    }
+    Director::shared().setFrameSize(options.screen);
+    Director::shared().setRenderer(impl->frame.get());
+    return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
+}
+
+WindowHost::WindowHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+WindowHost::~WindowHost() = default;
+
+void WindowHost::Impl::handle(const SDL_Event& event, Application& app) {
+    InputDispatcher& input = Director::shared().input();
+    switch (event.type) {
+        case SDL_QUIT: quit = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT && !inBackground) {
+                mouseDown = true;
+                input.touchDown(0, toDesign(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (mouseDown) input.touchMove(0, toDesign(event.motion.x, event.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                mouseDown = false;
+                input.touchUp(0, toDesign(event.button.x, event.button.y));
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_BACKSPACE && input.textReceiver()) input.textDeleteBackward();
+            if (!event.key.repeat) input.keyDown(keyFor(event.key.keysym.sym));
+            break;
+        case SDL_KEYUP: input.keyUp(keyFor(event.key.keysym.sym)); break;
+        case SDL_TEXTINPUT: input.textInput(event.text.text); break;
+        case SDL_TEXTEDITING: input.textComposition(event.edit.text); break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED: goBackground(app); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    if (hadFocus) goBackground(app);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    hadFocus = true;
+                    goForeground(app);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED: goForeground(app); break;
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+void WindowHost::Impl::present() {
+    const std::vector<std::uint8_t> pixels = frame->readPixels();
+    SDL_UpdateTexture(frameTexture, nullptr, pixels.data(), frame->width() * 4);
+    SDL_SetRenderDrawColor(presenter, 0, 0, 0, 255);
+    SDL_RenderClear(presenter);
+    SDL_RenderCopy(presenter, frameTexture, nullptr, nullptr);
+    SDL_RenderPresent(presenter);
+}
+
+int WindowHost::run(Application& application) {
+    Impl& w = *impl_;
+    Director& director = Director::shared();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (int frameCount = 0; !w.quit && (w.options.maxFrames <= 0 || frameCount < w.options.maxFrames); ++frameCount) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) w.handle(event, application);
+        // A text field with focus opens the platform's text input.
+        const bool wantText = director.input().textReceiver() != nullptr;
+        if (wantText != w.textInputOn) {
+            wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+            w.textInputOn = wantText;
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // Long stalls (a debugger, a dragged window) come back as one ordinary step.
+        const float dt = std::min(0.1f, static_cast<float>((now - last) / ticksPerSecond));
+        last = now;
+        if (director.isFrameLoopRunning()) {
+            w.frame->beginFrame(w.options.clearColor);
+            director.step(dt);
+        }
+        w.present();
+        // Vsync may be missing (virtual displays): keep to the frame interval ourselves.
+        const double spent = (SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+        const double wait = (w.inBackground ? 0.1 : director.frameInterval()) - spent;
+        if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    }
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+// The desktop window: shows the engine's frame letterboxed and feeds it mouse and keys.
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+class Application;
+
+struct WindowOptions {
+    Size screen{1080, 1920};  ///< the emulated phone screen in pixels (what the director reports)
+    std::string title = "Shardline";
+    Color4B clearColor{0, 0, 0, 255};
+    /// Stop after this many frames (0: run until the window is closed).
+    int maxFrames = 0;
+};
+
+/// A resizable window keeping the screen's aspect (scaled to fit the display), a frame loop
+/// paced by the director's frame interval and vsync, the mouse as the single touch, Escape
+/// as the back key, typed text for a focused text field, and minimise / focus loss reported
+/// as the application going to the background.
+class WindowHost {
+public:
+    /// Null (and a log line) when SDL cannot open a window.
+    static std::unique_ptr<WindowHost> create(const WindowOptions& options);
+    ~WindowHost();
+    WindowHost(const WindowHost&) = delete;
+    WindowHost& operator=(const WindowHost&) = delete;
+
+    /// Runs the loop until the window closes (or maxFrames); the application gets its
+    /// background and foreground calls from here. Returns the process exit code.
+    int run(Application& application);
+
+    struct Impl;
+
+private:
+    explicit WindowHost(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

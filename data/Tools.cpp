@@ -20,7 +20,9 @@ int32_t Tools::getRandomInt(int32_t n) {
     return value >= n ? n - 1 : value;
 }
 
-void Tools::seedRandom(uint32_t seed) { std::srand(seed); }
+void Tools::seedRandom(uint32_t seed) {
+    std::srand(seed);
+}
 
 uint32_t Tools::seedRandomFromClock() {
     const auto seed = static_cast<uint32_t>(std::time(nullptr));

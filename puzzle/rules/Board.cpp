@@ -77,7 +77,9 @@ void clearColorShadow(Board& board) {
     }
 }
 
-int32_t LineScan::lineCount() const { return std::popcount(lineBits); }
+int32_t LineScan::lineCount() const {
+    return std::popcount(lineBits);
+}
 
 namespace {
 
@@ -103,7 +105,8 @@ static_assert(kBoardRows == kBoardCols, "one order table serves rows and columns
 DisLine rowLine(int32_t row, int32_t centre) {
     DisLine line;
     for (std::size_t k = 0; k < kBoardCols; ++k) {
-        line.cells[k] = static_cast<int8_t>(row * kBoardCols + kOutwardOrders[static_cast<std::size_t>(centre)][k]);
+        line.cells[k] =
+            static_cast<int8_t>(row * kBoardCols + kOutwardOrders[static_cast<std::size_t>(centre)][k]);
     }
     return line;
 }
@@ -112,7 +115,8 @@ DisLine rowLine(int32_t row, int32_t centre) {
 DisLine colLine(int32_t col, int32_t centre) {
     DisLine line;
     for (std::size_t k = 0; k < kBoardRows; ++k) {
-        line.cells[k] = static_cast<int8_t>(kOutwardOrders[static_cast<std::size_t>(centre)][k] * kBoardCols + col);
+        line.cells[k] =
+            static_cast<int8_t>(kOutwardOrders[static_cast<std::size_t>(centre)][k] * kBoardCols + col);
     }
     return line;
 }
@@ -122,7 +126,9 @@ DisLine colLine(int32_t col, int32_t centre) {
 class LineCache {
 public:
     explicit LineCache(const Board& board) : board_(board) {}
-    bool rowFull(int32_t row) { return full(row, [this, row](int32_t c) { return board_.at({row, c}).filled(); }); }
+    bool rowFull(int32_t row) {
+        return full(row, [this, row](int32_t c) { return board_.at({row, c}).filled(); });
+    }
     bool colFull(int32_t col) {
         return full(kBoardRows + col, [this, col](int32_t r) { return board_.at({r, col}).filled(); });
     }

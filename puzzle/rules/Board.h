@@ -30,8 +30,12 @@ struct CellPos {
 };
 
 /// Row-major index of a cell (row × 8 + column).
-constexpr int32_t cellIndex(CellPos p) { return p.row * kBoardCols + p.col; }
-constexpr CellPos cellAt(int32_t index) { return {index / kBoardCols, index % kBoardCols}; }
+constexpr int32_t cellIndex(CellPos p) {
+    return p.row * kBoardCols + p.col;
+}
+constexpr CellPos cellAt(int32_t index) {
+    return {index / kBoardCols, index % kBoardCols};
+}
 constexpr bool onBoard(int32_t row, int32_t col) {
     return row >= 0 && col >= 0 && row < kBoardRows && col < kBoardCols;
 }
@@ -89,9 +93,9 @@ using DisLines = std::vector<DisLine>;
 
 /// What the line test found.
 struct LineScan {
-    bool any = false;      ///< at least one row or column is complete
-    uint64_t litBits = 0;  ///< bit k: piece cell k lies on a completed line (cells 0 … 63)
-    uint16_t lineBits = 0; ///< bit r: row r complete; bit 8 + c: column c complete
+    bool any = false;       ///< at least one row or column is complete
+    uint64_t litBits = 0;   ///< bit k: piece cell k lies on a completed line (cells 0 … 63)
+    uint16_t lineBits = 0;  ///< bit r: row r complete; bit 8 + c: column c complete
     /// Number of distinct completed lines.
     int32_t lineCount() const;
 };

@@ -11,7 +11,9 @@ void ClearingSequence::start(DisLines lines) {
     tickCount = 0;
 }
 
-int32_t tickLimit(int32_t teachIndex) { return teachIndex < 3 ? 2 * kBoardCols : kBoardCols; }
+int32_t tickLimit(int32_t teachIndex) {
+    return teachIndex < 3 ? 2 * kBoardCols : kBoardCols;
+}
 
 TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachIndex) {
     TickEvents events;
@@ -31,7 +33,8 @@ TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachI
             }
             Cell& cell = board.cells[static_cast<std::size_t>(ref)];
             if (cell.id != kEmptyColor) {
-                events.exploded.push_back({cellAt(ref), cell.shadowID != kEmptyColor ? cell.shadowID : cell.id});
+                events.exploded.push_back(
+                    {cellAt(ref), cell.shadowID != kEmptyColor ? cell.shadowID : cell.id});
                 cell = Cell{};
             }
             ref = -1;
@@ -62,7 +65,9 @@ DisLines centreBlastLines() {
     return lines;
 }
 
-std::string clearingSoundName(int32_t soundIndex) { return "sound/se00" + std::to_string(soundIndex) + ".ogg"; }
+std::string clearingSoundName(int32_t soundIndex) {
+    return "sound/se00" + std::to_string(soundIndex) + ".ogg";
+}
 
 bool TickTimer::advance(double dt) {
     constexpr double kTolerance = 1e-6;

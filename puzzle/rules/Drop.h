@@ -17,7 +17,7 @@ struct DropEvent {
     int32_t linesCompleted = 0;  ///< distinct rows and columns completed (L)
     int32_t lineBonus = 0;       ///< (5L + 5) × L, credited when the popup ends
     Praise praise = Praise::None;
-    LineScan scan;               ///< lit piece cells and line bits
+    LineScan scan;  ///< lit piece cells and line bits
 };
 
 /// What the preview of a dragged piece shows.

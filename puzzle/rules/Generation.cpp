@@ -5,8 +5,8 @@
 
 namespace rules {
 
-const std::array<int32_t, 34> ModeListMax{0,  3, 6,  9,  17, 19, 20, 22, 25, 2, 0, 2, 13, 1, 4, 26, 7,
-                                          27, 24, 18, 30, 21, 16, 0, 0,  0,  0, 0, 0, 0,  0, 0, 0,  0};
+const std::array<int32_t, 34> ModeListMax{0,  3,  6,  9,  17, 19, 20, 22, 25, 2, 0, 2, 13, 1, 4, 26, 7,
+                                          27, 24, 18, 30, 21, 16, 0,  0,  0,  0, 0, 0, 0,  0, 0, 0,  0};
 const std::array<int32_t, 16> ModeListMax_Easy{0, 1, 2, 3, 4, 9, 13, 17, 18, 19, 20, 22, 6, 19, 25, 7};
 const std::array<int32_t, 12> ModeListMax_Easy_1{19, 19, 19, 9, 9, 4, 4, 4, 2, 2, 9, 0};
 const std::array<int32_t, 9> ModeListMax_Easy_2{1, 1, 1, 17, 17, 17, 17, 6, 7};
@@ -106,12 +106,18 @@ int32_t getModeIdByBlankType(const Board& board, const ShapeCatalogue& catalogue
                              RandomSource& random) {
     const CellPos first{gap.row, gap.col};
     switch (gap.type) {
-        case 1: return drawUntilFits(ModeListMax_Easy_1, board, catalogue, first, random);
-        case 2: return drawUntilFits(ModeListMax_Easy_2, board, catalogue, first, random);
-        case 3: return drawUntilFits(ModeListMax_Easy_3, board, catalogue, first, random);
-        case 4: return drawFrom(ModeListMax_Easy_4, random);
-        case 5: return drawFrom(ModeListMax_Easy_5, random);
-        default: return drawFrom(ModeListMax_Easy, random);
+        case 1:
+            return drawUntilFits(ModeListMax_Easy_1, board, catalogue, first, random);
+        case 2:
+            return drawUntilFits(ModeListMax_Easy_2, board, catalogue, first, random);
+        case 3:
+            return drawUntilFits(ModeListMax_Easy_3, board, catalogue, first, random);
+        case 4:
+            return drawFrom(ModeListMax_Easy_4, random);
+        case 5:
+            return drawFrom(ModeListMax_Easy_5, random);
+        default:
+            return drawFrom(ModeListMax_Easy, random);
     }
 }
 
@@ -129,10 +135,14 @@ int32_t easyGetModeId(const Board& board, const ShapeCatalogue& catalogue, int32
 
 int32_t tutorialPiece(int32_t teachIndex) {
     switch (teachIndex) {
-        case 0: return 3;
-        case 1: return 4;
-        case 2: return 17;
-        default: return kNoPiece;
+        case 0:
+            return 3;
+        case 1:
+            return 4;
+        case 2:
+            return 17;
+        default:
+            return kNoPiece;
     }
 }
 
@@ -160,6 +170,17 @@ Offer produceMode(const GenerationInput& input, RandomSource& random) {
             }
         }
         offer[static_cast<std::size_t>(i)] = piece;
+    }
+    return offer;
+}
+
+Offer produceFittingSet(const GenerationInput& input, RandomSource& random, int32_t attempts) {
+    Offer offer = kEmptyOffer;
+    for (int32_t i = 0; i < attempts; ++i) {
+        offer = produceMode(input, random);
+        if (!checkGameOver(input.board, input.catalogue, offer).nothingFits()) {
+            break;
+        }
     }
     return offer;
 }

@@ -74,6 +74,14 @@ int32_t tutorialPiece(int32_t teachIndex);
 /// mode, takes the first or second easy candidate unless it is already offered (once / twice).
 Offer produceMode(const GenerationInput& input, RandomSource& random);
 
+/// Sets dealt by a revive before giving up: the last one stays.
+inline constexpr int32_t kReviveDealAttempts = 1000;
+
+/// The revive's deal: new sets until one has a piece that fits somewhere on the board, at
+/// most `attempts` of them; the last set dealt is returned either way.
+Offer produceFittingSet(const GenerationInput& input, RandomSource& random,
+                        int32_t attempts = kReviveDealAttempts);
+
 /// What decides the easy flag.
 struct EasyRule {
     int32_t fdStart = 600;

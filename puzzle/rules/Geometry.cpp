@@ -6,7 +6,9 @@
 namespace rules {
 
 namespace {
-bool shifted(const SafeArea& area) { return area.needUp || area.needRight; }
+bool shifted(const SafeArea& area) {
+    return area.needUp || area.needRight;
+}
 }  // namespace
 
 BoardGeometry boardGeometryFor(const SafeArea& area) {

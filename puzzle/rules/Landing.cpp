@@ -37,18 +37,25 @@ const std::array<int32_t, kBoardCells> TeachMap3{
 
 const std::array<int32_t, kBoardCells>* teachMapFor(int32_t teachIndex) {
     switch (teachIndex) {
-        case 0: return &TeachMap1;
-        case 1: return &TeachMap2;
-        case 2: return &TeachMap3;
-        default: return nullptr;
+        case 0:
+            return &TeachMap1;
+        case 1:
+            return &TeachMap2;
+        case 2:
+            return &TeachMap3;
+        default:
+            return nullptr;
     }
 }
 
 std::optional<CellPos> tutorialAnchor(int32_t teachIndex) {
     switch (teachIndex) {
-        case 0: return CellPos{4, 2};
-        case 1: return CellPos{2, 4};
-        default: return std::nullopt;
+        case 0:
+            return CellPos{4, 2};
+        case 1:
+            return CellPos{2, 4};
+        default:
+            return std::nullopt;
     }
 }
 

@@ -4,7 +4,9 @@
 
 namespace rules {
 
-int32_t LibcRandom::nextInt(int32_t n) { return Tools::getRandomInt(n); }
+int32_t LibcRandom::nextInt(int32_t n) {
+    return Tools::getRandomInt(n);
+}
 
 uint64_t SeededRandom::nextBits() {
     state_ += 0x9E3779B97F4A7C15ull;

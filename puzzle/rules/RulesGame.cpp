@@ -17,9 +17,9 @@ RulesGame::RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup)
 }
 
 void RulesGame::dealSet(bool easy) {
-    offer_ = produceMode({.board = board_, .catalogue = catalogue_, .score = score_, .isEasy = easy,
-                          .teachIndex = kTeachDone},
-                         random_);
+    offer_ = produceMode(
+        {.board = board_, .catalogue = catalogue_, .score = score_, .isEasy = easy, .teachIndex = kTeachDone},
+        random_);
 }
 
 std::optional<DropEvent> RulesGame::play(Move move) {
@@ -28,12 +28,14 @@ std::optional<DropEvent> RulesGame::play(Move move) {
     }
     const int32_t pieceId = offer_[static_cast<std::size_t>(move.slot)];
     const Shape* shape = pieceId == kNoPiece ? nullptr : shapeFor(catalogue_, pieceId);
-    if (shape == nullptr || !onBoard(move.anchor.row, move.anchor.col) || !canFill(board_, *shape, move.anchor)) {
+    if (shape == nullptr || !onBoard(move.anchor.row, move.anchor.col) ||
+        !canFill(board_, *shape, move.anchor)) {
         return std::nullopt;
     }
     // The easy flag as the last frame left it: from the score before this drop.
     const bool easy = easyFlag(easy_, score_);
-    const DropEvent event = commitDrop(board_, *shape, move.anchor, pieceColor(colorBase_, pieceId), clearing_);
+    const DropEvent event =
+        commitDrop(board_, *shape, move.anchor, pieceColor(colorBase_, pieceId), clearing_);
     score_ += event.cellsPlaced;
     raiseBest(score_, highScore_);
     offer_[static_cast<std::size_t>(move.slot)] = kNoPiece;
@@ -71,7 +73,8 @@ std::vector<Move> RulesGame::legalMoves() const {
     return result;
 }
 
-RulesGame replayGame(const ShapeCatalogue& catalogue, const GameSetup& setup, const std::vector<Move>& moves) {
+RulesGame replayGame(const ShapeCatalogue& catalogue, const GameSetup& setup,
+                     const std::vector<Move>& moves) {
     RulesGame game(catalogue, setup);
     for (const Move& move : moves) {
         if (!game.play(move)) {

@@ -101,13 +101,13 @@ TEST(Geometry, HitCellEdgesGoToTheFirstCellInRowMajorOrder) {
         std::optional<CellPos> cell;
     };
     const Case cases[] = {
-        {{80, 1032}, CellPos{0, 0}},      // centre of (0, 0)
-        {{640, 472}, CellPos{7, 7}},      // centre of (7, 7)
-        {{40, 1072}, CellPos{0, 0}},      // outer top-left corner, edges included
-        {{680, 432}, CellPos{7, 7}},      // outer bottom-right corner
-        {{120, 1032}, CellPos{0, 0}},     // edge between columns 0 and 1
-        {{80, 992}, CellPos{0, 0}},       // edge between rows 0 and 1
-        {{120, 992}, CellPos{0, 0}},      // corner shared by four cells
+        {{80, 1032}, CellPos{0, 0}},   // centre of (0, 0)
+        {{640, 472}, CellPos{7, 7}},   // centre of (7, 7)
+        {{40, 1072}, CellPos{0, 0}},   // outer top-left corner, edges included
+        {{680, 432}, CellPos{7, 7}},   // outer bottom-right corner
+        {{120, 1032}, CellPos{0, 0}},  // edge between columns 0 and 1
+        {{80, 992}, CellPos{0, 0}},    // edge between rows 0 and 1
+        {{120, 992}, CellPos{0, 0}},   // corner shared by four cells
         {{120.01, 991.99}, CellPos{1, 1}},
         {{39.99, 1000}, std::nullopt},
         {{std::numeric_limits<double>::quiet_NaN(), 1000}, std::nullopt},
@@ -150,12 +150,8 @@ TEST(Geometry, SlotOffsetCentresTheBoundingBox) {
         Point offset;
     };
     const Case cases[] = {
-        {kSingle, {0, 0}},
-        {{{0, 0}, {0, 1}}, {-40, 0}},
-        {{{0, 0}, {1, 0}}, {0, 40}},
-        {kBar3Across, {-80, 0}},
-        {kCornerUpLeft, {40, 40}},
-        {kSquare2, {-40, 40}},
+        {kSingle, {0, 0}},       {{{0, 0}, {0, 1}}, {-40, 0}}, {{{0, 0}, {1, 0}}, {0, 40}},
+        {kBar3Across, {-80, 0}}, {kCornerUpLeft, {40, 40}},    {kSquare2, {-40, 40}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(slotCenterOffset(c.shape), c.offset);
@@ -181,15 +177,36 @@ TEST(Landing, PieceOriginDecidesAndTutorialAnchorsAreEnforced) {
     const Case cases[] = {
         {"origin on a cell", empty, kSquare2, {80, 1032}, true, 3, true, {0, 0}, 3},
         {"origin over the board, cells stick out", empty, kSquare2, {640, 472}, true, 3, false, {7, 7}, 3},
-        {"origin left of the board, cells would be over it", empty, kBar3Across, {30, 1032}, true, 3, false,
-         {0, 0}, 3},
+        {"origin left of the board, cells would be over it",
+         empty,
+         kBar3Across,
+         {30, 1032},
+         true,
+         3,
+         false,
+         {0, 0},
+         3},
         {"tutorial drop on its anchor", tutorial, kBar3Across, {240, 712}, true, 0, true, {4, 2}, 1},
         {"tutorial drop elsewhere that fits", tutorial, kBar3Across, {400, 712}, true, 0, false, {0, 0}, 0},
         {"tutorial preview elsewhere", tutorial, kBar3Across, {400, 712}, false, 0, true, {4, 4}, 0},
-        {"tutorial anchor but no fit keeps the step", tutorial, kBar3Down, {240, 712}, true, 0, false,
-         {4, 2}, 0},
-        {"second step on its anchor", boardFromColors(TeachMap2), kBar3Down, {400, 872}, true, 1, true,
-         {2, 4}, 2},
+        {"tutorial anchor but no fit keeps the step",
+         tutorial,
+         kBar3Down,
+         {240, 712},
+         true,
+         0,
+         false,
+         {4, 2},
+         0},
+        {"second step on its anchor",
+         boardFromColors(TeachMap2),
+         kBar3Down,
+         {400, 872},
+         true,
+         1,
+         true,
+         {2, 4},
+         2},
         {"third step anywhere", boardFromColors(TeachMap3), kSquare2, {320, 792}, true, 2, true, {3, 3}, 2},
     };
     for (const Case& c : cases) {
@@ -224,6 +241,20 @@ TEST(LineTest, RowAndColumnThroughOneCellShareTheCrossing) {
     for (int32_t c = 0; c < kBoardCols; ++c) EXPECT_EQ(board.at({3, c}).shadowID, 6);
     for (int32_t r = 0; r < kBoardRows; ++r) EXPECT_EQ(board.at({r, 5}).shadowID, 6);
     EXPECT_EQ(board.at({0, 0}).shadowID, 0);
+}
+
+TEST(LineTest, ADropThatCompletesNothingLeavesClearingOff) {
+    Board board = fullBoardExcept({{0, 0}, {0, 1}, {1, 0}});
+    ClearingSequence seq;
+    seq.disLines.resize(3);  // left over from an earlier drop
+    const DropEvent event = commitDrop(board, kSingle, {0, 0}, 2, seq);
+    EXPECT_EQ(event.cellsPlaced, 1);
+    EXPECT_EQ(event.linesCompleted, 0);
+    EXPECT_EQ(event.lineBonus, 0);
+    EXPECT_EQ(event.praise, Praise::None);
+    EXPECT_FALSE(seq.clearing);
+    EXPECT_TRUE(seq.disLines.empty());
+    EXPECT_EQ(board.at({0, 0}).id, 2);
 }
 
 TEST(LineTest, OutwardOrderAtTheEdges) {
@@ -313,17 +344,26 @@ TEST(GameOverCheck, CountsFitsPerSlotAndFindsTheLastPlacement) {
     };
     const Case cases[] = {
         {"empty board counts stop at 2", Board{}, {0, 1, 2}, {2, 2, 2}, 6, std::nullopt},
-        {"one hole, one single", fullBoardExcept({{5, 6}}), {1, 0, 2}, {0, 1, 0}, 1,
+        {"one hole, one single",
+         fullBoardExcept({{5, 6}}),
+         {1, 0, 2},
+         {0, 1, 0},
+         1,
          std::pair{1, CellPos{5, 6}}},
         {"empty slots never fit", Board{}, kEmptyOffer, {0, 0, 0}, 0, std::nullopt},
         {"unknown id never fits", Board{}, {7, kNoPiece, kNoPiece}, {0, 0, 0}, 0, std::nullopt},
         {"nothing fits", fullBoardExcept({{0, 0}, {7, 7}}), {1, 2, 1}, {0, 0, 0}, 0, std::nullopt},
-        {"a 2 x 2 hole fits the square once", fullBoardExcept({{3, 3}, {3, 4}, {4, 3}, {4, 4}}),
-         {kNoPiece, 1, 2}, {0, 1, 0}, 1, std::pair{1, CellPos{3, 3}}},
+        {"a 2 x 2 hole fits the square once",
+         fullBoardExcept({{3, 3}, {3, 4}, {4, 3}, {4, 4}}),
+         {kNoPiece, 1, 2},
+         {0, 1, 0},
+         1,
+         std::pair{1, CellPos{3, 3}}},
     };
     for (const Case& c : cases) {
         const FitReport report = checkGameOver(c.board, catalogue, c.offer);
-        for (size_t k = 0; k < 3; ++k) EXPECT_EQ(report.slots[k].count, c.counts[k]) << c.what << " slot " << k;
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(report.slots[k].count, c.counts[k]) << c.what << " slot " << k;
         EXPECT_EQ(report.total, c.total) << c.what;
         EXPECT_EQ(report.nothingFits(), c.total == 0) << c.what;
         EXPECT_EQ(report.singlePlacement(), c.single) << c.what;

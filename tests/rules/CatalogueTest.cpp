@@ -92,8 +92,17 @@ TEST_F(ShippedCatalogueTest, HoldsTheShapesAPlayerExpects) {
     std::set<std::vector<std::pair<int32_t, int32_t>>> shapes;
     for (const Shape& s : catalogue) shapes.insert(normalised(s));
     const Shape expected[] = {
-        rect(1, 1), rect(1, 2), rect(2, 1), rect(1, 3), rect(3, 1), rect(1, 4), rect(4, 1),
-        rect(1, 5), rect(5, 1), rect(2, 2), rect(3, 3),
+        rect(1, 1),
+        rect(1, 2),
+        rect(2, 1),
+        rect(1, 3),
+        rect(3, 1),
+        rect(1, 4),
+        rect(4, 1),
+        rect(1, 5),
+        rect(5, 1),
+        rect(2, 2),
+        rect(3, 3),
         {{0, 0}, {1, 0}, {2, 0}, {2, 1}},          // L
         {{0, 1}, {1, 1}, {2, 1}, {2, 0}},          // J
         {{0, 0}, {0, 1}, {0, 2}, {1, 1}},          // T
@@ -118,7 +127,8 @@ TEST_F(ShippedCatalogueTest, TutorialDropsFitAndCompleteLines) {
         ASSERT_TRUE(canFillToBlank(board, catalogue, c.piece, c.anchor)) << "piece " << c.piece;
         setModeToMap(board, catalogue[static_cast<size_t>(c.piece)], c.anchor, 1);
         DisLines lines;
-        const LineScan scan = checkDisLines(board, catalogue[static_cast<size_t>(c.piece)], c.anchor, 1, &lines);
+        const LineScan scan =
+            checkDisLines(board, catalogue[static_cast<size_t>(c.piece)], c.anchor, 1, &lines);
         EXPECT_GE(scan.lineCount(), 1) << "piece " << c.piece;
     }
     const Board third = boardFromColors(TeachMap3);

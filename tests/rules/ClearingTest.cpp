@@ -63,7 +63,8 @@ TEST(Clearing, SpreadsOutwardsOneCellPerEntryPerTickThenEnds) {
         size_t total = 0;
         for (size_t t = 0; t < log.exploded.size(); ++t) {
             total += log.exploded[t].size();
-            for (const Explosion& e : log.exploded[t]) EXPECT_EQ(e.color, 6) << "explodes in the piece colour";
+            for (const Explosion& e : log.exploded[t])
+                EXPECT_EQ(e.color, 6) << "explodes in the piece colour";
             if (t >= 8) {
                 EXPECT_TRUE(log.exploded[t].empty()) << "tick " << t;
             }

@@ -93,9 +93,9 @@ TEST(Generation, ReachByScore) {
         int32_t score;
         int32_t reach;
     };
-    const Case cases[] = {{-10, 11}, {0, 11},     {100, 11},   {101, 12},   {200, 12},   {201, 13},
-                          {343, 13}, {344, 14},   {958, 16},   {959, 17},   {2252, 18},  {2253, 19},
-                          {3008, 22}, {3009, 23}, {4400, 29},  {4401, 30},  {7000, 32},  {7001, 33},
+    const Case cases[] = {{-10, 11},  {0, 11},    {100, 11},      {101, 12},  {200, 12},  {201, 13},
+                          {343, 13},  {344, 14},  {958, 16},      {959, 17},  {2252, 18}, {2253, 19},
+                          {3008, 22}, {3009, 23}, {4400, 29},     {4401, 30}, {7000, 32}, {7001, 33},
                           {8000, 33}, {8001, 34}, {INT32_MAX, 34}};
     for (const Case& c : cases) EXPECT_EQ(getModeListMax(c.score), c.reach) << c.score;
 }
@@ -161,11 +161,11 @@ TEST(Generation, PieceForAGapFitsIt) {
         bool mustFit;
     };
     const Case cases[] = {
-        {{7, 1, 1}, {0}, true},          // only the single fits a walled-in hole
-        {{7, 3, 4}, {18}, true},         // type 4 is always the bar of 4
-        {{7, 3, 2}, {1}, true},          // as if 2 long: the bar of 2 is the only fit here
-        {{7, 3, 3}, {3}, true},          // as if 3 long
-        {{7, 3, 5}, {18, 20}, false},    // type 5 is not tested
+        {{7, 1, 1}, {0}, true},        // only the single fits a walled-in hole
+        {{7, 3, 4}, {18}, true},       // type 4 is always the bar of 4
+        {{7, 3, 2}, {1}, true},        // as if 2 long: the bar of 2 is the only fit here
+        {{7, 3, 3}, {3}, true},        // as if 3 long
+        {{7, 3, 5}, {18, 20}, false},  // type 5 is not tested
     };
     for (const Case& c : cases) {
         for (uint64_t seed = 1; seed <= 50; ++seed) {
@@ -188,7 +188,8 @@ TEST(Generation, GapDrawsAreBounded) {
     EXPECT_EQ(getModeIdByBlankType(board, catalogue, {7, 1, 1}, stuck), 0);
     EXPECT_EQ(stuck.draws, kMaxGapDraws);
     // A catalogue in which nothing fits still returns, with the first entry.
-    const ShapeCatalogue noFit(34, Shape{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}});
+    const ShapeCatalogue noFit(34,
+                               Shape{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}, {0, 5}, {0, 6}, {0, 7}, {0, 8}});
     ScriptedRandom again({});
     EXPECT_EQ(getModeIdByBlankType(board, noFit, {7, 1, 1}, again), ModeListMax_Easy_1[0]);
 }
@@ -203,9 +204,10 @@ TEST(Generation, TutorialSetsFillOnlyTheMiddleSlot) {
     for (const Case& c : {Case{0, {kNoPiece, 3, kNoPiece}}, Case{1, {kNoPiece, 4, kNoPiece}},
                           Case{2, {kNoPiece, 17, kNoPiece}}}) {
         SeededRandom random(1);
-        EXPECT_EQ(produceMode({.board = board, .catalogue = catalogue, .isEasy = true, .teachIndex = c.teachIndex},
-                              random),
-                  c.offer);
+        EXPECT_EQ(
+            produceMode({.board = board, .catalogue = catalogue, .isEasy = true, .teachIndex = c.teachIndex},
+                        random),
+            c.offer);
     }
 }
 
@@ -223,17 +225,37 @@ TEST(Generation, EasySetAvoidsRepeatsThenFallsBackToTheNormalDraw) {
 TEST(Generation, EasySetFillsTheFullestRowsGaps) {
     const ShapeCatalogue catalogue = shippedCatalogue();
     // Row 7 has a hole at column 2 (walled in below by the board's edge) and row 6 a gap of 2.
-    const Board board = boardWithRows({{7, {1, 1, 0, 1, 1, 1, 1, 1}}, {6, {1, 0, 0, 1, 1, 1, 1, 1}},
-                                       {5, {1, 1, 1, 0, 0, 0, 1, 1}}});
+    const Board board = boardWithRows(
+        {{7, {1, 1, 0, 1, 1, 1, 1, 1}}, {6, {1, 0, 0, 1, 1, 1, 1, 1}}, {5, {1, 1, 1, 0, 0, 0, 1, 1}}});
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         SeededRandom random(seed);
         const Offer offer = produceMode({.board = board, .catalogue = catalogue, .isEasy = true}, random);
-        EXPECT_TRUE(canFillToBlank(board, catalogue, offer[0], {7, 2})) << "seed " << seed << " id " << offer[0];
+        EXPECT_TRUE(canFillToBlank(board, catalogue, offer[0], {7, 2}))
+            << "seed " << seed << " id " << offer[0];
         // Slot 1 takes gap 1 unless that piece is already offered.
         if (offer[1] != offer[0]) {
             EXPECT_TRUE(canFillToBlank(board, catalogue, offer[1], {6, 1})) << "seed " << seed;
         }
     }
+}
+
+TEST(Generation, ReviveDealRetriesUntilSomethingFits) {
+    const ShapeCatalogue catalogue = shippedCatalogue();
+    // Only a 1 x 2 slot is free: most sets have nothing that fits, a few hold the bar of 2.
+    Board board;
+    for (Cell& cell : board.cells) cell.id = 1;
+    board.at({2, 3}).id = kEmptyColor;
+    board.at({2, 4}).id = kEmptyColor;
+    SeededRandom random(3);
+    const GenerationInput input{.board = board, .catalogue = catalogue, .score = 0, .isEasy = false};
+    const Offer offer = produceFittingSet(input, random);
+    EXPECT_FALSE(checkGameOver(board, catalogue, offer).nothingFits());
+
+    // Nothing ever fits a full board: it gives up after the given number of sets.
+    for (Cell& cell : board.cells) cell.id = 1;
+    ScriptedRandom counting({});
+    produceFittingSet(input, counting, 5);
+    EXPECT_EQ(counting.draws, 5 * 3) << "one draw per slot per set, five sets";
 }
 
 TEST(Generation, EasyFlagBands) {
@@ -304,6 +326,8 @@ std::vector<Move> playGreedy(const ShapeCatalogue& catalogue, const GameSetup& s
 
 }  // namespace
 
+constexpr uint64_t kSeedOneHash = 0x40aa0c362a382f17ull;
+
 TEST(RulesGameDriver, SeededGreedyGameReplaysToTheSameHash) {
     const ShapeCatalogue catalogue = shippedCatalogue();
     std::set<uint64_t> hashes;
@@ -326,6 +350,15 @@ TEST(RulesGameDriver, SeededGreedyGameReplaysToTheSameHash) {
         hashes.insert(hash);
     }
     EXPECT_EQ(hashes.size(), 3u) << "different seeds give different games";
+
+    // Seed 1 always plays the same game, on every platform: the seeded source, the draw order
+    // and the rules are all ours. A deliberate change of the rules, the tables or the shipped
+    // catalogue changes this value; update it then, and only then.
+    RulesGame pinned(catalogue, {.seed = 1, .highScore = 40});
+    const std::vector<Move> pinnedMoves = playGreedy(catalogue, {.seed = 1}, pinned);
+    EXPECT_EQ(gameHash(pinnedMoves, pinned.board()), kSeedOneHash)
+        << std::hex << "0x" << gameHash(pinnedMoves, pinned.board()) << " after " << std::dec
+        << pinnedMoves.size() << " moves, score " << pinned.score();
     EXPECT_FALSE(Move::decode(-1).has_value());
     EXPECT_FALSE(Move::decode(3 * 64).has_value());
 }

@@ -35,6 +35,8 @@ public:
     /// Playback speed factor (1 = 60 frames per second); negative values count as 0.
     void setSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
     float speed() const { return speed_; }
+    /// Changes with every play / go-to, so callers can tell that a visitor replaced the range.
+    std::uint64_t generation() const { return generation_; }
 
 private:
     bool enter(int frame, const FrameVisitor& visitor);

@@ -1,0 +1,48 @@
+#pragma once
+// A push button: normal, pressed and disabled images, an optional title, a press scale.
+
+#include <string>
+#include <string_view>
+
+#include "engine/render/Texture.h"
+#include "engine/ui/SceneDescription.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+
+class TextLabel;
+
+/// Touch is on by default. While a touch is held inside, the button shows its pressed image
+/// and is drawn scaled by the press scale about its anchor point (its touch area stays).
+/// Disabled, it shows the disabled image and takes no touches. Its content size follows the
+/// normal image unless a size was set explicitly.
+class Button : public Widget {
+public:
+    /// Null when the normal image cannot be loaded; empty pressed / disabled names reuse it.
+    static RefPtr<Button> create(std::string_view normal, std::string_view pressed = {},
+                                 std::string_view disabled = {});
+    bool init(std::string_view normal, std::string_view pressed, std::string_view disabled);
+
+    void setPressedScale(float scale) { pressedScale_ = scale; }
+    float pressedScale() const { return pressedScale_; }
+    /// Shows `text` centred on the button (empty removes the title).
+    void setTitle(std::string_view text, const FontStyle& style = {});
+    const std::string& title() const { return title_; }
+
+    void setContentSize(Size size) override;
+    void draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) override;
+    void visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_t parentOpacity) override;
+
+private:
+    const Texture* currentTexture() const;
+
+    RefPtr<Texture> normal_;
+    RefPtr<Texture> pressed_;
+    RefPtr<Texture> disabled_;
+    RefPtr<TextLabel> titleLabel_;
+    std::string title_;
+    float pressedScale_ = 0.92f;
+    bool sizeFixed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,155 @@
+#include <algorithm>
+
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/NumberLabel.h"
+#include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/SceneLoader.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine {
+namespace {
+
+using EmbeddedFiles = std::vector<std::pair<std::string, SharedSceneDescription>>;
+
+bool hasSize(Size size) { return size.width > 0 && size.height > 0; }
+
+RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error);
+
+RefPtr<Node> makeEmbedded(const FileProps& file, const EmbeddedFiles& embedded, std::string& error) {
+    const auto found = std::find_if(embedded.begin(), embedded.end(),
+                                    [&](const auto& entry) { return entry.first == file.file; });
+    if (found == embedded.end()) return nullptr;  // resolved before building; stay safe all the same
+    return makeNode(found->second->root, embedded, error);
+}
+
+RefPtr<Node> makeScroll(const NodeDescription& d, const ScrollProps& props) {
+    RefPtr<ScrollView> view;
+    if (d.type == NodeType::ListView) {
+        RefPtr<ListView> list = ListView::create();
+        list->setDirection(props.direction);
+        list->setItemMargin(props.itemMargin);
+        view = list;
+    } else if (d.type == NodeType::PageView) {
+        view = PageView::create();
+    } else {
+        view = ScrollView::create();
+        view->setDirection(props.direction);
+    }
+    view->setClippingEnabled(props.clipping);
+    view->setBounceEnabled(props.bounce);
+    view->setContentSize(d.size);
+    view->setInnerContainerSize(props.innerSize);
+    return view;
+}
+
+// The node of the description's type, with its own (type-specific) settings.
+RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error) {
+    switch (d.type) {
+        case NodeType::Node: return Node::create();
+        case NodeType::Sprite: return Sprite::create(d.image);
+        case NodeType::ImageView: return ImageView::create(d.image);
+        case NodeType::Panel: {
+            const auto& props = std::get<PanelProps>(d.widget);
+            RefPtr<Panel> panel = Panel::create();
+            panel->setFill(props.color, props.topColor, props.alpha);
+            panel->setClippingEnabled(props.clipping);
+            return panel;
+        }
+        case NodeType::Button: {
+            const auto& props = std::get<ButtonProps>(d.widget);
+            RefPtr<Button> button = Button::create(props.normalImage, props.pressedImage, props.disabledImage);
+            if (!button) return nullptr;
+            button->setPressedScale(props.pressedScale);
+            button->setEnabled(props.enabled);
+            if (hasSize(d.size)) button->setContentSize(d.size);
+            button->setTitle(props.title, props.titleStyle);
+            return button;
+        }
+        case NodeType::NumberLabel: {
+            const auto& props = std::get<NumberLabelProps>(d.widget);
+            RefPtr<NumberLabel> label = NumberLabel::create(props.atlas, props.glyphSize, props.startChar);
+            if (label) label->setString(props.text);
+            return label;
+        }
+        case NodeType::Text: {
+            const auto& props = std::get<TextProps>(d.widget);
+            RefPtr<TextLabel> text = TextLabel::create(props.text, props.style);
+            if (!text) return nullptr;
+            text->setHorizontalAlignment(props.horizontalAlign);
+            text->setVerticalAlignment(props.verticalAlign);
+            text->setTextAreaSize(d.size);
+            return text;
+        }
+        case NodeType::TextField: {
+            RefPtr<TextField> field = TextField::create(std::get<TextFieldProps>(d.widget));
+            if (field) field->setTextAreaSize(d.size);
+            return field;
+        }
+        case NodeType::ScrollView:
+        case NodeType::ListView:
+        case NodeType::PageView: return makeScroll(d, std::get<ScrollProps>(d.widget));
+        case NodeType::File: return makeEmbedded(std::get<FileProps>(d.widget), embedded, error);
+        case NodeType::Particle: return ParticleEmitter::create(std::get<ParticleProps>(d.widget).file);
+    }
+    return nullptr;
+}
+
+void applySize(Node& node, const NodeDescription& d) {
+    switch (d.type) {
+        case NodeType::Node:
+        case NodeType::Panel: node.setContentSize(d.size); break;
+        // Images take their own size unless the file stretches them.
+        case NodeType::Sprite:
+        case NodeType::ImageView:
+            if (hasSize(d.size)) node.setContentSize(d.size);
+            break;
+        // The rest size themselves (or were sized when made); embedded roots keep theirs.
+        default: break;
+    }
+}
+
+void applyCommon(Node& node, const NodeDescription& d) {
+    node.setName(d.name);
+    node.setTag(d.tag);
+    node.setAnchorPoint(d.anchor);
+    applySize(node, d);
+    node.setScale(d.scaleX, d.scaleY);
+    node.setRotation(d.rotation);
+    node.setOpacity(d.opacity);
+    node.setVisible(d.visible);
+    if (d.type != NodeType::File) node.setColor(d.color);
+    node.setPosition(d.position);
+}
+
+void addChildTo(Node& parent, Node* child, int zOrder) {
+    if (auto* list = dynamic_cast<ListView*>(&parent)) return list->pushBackItem(child);
+    if (auto* pages = dynamic_cast<PageView*>(&parent)) return pages->addPage(child);
+    if (auto* scroll = dynamic_cast<ScrollView*>(&parent)) return scroll->addContentChild(child, zOrder);
+    parent.addChild(child, zOrder);
+}
+
+RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error) {
+    RefPtr<Node> node = makeTyped(d, embedded, error);
+    if (!node) {
+        if (error.empty()) error = std::string("node \"") + d.name + "\" (" + nodeTypeName(d.type) + ") could not be made";
+        return nullptr;
+    }
+    applyCommon(*node, d);
+    for (const NodeDescription& child : d.children) {
+        RefPtr<Node> built = makeNode(child, embedded, error);
+        if (!built) return nullptr;
+        addChildTo(*node, built.get(), child.zOrder);
+    }
+    return node;
+}
+
+}  // namespace
+
+RefPtr<Node> buildNodeTree(const NodeDescription& description, const EmbeddedFiles& embedded, std::string& error) {
+    return makeNode(description, embedded, error);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/ui/ParticleEmitter.h"
+
+#include <map>
+#include <random>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+const ParticleDescription* particleDescriptionFor(std::string_view file) {
+    static std::map<std::string, ParticleDescription, std::less<>> cache;
+    const std::string path = FileUtils::shared().fullPathFor(file);
+    if (path.empty()) {
+        logFormat(LogLevel::Error, "engine", "particle file \"%.*s\": not found", static_cast<int>(file.size()),
+                  file.data());
+        return nullptr;
+    }
+    if (auto found = cache.find(path); found != cache.end()) return &found->second;
+    const std::optional<std::string> text = FileUtils::shared().readAll(path);
+    std::string error = "cannot be read";
+    std::optional<ParticleDescription> parsed = text ? parseParticleText(*text, &error) : std::nullopt;
+    if (!parsed) {
+        logFormat(LogLevel::Error, "engine", "particle file \"%.*s\": %s", static_cast<int>(file.size()), file.data(),
+                  error.c_str());
+        return nullptr;
+    }
+    return &cache.emplace(path, std::move(*parsed)).first->second;
+}
+
+RefPtr<ParticleEmitter> ParticleEmitter::create(std::string_view file, std::optional<std::uint64_t> seed) {
+    const ParticleDescription* description = particleDescriptionFor(file);
+    if (!description) return nullptr;
+    return create(*description, seed ? *seed : std::random_device{}());
+}
+
+RefPtr<ParticleEmitter> ParticleEmitter::create(ParticleDescription description, std::uint64_t seed) {
+    return createInitialised<ParticleEmitter>(std::move(description), seed);
+}
+
+bool ParticleEmitter::init(ParticleDescription description, std::uint64_t seed) {
+    texture_ = TextureCache::shared().get(description.texture);
+    if (!texture_) {
+        logFormat(LogLevel::Error, "engine", "particles: texture \"%s\" not found", description.texture.c_str());
+        return false;
+    }
+    simulation_.emplace(std::move(description), seed);
+    scheduleUpdate();
+    return true;
+}
+
+void ParticleEmitter::update(float dt) {
+    simulation_->step(dt);
+    if (autoRemove_ && simulation_->isFinished() && parent()) {
+        RefPtr<Node> keep(this);
+        removeFromParent(true);
+    }
+}
+
+void ParticleEmitter::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) {
+    const Rect source{{0, 0}, {static_cast<float>(texture_->pixelWidth()), static_cast<float>(texture_->pixelHeight())}};
+    const BlendMode blend = simulation_->description().additive ? BlendMode::Additive : BlendMode::Alpha;
+    for (const Particle& particle : simulation_->particles()) {
+        const float size = particle.size();
+        if (size <= 0) continue;
+        Color4B tint = simulation_->colorOf(particle);
+        tint.a = static_cast<std::uint8_t>(unsigned{tint.a} * opacity / 255);
+        if (tint.a == 0) continue;
+        const Transform placed = nodeToWorld * Transform::translation(particle.position.x, particle.position.y) *
+                                 Transform::rotation(particle.rotation);
+        renderer.drawTexture(*texture_, source, placed, Rect{{-size / 2, -size / 2}, {size, size}}, tint, blend);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/ui/SceneLoader.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/FileUtils.h"
+#include "engine/core/Log.h"
+#include "engine/ui/SceneParser.h"
+#include "engine/ui/SceneReferences.h"
+
+namespace engine {
+namespace {
+
+using EmbeddedFiles = std::vector<std::pair<std::string, SharedSceneDescription>>;
+
+std::map<std::string, SharedSceneDescription, std::less<>>& cache() {
+    static std::map<std::string, SharedSceneDescription, std::less<>> parsed;
+    return parsed;
+}
+
+// The cached or freshly parsed description; on failure `error` says why (nothing logged).
+SharedSceneDescription describeQuietly(std::string_view file, std::string& error) {
+    const std::string path = FileUtils::shared().fullPathFor(file);
+    if (path.empty()) {
+        error = "not found";
+        return nullptr;
+    }
+    if (auto found = cache().find(path); found != cache().end()) return found->second;
+    const std::optional<std::string> text = FileUtils::shared().readAll(path);
+    if (!text) {
+        error = "cannot be read";
+        return nullptr;
+    }
+    std::optional<SceneDescription> scene = parseSceneText(*text, &error);
+    if (!scene) return nullptr;
+    auto shared = std::make_shared<const SceneDescription>(std::move(*scene));
+    cache().emplace(path, shared);
+    return shared;
+}
+
+// Collects every file embedded (directly or further down) under `node`, refusing cycles.
+// `chain` holds the files being expanded, outermost first.
+bool resolveEmbedded(const NodeDescription& node, std::vector<std::string>& chain, EmbeddedFiles& resolved,
+                     std::string& error) {
+    if (const auto* file = std::get_if<FileProps>(&node.widget)) {
+        if (std::find(chain.begin(), chain.end(), file->file) != chain.end()) {
+            error = "embeds \"" + file->file + "\" inside itself";
+            return false;
+        }
+        if (chain.size() > static_cast<std::size_t>(kMaxSceneDepth)) {
+            error = "embedded files nested too deeply";
+            return false;
+        }
+        const auto known = std::find_if(resolved.begin(), resolved.end(),
+                                        [&](const auto& entry) { return entry.first == file->file; });
+        SharedSceneDescription inner = known != resolved.end() ? known->second : nullptr;
+        if (!inner) {
+            std::string innerError;
+            inner = describeQuietly(file->file, innerError);
+            if (!inner || !checkReferencedFiles(*inner, innerError)) {
+                error = "embedded file \"" + file->file + "\": " + innerError;
+                return false;
+            }
+            resolved.emplace_back(file->file, inner);
+        }
+        chain.push_back(file->file);
+        const bool ok = resolveEmbedded(inner->root, chain, resolved, error);
+        chain.pop_back();
+        return ok;
+    }
+    for (const NodeDescription& child : node.children)
+        if (!resolveEmbedded(child, chain, resolved, error)) return false;
+    return true;
+}
+
+void logFailure(std::string_view file, const std::string& error) {
+    logFormat(LogLevel::Error, "engine", "scene file \"%.*s\": %s", static_cast<int>(file.size()), file.data(),
+              error.c_str());
+}
+
+}  // namespace
+
+SharedSceneDescription SceneLoader::describe(std::string_view file) {
+    std::string error;
+    SharedSceneDescription scene = describeQuietly(file, error);
+    if (!scene) logFailure(file, error);
+    return scene;
+}
+
+RefPtr<Node> SceneLoader::load(std::string_view file) {
+    std::string error;
+    SharedSceneDescription scene = describeQuietly(file, error);
+    EmbeddedFiles embedded;
+    std::vector<std::string> chain{std::string(file)};
+    if (scene && checkReferencedFiles(*scene, error) && resolveEmbedded(scene->root, chain, embedded, error)) {
+        if (RefPtr<Node> root = buildNodeTree(scene->root, embedded, error)) return root;
+    }
+    logFailure(file, error);
+    return nullptr;
+}
+
+RefPtr<Timeline> SceneLoader::loadTimeline(std::string_view file) {
+    std::string error;
+    SharedSceneDescription scene = describeQuietly(file, error);
+    if (scene && !scene->timeline) error = "has no timeline";
+    if (!scene || !scene->timeline || !checkReferencedFiles(*scene, error)) {
+        logFailure(file, error);
+        return nullptr;
+    }
+    return Timeline::create(std::move(scene));
+}
+
+void SceneLoader::clearCache() { cache().clear(); }
+
+}  // namespace engine

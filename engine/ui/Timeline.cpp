@@ -1,0 +1,132 @@
+#include "engine/ui/Timeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/ImageView.h"
+
+namespace engine {
+namespace {
+
+Node* findNodeByPath(Node* root, std::string_view path) {
+    Node* node = root;
+    while (node && !path.empty()) {
+        const std::size_t slash = path.find('/');
+        node = node->getChildByName(path.substr(0, slash));
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return node;
+}
+
+void applyValue(Node& node, TrackProperty property, const KeyValue& value) {
+    switch (property) {
+        case TrackProperty::Position: node.setPosition(std::get<Vec2>(value)); break;
+        case TrackProperty::Scale: {
+            const Vec2 scale = std::get<Vec2>(value);
+            node.setScale(scale.x, scale.y);
+            break;
+        }
+        case TrackProperty::Rotation: node.setRotation(std::get<float>(value)); break;
+        case TrackProperty::Opacity:
+            node.setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(std::get<float>(value), 0.0f, 255.0f))));
+            break;
+        case TrackProperty::Visible: node.setVisible(std::get<bool>(value)); break;
+        case TrackProperty::Color: node.setColor(std::get<Color3B>(value)); break;
+        case TrackProperty::Image: setNodeImage(node, std::get<std::string>(value)); break;
+    }
+}
+
+}  // namespace
+
+RefPtr<Timeline> Timeline::create(SharedSceneDescription scene) {
+    if (!scene || !scene->timeline) return nullptr;
+    return RefPtr<Timeline>(new Timeline(std::move(scene)));
+}
+
+Timeline::Timeline(SharedSceneDescription scene) : scene_(std::move(scene)) {}
+
+void Timeline::startWithTarget(Node* target) {
+    Action::startWithTarget(target);
+    bound_.clear();
+    for (const Track& track : description().tracks) {
+        Node* node = findNodeByPath(target, track.target);
+        if (!node) {
+            logFormat(LogLevel::Warning, "engine", "timeline: no node \"%s\" under \"%s\"; its %s track is skipped",
+                      track.target.c_str(), target->name().c_str(), trackPropertyName(track.property));
+            continue;
+        }
+        bound_.push_back({&track, RefPtr<Node>(node)});
+    }
+    if (positioned_) applyFrame(playhead_.currentFrame());
+}
+
+void Timeline::stop() {
+    bound_.clear();
+    playhead_.pause();
+    Action::stop();
+}
+
+void Timeline::applyFrame(int frame) {
+    for (const BoundTrack& bound : bound_) {
+        if (const std::optional<KeyValue> value = sampleTrack(*bound.track, frame))
+            applyValue(*bound.node, bound.track->property, *value);
+    }
+}
+
+void Timeline::gotoFrameAndPlay(int frame, bool loop) {
+    playhead_.play(std::clamp(frame, 0, lastFrame()), lastFrame(), loop);
+    positioned_ = true;
+    if (target_) applyFrame(playhead_.currentFrame());
+}
+
+bool Timeline::playAnimation(std::string_view name, bool loop) {
+    const AnimationRange* range = description().findAnimation(name);
+    if (!range) {
+        logFormat(LogLevel::Error, "engine", "timeline: no animation \"%.*s\"", static_cast<int>(name.size()),
+                  name.data());
+        return false;
+    }
+    playhead_.play(range->startFrame, range->endFrame, loop);
+    positioned_ = true;
+    if (target_) applyFrame(playhead_.currentFrame());
+    return true;
+}
+
+void Timeline::gotoFrameAndPause(int frame) {
+    playhead_.gotoFrameAndPause(std::clamp(frame, 0, lastFrame()));
+    positioned_ = true;
+    if (target_) applyFrame(playhead_.currentFrame());
+}
+
+void Timeline::enterFrame(int frame, bool isEndFrame) {
+    applyFrame(frame);
+    // Callbacks may clear themselves, start another range or remove the node (which stops
+    // this timeline): each runs from a copy, and nothing of this frame follows such a change.
+    const std::uint64_t generation = playhead_.generation();
+    const auto unchanged = [&] { return target_ && playhead_.generation() == generation; };
+    for (const FrameEvent& event : description().events) {
+        if (event.frame != frame) continue;
+        if (auto callback = frameEventCallback_) callback(event);
+        if (!unchanged()) break;
+    }
+    if (isEndFrame && unchanged()) {
+        if (auto callback = lastFrameCallback_) callback();
+    }
+    if (!target_) playhead_.pause();
+}
+
+void Timeline::step(float dt) {
+    if (!target_) return;
+    RefPtr<Timeline> keepAlive(this);
+    playhead_.advance(dt, [this](int frame, bool isEndFrame) { enterFrame(frame, isEndFrame); });
+}
+
+bool setNodeImage(Node& node, const std::string& image) {
+    if (auto* sprite = dynamic_cast<Sprite*>(&node)) return sprite->setTexture(image);
+    if (auto* view = dynamic_cast<ImageView*>(&node)) return view->loadTexture(image);
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include <string>
+
+#include "UiFixture.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/NodeSearch.h"
+#include "engine/ui/NumberLabel.h"
+#include "engine/ui/ParticleEmitter.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine::testing {
+namespace {
+
+class Loader : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        writeImage("img/a.png", 8, 8);
+        writeImage("img/b.png", 16, 4);
+        writeImage("img/digits.png", 120, 20);  // 12 cells of 10 × 20: ".", "/", "0" … "9"
+        writeFile("spark.json", R"({"format": "shardline-particles", "version": 1, "texture": "img/a.png",
+            "duration": 0.05, "burst": 5, "life": 0.1})");
+    }
+};
+
+TEST_F(Loader, BrokenFilesGiveOneErrorAndNoTree) {
+    writeFile("Good_Inner.csb", sceneText(R"({"type": "node", "children": [{"type": "sprite", "image": "img/a.png"}]})"));
+    writeFile("Not_Json.csb", "{ nope");
+    writeFile("Bad_Type.csb", sceneText(R"({"type": "gizmo"})"));
+    writeFile("Missing_Image.csb", sceneText(
+        R"({"type": "node", "children": [{"type": "sprite", "name": "S", "image": "img/none.png"}]})"));
+    writeFile("Missing_Atlas.csb", sceneText(
+        R"({"type": "numberLabel", "name": "N", "atlas": "img/nodigits.png", "glyphSize": [10, 20]})"));
+    writeFile("Embeds_Missing.csb", sceneText(
+        R"({"type": "node", "children": [{"type": "file", "file": "Nowhere.csb"}]})"));
+    writeFile("Embeds_Broken.csb", sceneText(
+        R"({"type": "node", "children": [{"type": "file", "file": "Not_Json.csb"}]})"));
+    writeFile("Embeds_Itself.csb", sceneText(
+        R"({"type": "node", "children": [{"type": "file", "file": "Embeds_Itself.csb"}]})"));
+    writeFile("Ping.csb", sceneText(R"({"type": "node", "children": [{"type": "file", "file": "Pong.csb"}]})"));
+    writeFile("Pong.csb", sceneText(R"({"type": "node", "children": [
+        {"type": "file", "file": "Good_Inner.csb"}, {"type": "file", "file": "Ping.csb"}]})"));
+    writeFile("Embeds_Missing_Image.csb", sceneText(
+        R"({"type": "node", "children": [{"type": "file", "file": "Missing_Image.csb"}]})"));
+    writeFile("Bad_Particles.json", R"({"format": "shardline-particles", "version": 1, "texture": "img/a.png"})");
+    writeFile("Uses_Bad_Particles.csb", sceneText(R"({"type": "particle", "file": "Bad_Particles.json"})"));
+    writeFile("Missing_Key_Image.csb", sceneText(
+        R"({"type": "node", "children": [{"type": "sprite", "name": "S", "image": "img/a.png"}]})",
+        R"({"lastFrame": 5, "tracks": [{"target": "S", "property": "image",
+            "keys": [{"frame": 5, "value": "img/gone.png"}]}]})"));
+
+    struct Case {
+        const char* file;
+        const char* expected;  // part of the one error line
+    };
+    const Case cases[] = {
+        {"Nowhere.csb", "not found"},
+        {"Not_Json.csb", "not valid JSON"},
+        {"Bad_Type.csb", "unknown node type"},
+        {"Missing_Image.csb", "img/none.png"},
+        {"Missing_Atlas.csb", "img/nodigits.png"},
+        {"Embeds_Missing.csb", "embedded file \"Nowhere.csb\": not found"},
+        {"Embeds_Broken.csb", "embedded file \"Not_Json.csb\""},
+        {"Embeds_Itself.csb", "inside itself"},
+        {"Ping.csb", "inside itself"},
+        {"Embeds_Missing_Image.csb", "img/none.png"},
+        {"Uses_Bad_Particles.csb", "duration"},
+        {"Missing_Key_Image.csb", "img/gone.png"},
+    };
+    for (const Case& c : cases) {
+        for (int attempt = 0; attempt < 2; ++attempt) {  // the second time the parse is cached
+            errors.clear();
+            EXPECT_FALSE(SceneLoader::load(c.file)) << c.file;
+            ASSERT_EQ(errors.size(), 1u) << c.file;
+            EXPECT_NE(errors[0].find(c.file), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+        }
+    }
+    errors.clear();
+    EXPECT_FALSE(SceneLoader::loadTimeline("Good_Inner.csb"));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("has no timeline"), std::string::npos) << errors[0];
+}
+
+TEST_F(Loader, BuildsTheTreeWithWidgetsAndEmbeddedFiles) {
+    writeFile("Node_Badge.csb", sceneText(R"({"type": "node", "name": "BadgeRoot", "opacity": 10, "children": [
+        {"type": "sprite", "name": "Image_Top", "image": "img/b.png"}]})"));
+    writeFile("Scene_Test.csb", sceneText(R"({"type": "node", "name": "Root", "size": [720, 1280], "children": [
+        {"type": "node", "name": "Node_UI_Top", "position": [0, 1000], "children": [
+            {"type": "button", "name": "Button_Pause", "tag": 5, "normal": "img/a.png", "size": [80, 60],
+             "position": [100, 100], "z": 2},
+            {"type": "numberLabel", "name": "AtlasLabel_Score", "atlas": "img/digits.png", "glyphSize": [10, 20],
+             "startChar": ".", "text": "100/"},
+            {"type": "file", "name": "ProjectNode_Top", "file": "Node_Badge.csb", "position": [5, 6], "tag": 9},
+            {"type": "text", "name": "Text_Name", "text": "Player1", "font": {"size": 20}}
+        ]},
+        {"type": "scrollView", "name": "ScrollView_top", "size": [600, 400], "innerSize": [600, 2000], "children": [
+            {"type": "sprite", "name": "Row", "image": "img/a.png", "position": [10, 1990]}]},
+        {"type": "particle", "name": "Sparks", "file": "spark.json"},
+        {"type": "sprite", "name": "Image_Top", "image": "img/a.png"}
+    ]})"));
+
+    RefPtr<Node> root = SceneLoader::load("Scene_Test.csb");
+    ASSERT_TRUE(root) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(root->name(), "Root");
+    EXPECT_EQ(root->contentSize(), (Size{720, 1280}));
+
+    Node* top = root->getChildByName("Node_UI_Top");
+    ASSERT_NE(top, nullptr);
+    auto* button = dynamic_cast<Button*>(top->getChildByName("Button_Pause"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->tag(), 5);
+    EXPECT_EQ(button->localZOrder(), 2);
+    EXPECT_EQ(button->contentSize(), (Size{80, 60}));
+    EXPECT_EQ(button->anchorPoint(), (Vec2{0.5f, 0.5f}));
+
+    auto* score = dynamic_cast<NumberLabel*>(top->getChildByName("AtlasLabel_Score"));
+    ASSERT_NE(score, nullptr);
+    EXPECT_EQ(score->getString(), "100/");
+    EXPECT_EQ(score->contentSize(), (Size{40, 20}));
+    EXPECT_TRUE(score->hasGlyph('.'));
+    EXPECT_TRUE(score->hasGlyph('9'));
+    EXPECT_FALSE(score->hasGlyph(':'));
+
+    // The embedded file's root stands in for the embedding node and takes its placement.
+    Node* badge = top->getChildByName("ProjectNode_Top");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->tag(), 9);
+    EXPECT_EQ(badge->position(), (Vec2{5, 6}));
+    EXPECT_EQ(badge->opacity(), 255);
+    EXPECT_NE(badge->getChildByName("Image_Top"), nullptr);
+
+    auto* name = dynamic_cast<TextLabel*>(top->getChildByName("Text_Name"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString(), "Player1");
+    EXPECT_GT(name->contentSize().width, 20);
+
+    auto* scroll = dynamic_cast<ScrollView*>(root->getChildByName("ScrollView_top"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_NE(scroll->innerContainer()->getChildByName("Row"), nullptr);
+    EXPECT_EQ(scroll->innerContainerSize(), (Size{600, 2000}));
+    EXPECT_EQ(scroll->scrollOffset().y, -1600);  // starts showing the top of its content
+
+    EXPECT_NE(dynamic_cast<ParticleEmitter*>(root->getChildByName("Sparks")), nullptr);
+
+    // Pre-order search finds the first "Image_Top", the one inside the embedded badge.
+    EXPECT_EQ(findNodeByName(root.get(), "Image_Top"), badge->getChildByName("Image_Top"));
+    EXPECT_EQ(findNodeByName(root.get(), "Row"), scroll->innerContainer()->getChildByName("Row"));
+    EXPECT_EQ(findNodeByName(root.get(), "Root"), root.get());
+    EXPECT_EQ(findNodeByName(root.get(), "Nope"), nullptr);
+    EXPECT_EQ(findNodeByName(nullptr, "Root"), nullptr);
+    EXPECT_EQ(findNodeByTag(root.get(), 9), badge);
+
+    // Parsed once, shared afterwards; each load makes new nodes.
+    EXPECT_EQ(SceneLoader::describe("Scene_Test.csb"), SceneLoader::describe("Scene_Test.csb"));
+    EXPECT_NE(SceneLoader::load("Scene_Test.csb"), root);
+}
+
+class TimelineOnNodes : public Loader {
+protected:
+    void SetUp() override {
+        Loader::SetUp();
+        for (const char* colour : {"0", "1", "2", "3"}) writeImage(std::string("img/jewel_") + colour + ".png", 4, 4);
+        writeFile("Node_Jewel.csb", sceneText(
+            R"({"type": "node", "children": [{"type": "sprite", "name": "Gem", "image": "img/jewel_0.png"}]})",
+            R"({"lastFrame": 20,
+                "animations": [{"name": "animation0", "start": 0, "end": 9}, {"name": "animation1", "start": 10, "end": 20}],
+                "tracks": [
+                  {"target": "Gem", "property": "image", "keys": [{"frame": 0, "value": "img/jewel_0.png"},
+                     {"frame": 5, "value": "img/jewel_1.png"}, {"frame": 10, "value": "img/jewel_2.png"},
+                     {"frame": 15, "value": "img/jewel_3.png"}]},
+                  {"target": "Gem", "property": "opacity", "keys": [{"frame": 0, "value": 0}, {"frame": 20, "value": 200}]}
+                ],
+                "events": [{"frame": 4, "name": "flash"}]})"));
+        node = SceneLoader::load("Node_Jewel.csb");
+        ASSERT_TRUE(node);
+        scene->addChild(node.get());
+        timeline = SceneLoader::loadTimeline("Node_Jewel.csb");
+        ASSERT_TRUE(timeline);
+        node->runAction(timeline);
+    }
+
+    std::string gemImage() const {
+        auto* gem = dynamic_cast<Sprite*>(node->getChildByName("Gem"));
+        return gem && gem->texture() ? gem->texture()->sourceName() : "";
+    }
+
+    RefPtr<Node> node;
+    RefPtr<Timeline> timeline;
+};
+
+TEST_F(TimelineOnNodes, GoToFrameAndHoldShowsThatFramesImage) {
+    struct Case {
+        int frame;
+        const char* image;
+        std::uint8_t opacity;
+    };
+    const Case cases[] = {{0, "img/jewel_0.png", 0}, {5, "img/jewel_1.png", 50}, {14, "img/jewel_2.png", 140},
+                          {15, "img/jewel_3.png", 150}, {99, "img/jewel_3.png", 200}};
+    for (const Case& c : cases) {
+        timeline->gotoFrameAndPause(c.frame);
+        steps(30);  // holding: time changes nothing
+        EXPECT_EQ(gemImage(), c.image) << c.frame;
+        EXPECT_EQ(node->getChildByName("Gem")->opacity(), c.opacity) << c.frame;
+        EXPECT_FALSE(timeline->isPlaying());
+    }
+}
+
+TEST_F(TimelineOnNodes, LastFrameCallbackOnceAndLooped) {
+    int reached = 0;
+    std::vector<std::string> events;
+    timeline->setLastFrameCallback([&] { ++reached; });
+    timeline->setFrameEventCallback([&](const FrameEvent& event) { events.push_back(event.name); });
+
+    timeline->play(false);
+    steps(100);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(timeline->currentFrame(), 20);
+    EXPECT_EQ(gemImage(), "img/jewel_3.png");
+    EXPECT_EQ(events, (std::vector<std::string>{"flash"}));
+
+    reached = 0;
+    ASSERT_TRUE(timeline->playAnimation("animation0", true));
+    steps(10 * 3);  // three cycles of ten frames
+    EXPECT_EQ(reached, 3);
+    EXPECT_TRUE(timeline->isPlaying());
+    EXPECT_EQ(events.size(), 4u);
+
+    // A callback that clears itself fires once, even in loop mode.
+    reached = 0;
+    timeline->setLastFrameCallback([&] {
+        ++reached;
+        timeline->clearLastFrameCallback();
+    });
+    steps(50);
+    EXPECT_EQ(reached, 1);
+    EXPECT_FALSE(timeline->playAnimation("animation7", false));
+}
+
+TEST_F(TimelineOnNodes, LastFrameCallbackMayChainOrRemoveTheNode) {
+    timeline->setLastFrameCallback([&] { timeline->playAnimation("animation1", true); });
+    ASSERT_TRUE(timeline->playAnimation("animation0", false));
+    steps(12);
+    EXPECT_GE(timeline->currentFrame(), 10);
+    EXPECT_TRUE(timeline->isPlaying());
+
+    // An effect that removes itself at its end: the node goes, nothing runs afterwards.
+    int reached = 0;
+    Node* raw = node.get();
+    timeline->setLastFrameCallback([&, raw] {
+        ++reached;
+        raw->removeFromParent(true);
+    });
+    timeline->play(false);
+    node = nullptr;  // the scene holds the only reference now
+    RefPtr<Timeline> held = timeline;
+    timeline = nullptr;
+    steps(60);
+    EXPECT_EQ(reached, 1);
+    EXPECT_EQ(scene->children().size(), 0u);
+    EXPECT_EQ(held->target(), nullptr);
+}
+
+TEST_F(Loader, ParticleEmitterFinishesAndRemovesItself) {
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::create("spark.json", 7);
+    ASSERT_TRUE(emitter);
+    emitter->setAutoRemoveOnFinish(true);
+    scene->addChild(emitter.get(), 1);
+    ParticleEmitter* raw = emitter.get();
+    emitter = nullptr;
+    steps(1);
+    EXPECT_FALSE(raw->simulation().particles().empty());
+    steps(60);  // 0.05 s of emission, 0.1 s of life
+    EXPECT_TRUE(scene->children().empty());
+
+    errors.clear();
+    EXPECT_FALSE(ParticleEmitter::create("nothing.json"));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,209 @@
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine::testing {
+namespace {
+
+class Widgets : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        writeImage("img/btn.png", 100, 50);
+        writeImage("img/btn_on.png", 100, 50, {200, 0, 0, 255});
+    }
+
+    // A button centred at (360, 640), 100 × 50, recording its events.
+    RefPtr<Button> addButton() {
+        RefPtr<Button> button = Button::create("img/btn.png", "img/btn_on.png");
+        button->setPosition(360, 640);
+        button->addTouchEventListener([this](Node* sender, TouchEventType type) {
+            senders.push_back(sender);
+            types.push_back(static_cast<int>(type));
+        });
+        scene->addChild(button.get());
+        return button;
+    }
+
+    std::vector<Node*> senders;
+    std::vector<int> types;
+};
+
+TEST_F(Widgets, ButtonReportsTouchTypesAndSwallows) {
+    RefPtr<Button> button = addButton();
+    int behind = 0;
+    RefPtr<TouchListener> background = TouchListener::create();
+    background->onTouchBegan = [&](Touch&) {
+        ++behind;
+        return true;
+    };
+    Director::shared().input().addTouchListener(background, 10);  // asked after the nodes
+
+    struct Case {
+        const char* what;
+        std::vector<Vec2> path;  // down, moves…, up
+        bool enabled;
+        std::vector<int> expected;
+        int reachesBehind;
+    };
+    const Case cases[] = {
+        {"tap inside", {{360, 640}, {360, 640}}, true, {0, 2}, 0},
+        {"tap on the edge", {{410, 665}, {410, 665}}, true, {0, 2}, 0},
+        {"moved inside", {{350, 640}, {370, 650}, {370, 650}}, true, {0, 1, 2}, 0},
+        {"dragged off and lifted", {{360, 640}, {600, 900}, {600, 900}}, true, {0, 1, 3}, 0},
+        {"outside", {{100, 100}, {100, 100}}, true, {}, 1},
+        {"disabled", {{360, 640}, {360, 640}}, false, {}, 1},
+    };
+    for (const Case& c : cases) {
+        types.clear();
+        behind = 0;
+        button->setEnabled(c.enabled);
+        host->touchDown(c.path.front());
+        EXPECT_EQ(button->isHighlighted(), !c.expected.empty()) << c.what;
+        for (std::size_t i = 1; i + 1 < c.path.size(); ++i) host->touchMove(c.path[i]);
+        host->touchUp(c.path.back());
+        EXPECT_EQ(types, c.expected) << c.what;
+        EXPECT_EQ(behind, c.reachesBehind) << c.what;
+        EXPECT_FALSE(button->isHighlighted()) << c.what;
+    }
+    ASSERT_FALSE(senders.empty());
+    EXPECT_EQ(senders.front(), button.get());
+}
+
+TEST_F(Widgets, ButtonMayRemoveItselfFromItsHandler) {
+    RefPtr<Button> button = addButton();
+    button->addTouchEventListener([](Node* sender, TouchEventType type) {
+        if (type == TouchEventType::Ended) sender->removeFromParent(true);
+    });
+    button = nullptr;  // the scene holds the only reference
+    host->tap({360, 640});
+    EXPECT_TRUE(scene->children().empty());
+    host->tap({360, 640});  // nothing is left to take it
+}
+
+TEST_F(Widgets, ScrollViewDragsClampsAndClipsTheTouchesOfItsContent) {
+    RefPtr<ScrollView> view = ScrollView::create();
+    view->setContentSize({400, 200});
+    view->setInnerContainerSize({400, 1000});
+    view->setPosition(160, 540);  // shows screen y 540 … 740
+    scene->addChild(view.get());
+    ASSERT_EQ(view->scrollOffset().y, -800);  // the top 200 points of the content show
+    // Inner (200, 780) is screen (360, 520): the button covers screen y 495 … 545, of which
+    // only 540 … 545 lies inside the view.
+    RefPtr<Button> button = Button::create("img/btn.png");
+    std::vector<int> seen;
+    button->addTouchEventListener([&](Node*, TouchEventType type) { seen.push_back(static_cast<int>(type)); });
+    button->setPosition(200, 780);
+    view->addContentChild(button.get());
+
+    host->tap({360, 520});  // on the button, but clipped away
+    EXPECT_TRUE(seen.empty());
+    host->tap({360, 543});  // on the part that shows
+    EXPECT_EQ(seen, (std::vector<int>{0, 2}));
+
+    host->touchDown({300, 600});
+    steps(1);
+    host->touchMove({300, 650});
+    EXPECT_EQ(view->scrollOffset().y, -750);  // the content follows the finger
+    host->touchUp({300, 650});
+    steps(240);
+    EXPECT_GT(view->scrollOffset().y, -750);  // a flick glides on in the same direction
+    EXPECT_LE(view->scrollOffset().y, 0);
+
+    // Dragged far past the end, the content settles back on its edge.
+    host->touchDown({300, 560});
+    for (int y = 610; y <= 2560; y += 50) host->touchMove({300, static_cast<float>(y)});
+    EXPECT_GT(view->scrollOffset().y, 0);
+    host->touchUp({300, 2560});
+    steps(240);
+    EXPECT_EQ(view->scrollOffset().y, 0);
+}
+
+class TextFields : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        TextFieldProps props;
+        props.placeholder = "Your name";
+        props.maxLength = 12;
+        props.maxLengthEnabled = true;
+        field = TextField::create(props);
+        ASSERT_TRUE(field);
+        field->setTextAreaSize({300, 60});
+        field->setPosition(360, 640);
+        field->addEventListener([this](Node*, TextFieldEvent event) { events.push_back(static_cast<int>(event)); });
+        scene->addChild(field.get());
+    }
+
+    RefPtr<TextField> field;
+    std::vector<int> events;
+};
+
+TEST_F(TextFields, TypedTextKeepsWholeCharactersWithinTheByteBudget) {
+    const std::string ni = "\xE4\xBD\xA0";  // three bytes
+    const std::string e = "\xC3\xA9";       // two bytes
+    struct Case {
+        const char* what;
+        std::vector<std::string> typed;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"twelve letters fit, the thirteenth does not", {"abcdefghijkl", "m"}, "abcdefghijkl"},
+        {"four three-byte characters fit, a fifth does not", {ni + ni, ni + ni, ni}, ni + ni + ni + ni},
+        {"a character that would straddle the limit is dropped whole", {"abcdefghijk", e}, "abcdefghijk"},
+        {"a long paste keeps the characters that fit", {"abc" + e + ni + ni + "xyz"}, "abc" + e + ni + ni + "x"},
+        {"a line break ends typing", {"ab\ncd"}, "ab"},
+    };
+    for (const Case& c : cases) {
+        field->setString("");
+        host->tap({360, 640});
+        EXPECT_TRUE(field->isAttached()) << c.what;
+        for (const std::string& text : c.typed) host->typeText(text);
+        EXPECT_EQ(field->getString(), c.expected) << c.what;
+        field->detachWithIme();
+    }
+
+    field->setMaxLengthEnabled(false);
+    field->setString("");
+    host->tap({360, 640});
+    host->typeText("abcdefghijklmnop");
+    EXPECT_EQ(field->getString(), "abcdefghijklmnop");
+}
+
+TEST_F(TextFields, ReportsAttachInsertDeleteDetachAndShowsPlaceholderOrPassword) {
+    EXPECT_EQ(field->label().string(), "Your name");
+    host->typeText("x");  // not attached: ignored
+    EXPECT_EQ(field->getString(), "");
+    EXPECT_TRUE(events.empty());
+
+    host->tap({360, 640});
+    host->typeText("ab");
+    Director::shared().input().textDeleteBackward();
+    Director::shared().input().textComposition("c");
+    EXPECT_EQ(field->label().string(), "ac");
+    host->typeText("d");
+    EXPECT_EQ(field->getString(), "ad");
+    host->tap({50, 50});  // outside: the keyboard closes
+    EXPECT_FALSE(field->isAttached());
+    EXPECT_EQ(Director::shared().input().textReceiver(), nullptr);
+    const std::vector<int> expected{0, 2, 3, 2, 1};
+    EXPECT_EQ(events, expected);
+
+    field->setPasswordEnabled(true);
+    EXPECT_EQ(field->label().string(), "**");
+    field->setString("");
+    EXPECT_EQ(field->label().string(), "Your name");
+
+    // A field that leaves the screen lets go of the keyboard.
+    host->tap({360, 640});
+    ASSERT_EQ(Director::shared().input().textReceiver(), field.get());
+    field->removeFromParent();
+    EXPECT_EQ(Director::shared().input().textReceiver(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::testing

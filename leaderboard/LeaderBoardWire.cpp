@@ -1,7 +1,5 @@
 #include "leaderboard/LeaderBoardWire.h"
 
-#include <cstdio>
-
 namespace tesk {
 namespace {
 
@@ -92,12 +90,6 @@ InfoMap submissionTypeObject(LeaderBoradType type, std::string_view date) {
 InfoMap downloadTypeObject(LeaderBoradType type, std::string_view date) {
     if (type == TypeAllRank) return {{"day", "allrak"}};
     return submissionTypeObject(type, date);
-}
-
-std::string weekKey(int year, int weekOfYear) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%d%02d", year, weekOfYear);
-    return text;
 }
 
 std::string registerUserUrl(const RequestIdentity& identity, const InfoMap& playerInfo) {

@@ -48,9 +48,6 @@ InfoMap submissionTypeObject(LeaderBoradType type, std::string_view date);
 /// The one-member type object of a ranking download (the all-time board is keyed "day").
 InfoMap downloadTypeObject(LeaderBoradType type, std::string_view date);
 
-/// The week key "%d%02d" of a year and a week of the year (1 … 53), e.g. 202401.
-std::string weekKey(int year, int weekOfYear);
-
 /// "%s/api/index/setUserInfo?appid=%s&uinfo=%s&uid=%s".
 std::string registerUserUrl(const RequestIdentity& identity, const InfoMap& playerInfo);
 

@@ -202,3 +202,24 @@ TEST(HttpClient, DestroyingTheClientAbandonsManyStalledTransfers) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(HttpClientExitDeathTest, ProcessExitWithARequestInFlightIsClean) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto started = Clock::now();
+    EXPECT_EXIT(
+        {
+            testing_net::LoopbackServer server;
+            HttpClient::shared().send(
+                {HttpMethod::Get, server.url("/stall"), [](HttpClient&, const HttpResponse&) { std::abort(); }});
+            waitFor([&] { return server.stallsEntered() == 1; });
+            std::exit(0);  // static destruction shuts the shared client down with the transfer open
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_LT(Clock::now() - started, 5s);  // the stalled transfer (10 s) was not waited for
+}
+
+}  // namespace
+}  // namespace engine

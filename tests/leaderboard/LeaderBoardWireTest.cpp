@@ -126,12 +126,6 @@ TEST(LeaderBoardWire, TypeObjectsDifferOnlyForTheAllTimeBoard) {
     }
 }
 
-TEST(LeaderBoardWire, WeekKeyPadsTheWeek) {
-    EXPECT_EQ(weekKey(2024, 1), "202401");
-    EXPECT_EQ(weekKey(2024, 53), "202453");
-    EXPECT_EQ(weekKey(2025, 10), "202510");
-}
-
 TEST(LeaderBoardWire, UrlLimitIsInclusive) {
     EXPECT_TRUE(fitsUrlLimit(std::string(kMaxUrlBytes, 'a')));
     EXPECT_FALSE(fitsUrlLimit(std::string(kMaxUrlBytes + 1, 'a')));

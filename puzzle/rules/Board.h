@@ -17,8 +17,6 @@ inline constexpr int32_t kBoardCells = kBoardRows * kBoardCols;
 inline constexpr int32_t kEmptyColor = 0;
 inline constexpr int32_t kJewelColors = 6;
 inline constexpr int32_t kHintColor = 10;
-/// Number of line bits: one per row, then one per column.
-inline constexpr int32_t kLineBitCount = kBoardRows + kBoardCols;
 
 using Shape = std::vector<RowColData>;
 

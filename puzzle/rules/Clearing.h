@@ -61,7 +61,6 @@ public:
     /// Adds dt; true (and the sum restarts at 0, the excess dropped) when a tick is due.
     bool advance(double dt);
     void reset() { accumulated_ = 0; }
-    double accumulated() const { return accumulated_; }
 
 private:
     double accumulated_ = 0;

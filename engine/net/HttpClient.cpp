@@ -131,6 +131,11 @@ struct HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        if (!options.trustedCertificatesPem.empty()) {
+            curl_blob authorities{const_cast<char*>(options.trustedCertificatesPem.data()),
+                                  options.trustedCertificatesPem.size(), CURL_BLOB_NOCOPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+        }
         if (transfer->request.method == HttpMethod::Post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);

@@ -96,6 +96,30 @@ TEST(HttpClient, ResponsesReportTransferAndStatus) {
     }
 }
 
+TEST(HttpClient, HttpsVerifiesTheServerCertificate) {
+    const testing_net::TestCertificate serverCertificate;
+    const testing_net::TestCertificate otherCertificate;
+    testing_net::LoopbackServer server({}, &serverCertificate);
+    struct Case {
+        const char* what;
+        std::string trusted;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {"the server's own certificate is trusted", serverCertificate.pem(), true},
+        {"an unrelated certificate is trusted", otherCertificate.pem(), false},
+        {"the system's trust store does not know the server", "", false},
+    };
+    for (const Case& c : cases) {
+        HttpClient client(HttpClientOptions{.trustedCertificatesPem = c.trusted});
+        std::optional<HttpResponse> response;
+        client.send({HttpMethod::Get, server.url("/text"), [&](HttpClient&, const HttpResponse& r) { response = r; }});
+        ASSERT_TRUE(pumpUntil(client, [&] { return response.has_value(); })) << c.what;
+        EXPECT_EQ(response->succeeded, c.succeeded) << c.what << ": " << response->error;
+        EXPECT_EQ(response->body, c.succeeded ? "hello" : "") << c.what;
+    }
+}
+
 TEST(HttpClient, StalledServerFailsAtTheTotalTimeout) {
     testing_net::LoopbackServer server;
     HttpClient client(kShortTimeouts);

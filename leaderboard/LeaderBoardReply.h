@@ -45,7 +45,8 @@ struct RankingReply {
     bool operator==(const RankingReply&) const = default;
 };
 
-/// The ranking in a download's reply, or nothing when the reply fails the success test.
+/// The ranking in a download's reply, or nothing when the reply fails the success test. A value
+/// is present exactly when the download counts as accepted, even with no usable "data".
 std::optional<RankingReply> readRankingReply(bool transferSucceeded, std::string_view body);
 
 /// The player's values that an own record may change.
@@ -72,7 +73,7 @@ enum class NoScoreRule {
 OwnStanding applyOwnRecord(const std::optional<OwnRecord>& own, OwnStanding standing,
                            bool isHaveOnLineRMS, NoScoreRule noScoreRule);
 
-/// Appends the reply's rows to a list of ranking rows (any type with text fields uid, nick,
+/// Appends the reply's rows to a list of ranking rows (`RankPlayer`, or any type with text fields uid, nick,
 /// country and an integer score); a missing nick or country stays empty.
 template <class Row>
 void appendRankRows(const RankingReply& reply, std::vector<Row>& rows) {

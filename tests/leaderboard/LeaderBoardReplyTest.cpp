@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "data/RankPlayer.h"
+
 namespace tesk {
 
 void PrintTo(const OwnRecord& own, std::ostream* out) {
@@ -170,23 +172,11 @@ TEST(LeaderBoardReply, OwnRecordAppliesToTheStanding) {
 }
 
 TEST(LeaderBoardReply, RowsAreAppendedWithEmptyTextsForMissingValues) {
-    struct Player {
-        std::string uid, nick, country;
-        int32_t score = 0;
-    };
-    std::vector<Player> players{{"old", "Old", "GB", 1}};
+    std::vector<RankPlayer> players{{"old", "Old", "GB", 1}};
     RankingReply reply;
     reply.rows = {{"u1", "Bo", std::nullopt, 50}, {"", std::nullopt, "DE", 40}};
     appendRankRows(reply, players);
-    ASSERT_EQ(players.size(), 3u);
-    EXPECT_EQ(players[0].uid, "old");
-    EXPECT_EQ(players[1].uid, "u1");
-    EXPECT_EQ(players[1].nick, "Bo");
-    EXPECT_EQ(players[1].country, "");
-    EXPECT_EQ(players[1].score, 50);
-    EXPECT_EQ(players[2].nick, "");
-    EXPECT_EQ(players[2].country, "DE");
-    EXPECT_EQ(players[2].score, 40);
+    EXPECT_EQ(players, (std::vector<RankPlayer>{{"old", "Old", "GB", 1}, {"u1", "Bo", "", 50}, {"", "", "DE", 40}}));
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ public:
         // One request per connection: a client that pools connections must not hold stop() up
         // for the server's keep-alive time.
         server.set_keep_alive_max_count(1);
-        server.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        server.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("hello", "text/plain");
+        });
         server.Post("/method", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.method + " " + std::to_string(req.body.size()), "text/plain");
         });
@@ -37,7 +39,8 @@ public:
             res.set_content(R"({"status":1})", "application/json");
         });
         server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
-        server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
+        server.Get("/redirect",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/text"); });
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(2 * 1024 * 1024, 'x'), "text/plain");
         });

@@ -71,9 +71,14 @@ const std::array<int32_t, uiData::kTaskCount * 3> uiData::taskData = {
 
 std::unique_ptr<uiData> uiData::instance;
 
+namespace {
 // The load-time values are assigned in one place (below) so a test reset cannot drift from them.
 // Nothing reads the player state during static initialisation, so the order of files is free.
-const bool uiData::loadTimeValuesSet = (restoreLoadTimeValues(), true);
+const bool loadTimeValuesSet = [] {
+    uiData::resetForTests();
+    return true;
+}();
+}  // namespace
 
 void uiData::restoreLoadTimeValues() {
     curScore = 20;

@@ -191,5 +191,4 @@ private:
     static void restoreLoadTimeValues();
 
     static std::unique_ptr<uiData> instance;
-    static const bool loadTimeValuesSet;
 };

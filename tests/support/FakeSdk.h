@@ -53,6 +53,7 @@ public:
 
     FakeSdk& operator*() { return *fake_; }
     FakeSdk* operator->() { return fake_.get(); }
+    const FakeSdk* operator->() const { return fake_.get(); }
 
 private:
     std::shared_ptr<FakeSdk> fake_;

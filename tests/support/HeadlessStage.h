@@ -25,8 +25,15 @@ public:
     engine::Scene* scene() { return scene_.get(); }
     /// Steps whole seconds' worth of 1/60 s frames, rounded up.
     void stepSeconds(float seconds);
-    /// Folder for files a test writes (removed afterwards).
+    /// The colour of the last drawn frame at a design point.
+    engine::Color4B pixelAt(engine::Vec2 design);
+    /// Folder for files a test writes (removed afterwards); also a content search path, so
+    /// scene files and images written there load by their relative names.
     const std::filesystem::path& scratch() const { return scratch_; }
+    void writeFile(const std::string& name, const std::string& text);
+    /// A solid PNG image of the given size.
+    void writeImage(const std::string& name, int width, int height,
+                    engine::Color4B colour = {255, 255, 255, 255});
 
 private:
     std::unique_ptr<engine::HeadlessHost> host_;

@@ -47,22 +47,27 @@ bool readIntArray(const rapidjson::Value& value, std::array<int32_t, N>& out) {
     return true;
 }
 
+// The member's value, or null when the object has no such member. (Comparing the reader's member
+// iterators is ambiguous under C++20's reversed operators, so lookups go through HasMember.)
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    return object.HasMember(name) ? &object[name] : nullptr;
+}
+
 std::optional<EquipData> parseEquipRecord(const rapidjson::Value& record) {
     if (!record.IsObject()) return std::nullopt;
-    const auto id = record.FindMember("id");
-    const auto kind = record.FindMember("kind");
-    const auto clip = record.FindMember("clip");
-    const auto price = record.FindMember("price");
-    const auto power = record.FindMember("power");
-    const auto end = record.MemberEnd();
-    if (id == end || kind == end || clip == end || price == end || power == end) return std::nullopt;
-    if (!id->value.IsInt() || !kind->value.IsString() || !clip->value.IsInt()) return std::nullopt;
+    const rapidjson::Value* id = member(record, "id");
+    const rapidjson::Value* kind = member(record, "kind");
+    const rapidjson::Value* clip = member(record, "clip");
+    const rapidjson::Value* price = member(record, "price");
+    const rapidjson::Value* power = member(record, "power");
+    if (!id || !kind || !clip || !price || !power) return std::nullopt;
+    if (!id->IsInt() || !kind->IsString() || !clip->IsInt()) return std::nullopt;
     EquipData data;
-    data.id = id->value.GetInt();
-    data.kind.assign(kind->value.GetString(), kind->value.GetStringLength());
-    data.clip = clip->value.GetInt();
+    data.id = id->GetInt();
+    data.kind.assign(kind->GetString(), kind->GetStringLength());
+    data.clip = clip->GetInt();
     if (data.kind != "gun" && data.kind != "knife") return std::nullopt;
-    if (!readIntArray(price->value, data.price) || !readIntArray(power->value, data.power)) return std::nullopt;
+    if (!readIntArray(*price, data.price) || !readIntArray(*power, data.power)) return std::nullopt;
     return data;
 }
 
@@ -89,9 +94,10 @@ std::optional<std::map<std::string, EquipData>> parseEquipTable(std::string_view
     if (!parseDocument(json, document)) return refuse<Table>(error, "not JSON");
     if (!document.IsObject()) return refuse<Table>(error, "root is not an object");
     Table table;
-    for (const auto& member : document.GetObject()) {
-        std::string name(member.name.GetString(), member.name.GetStringLength());
-        auto record = parseEquipRecord(member.value);
+    for (rapidjson::SizeType i = 0; i < document.MemberCount(); ++i) {
+        const auto& entry = *(document.MemberBegin() + i);
+        std::string name(entry.name.GetString(), entry.name.GetStringLength());
+        auto record = parseEquipRecord(entry.value);
         if (!record) return refuse<Table>(error, "record \"" + name + "\" is malformed");
         table.insert_or_assign(std::move(name), std::move(*record));
     }

@@ -71,14 +71,9 @@ const std::array<int32_t, uiData::kTaskCount * 3> uiData::taskData = {
 
 std::unique_ptr<uiData> uiData::instance;
 
-namespace {
 // The load-time values are assigned in one place (below) so a test reset cannot drift from them.
 // Nothing reads the player state during static initialisation, so the order of files is free.
-const bool loadTimeValuesSet = [] {
-    uiData::resetForTests();
-    return true;
-}();
-}  // namespace
+const bool uiData::loadTimeValuesSet = (restoreLoadTimeValues(), true);
 
 void uiData::restoreLoadTimeValues() {
     curScore = 20;

@@ -191,4 +191,5 @@ private:
     static void restoreLoadTimeValues();
 
     static std::unique_ptr<uiData> instance;
+    static const bool loadTimeValuesSet;
 };

@@ -34,8 +34,9 @@ void sendRequest(engine::HttpMethod method, std::string url, LeaderBoard::Handle
     engine::HttpClient& client = engine::HttpClient::shared();
     if (!fitsUrlLimit(url)) {
         // Cutting the URL would send a different request; failing keeps the caller's logic intact.
-        engine::logFormat(engine::LogLevel::Warning, "main", "leaderboard request of %zu bytes over the %zu-byte limit, not sent",
-                          url.size(), kMaxUrlBytes);
+        engine::logFormat(engine::LogLevel::Warning, "main",
+                          "leaderboard request of %zu bytes over the %zu-byte limit, not sent", url.size(),
+                          kMaxUrlBytes);
         client.fail({method, {}, std::move(handler)}, "URL too long");
         return;
     }
@@ -54,12 +55,12 @@ void LeaderBoard::updateUserName(const std::string& name, Handler handler) {
 
 void LeaderBoard::commitLeaderBoardData(int32_t score, const std::string& tag, LeaderBoradType type,
                                         const std::string& date, const InfoMap& playerInfo, Handler handler) {
-    sendRequest(engine::HttpMethod::Post, commitScoreUrl(currentIdentity(), score, tag, type, date, playerInfo),
-                std::move(handler));
+    sendRequest(engine::HttpMethod::Post,
+                commitScoreUrl(currentIdentity(), score, tag, type, date, playerInfo), std::move(handler));
 }
 
-void LeaderBoard::getLeaderBoardsData(const std::string& tag, int32_t start, int32_t end, LeaderBoradType type,
-                                      const std::string& date, Handler handler) {
+void LeaderBoard::getLeaderBoardsData(const std::string& tag, int32_t start, int32_t end,
+                                      LeaderBoradType type, const std::string& date, Handler handler) {
     std::string url = downloadRankingUrl(currentIdentity(), tag, start, end, type, date);
     engine::logFormat(engine::LogLevel::Debug, "main", "********%s", redactUid(url).c_str());
     sendRequest(engine::HttpMethod::Get, std::move(url), std::move(handler));
@@ -69,14 +70,24 @@ bool LeaderBoard::checkRegistOrCommitSuccess(const engine::HttpResponse* respons
     return response != nullptr && replyReportsSuccess(response->succeeded, response->body);
 }
 
-std::string LeaderBoard::createJsonSentence(const InfoMap& members) { return tesk::createJsonSentence(members); }
+std::string LeaderBoard::createJsonSentence(const InfoMap& members) {
+    return tesk::createJsonSentence(members);
+}
 
-std::string LeaderBoard::getURL() { return currentSettings().baseUrl; }
+std::string LeaderBoard::getURL() {
+    return currentSettings().baseUrl;
+}
 
-std::string LeaderBoard::getAppID() { return currentSettings().appId; }
+std::string LeaderBoard::getAppID() {
+    return currentSettings().appId;
+}
 
-std::string LeaderBoard::getTag() { return std::string(kWeekBoardTag); }
+std::string LeaderBoard::getTag() {
+    return std::string(kWeekBoardTag);
+}
 
-std::string LeaderBoard::getUUID() { return TeskSDK::getConfig(kDeviceIdConfig); }
+std::string LeaderBoard::getUUID() {
+    return TeskSDK::getConfig(kDeviceIdConfig);
+}
 
 }  // namespace tesk

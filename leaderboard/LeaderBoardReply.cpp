@@ -86,8 +86,8 @@ std::optional<RankingReply> readRankingReply(bool transferSucceeded, std::string
     return reply;
 }
 
-OwnStanding applyOwnRecord(const std::optional<OwnRecord>& own, OwnStanding standing,
-                           bool isHaveOnLineRMS, NoScoreRule noScoreRule) {
+OwnStanding applyOwnRecord(const std::optional<OwnRecord>& own, OwnStanding standing, bool isHaveOnLineRMS,
+                           NoScoreRule noScoreRule) {
     if (!own) return standing;
     standing.theRst = own->rank >= 1 ? own->rank : kUnranked;
     if (own->score >= 1) {

@@ -19,8 +19,8 @@ bool replyReportsSuccess(bool transferSucceeded, std::string_view body);
 
 /// Element 0 of "data": the player's own record.
 struct OwnRecord {
-    int32_t rank = 0;  // "r"; 0 when missing or not an integer
-    int32_t score = 0;  // "s"
+    int32_t rank = 0;                 // "r"; 0 when missing or not an integer
+    int32_t score = 0;                // "s"
     std::optional<std::string> nick;  // "nick" of the JSON text in "i"
 
     bool operator==(const OwnRecord&) const = default;
@@ -28,10 +28,10 @@ struct OwnRecord {
 
 /// Elements 1 onward of "data", in rank order.
 struct RankRow {
-    std::string uid;  // "u"; empty when missing or not text
-    std::optional<std::string> nick;  // "nick" of the JSON text in "i"
+    std::string uid;                     // "u"; empty when missing or not text
+    std::optional<std::string> nick;     // "nick" of the JSON text in "i"
     std::optional<std::string> country;  // "other" of the JSON text in "i"
-    int32_t score = 0;  // "s"
+    int32_t score = 0;                   // "s"
 
     bool operator==(const RankRow&) const = default;
 };
@@ -45,7 +45,8 @@ struct RankingReply {
     bool operator==(const RankingReply&) const = default;
 };
 
-/// The ranking in a download's reply, or nothing when the reply fails the success test.
+/// The ranking in a download's reply, or nothing when the reply fails the success test. A value
+/// is present exactly when the download counts as accepted, even with no usable "data".
 std::optional<RankingReply> readRankingReply(bool transferSucceeded, std::string_view body);
 
 /// The player's values that an own record may change.
@@ -69,10 +70,10 @@ enum class NoScoreRule {
 /// The standing after applying an own record: rank ≥ 1 is taken, else unranked; a score ≥ 1
 /// overrides all three bests (even a higher local one); a score of -1 follows the rule; a nick
 /// replaces the name. Without an own record the standing is returned unchanged.
-OwnStanding applyOwnRecord(const std::optional<OwnRecord>& own, OwnStanding standing,
-                           bool isHaveOnLineRMS, NoScoreRule noScoreRule);
+OwnStanding applyOwnRecord(const std::optional<OwnRecord>& own, OwnStanding standing, bool isHaveOnLineRMS,
+                           NoScoreRule noScoreRule);
 
-/// Appends the reply's rows to a list of ranking rows (any type with text fields uid, nick,
+/// Appends the reply's rows to a list of ranking rows (`RankPlayer`, or any type with text fields uid, nick,
 /// country and an integer score); a missing nick or country stays empty.
 template <class Row>
 void appendRankRows(const RankingReply& reply, std::vector<Row>& rows) {

@@ -79,10 +79,14 @@ std::string percentEncode(std::string_view text) {
 
 InfoMap submissionTypeObject(LeaderBoradType type, std::string_view date) {
     switch (type) {
-        case TypeAllRank: return {{"allrak", "allrak"}};
-        case TypeMonth: return {{"month", std::string(date)}};
-        case TypeWeek: return {{"week", std::string(date)}};
-        case TypeDay: return {{"day", std::string(date)}};
+        case TypeAllRank:
+            return {{"allrak", "allrak"}};
+        case TypeMonth:
+            return {{"month", std::string(date)}};
+        case TypeWeek:
+            return {{"week", std::string(date)}};
+        case TypeDay:
+            return {{"day", std::string(date)}};
     }
     return {};
 }
@@ -139,7 +143,8 @@ std::string redactUid(std::string_view url) {
     while (pos < url.size()) {
         // pos points at the '?' or '&' that opens a parameter.
         const size_t next = url.find('&', pos + 1);
-        const std::string_view parameter = url.substr(pos, next == std::string_view::npos ? next : next - pos);
+        const std::string_view parameter =
+            url.substr(pos, next == std::string_view::npos ? next : next - pos);
         if (parameter.substr(1, 4) == "uid=") {
             out += parameter.substr(0, 5);
             out += "***";

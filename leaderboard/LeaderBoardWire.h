@@ -63,7 +63,9 @@ std::string downloadRankingUrl(const RequestIdentity& identity, std::string_view
                                int32_t end, LeaderBoradType type, std::string_view date);
 
 /// True when the URL fits the client's limit of kMaxUrlBytes.
-inline bool fitsUrlLimit(std::string_view url) { return url.size() <= kMaxUrlBytes; }
+inline bool fitsUrlLimit(std::string_view url) {
+    return url.size() <= kMaxUrlBytes;
+}
 
 /// The URL with the value of its "uid" query parameter replaced by "***", for logs: the device
 /// id is the player's only credential and never goes into a log in the clear.

@@ -17,7 +17,9 @@ void initialiseCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-const char* methodName(HttpMethod method) { return method == HttpMethod::Post ? "POST" : "GET"; }
+const char* methodName(HttpMethod method) {
+    return method == HttpMethod::Post ? "POST" : "GET";
+}
 
 // One request on its way: owned by the worker while it transfers, then by the finished queue
 // until its handler has run on the game thread.
@@ -131,6 +133,11 @@ struct HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        if (!options.trustedCertificatesPem.empty()) {
+            curl_blob authorities{const_cast<char*>(options.trustedCertificatesPem.data()),
+                                  options.trustedCertificatesPem.size(), CURL_BLOB_NOCOPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+        }
         if (transfer->request.method == HttpMethod::Post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
@@ -159,7 +166,7 @@ struct HttpClient::Worker {
         transfer->easy = nullptr;
         if (result != CURLE_OK) {
             response.body.clear();  // a cut-off body is no reply
-            response.error = transfer->bodyTooLarge        ? "reply body too large"
+            response.error = transfer->bodyTooLarge          ? "reply body too large"
                              : transfer->errorBuffer[0] != 0 ? transfer->errorBuffer
                                                              : curl_easy_strerror(result);
         } else if (response.responseCode < 200 || response.responseCode > 299) {
@@ -176,9 +183,9 @@ struct HttpClient::Worker {
     const HttpClientOptions options;
     CURLM* multi = nullptr;
     std::mutex mutex;
-    std::vector<std::unique_ptr<Transfer>> incoming;  // guarded by mutex
-    std::vector<std::unique_ptr<Transfer>> finished;  // guarded by mutex
-    bool stopping = false;                             // guarded by mutex
+    std::vector<std::unique_ptr<Transfer>> incoming;    // guarded by mutex
+    std::vector<std::unique_ptr<Transfer>> finished;    // guarded by mutex
+    bool stopping = false;                              // guarded by mutex
     std::map<CURL*, std::unique_ptr<Transfer>> active;  // worker thread only
     std::size_t pending = 0;                            // dispatching thread only
     std::thread thread;
@@ -190,14 +197,18 @@ HttpClient& HttpClient::shared() {
 }
 
 HttpClient::HttpClient(HttpClientOptions options) : worker_(std::make_unique<Worker>(options)) {
-    if (worker_->multi == nullptr) logLine(LogLevel::Error, "main", "http client could not start; requests will fail");
+    if (worker_->multi == nullptr)
+        logLine(LogLevel::Error, "main", "http client could not start; requests will fail");
 }
 
-HttpClient::~HttpClient() { shutdown(); }
+HttpClient::~HttpClient() {
+    shutdown();
+}
 
 void HttpClient::send(HttpRequest request) {
     if (shutDown_) {
-        logFormat(LogLevel::Warning, "main", "http %s dropped: the client is shut down", methodName(request.method));
+        logFormat(LogLevel::Warning, "main", "http %s dropped: the client is shut down",
+                  methodName(request.method));
         return;
     }
     ++worker_->pending;
@@ -231,6 +242,8 @@ void HttpClient::shutdown() {
     worker_.reset();
 }
 
-std::size_t HttpClient::pendingCount() const { return worker_ ? worker_->pending : 0; }
+std::size_t HttpClient::pendingCount() const {
+    return worker_ ? worker_->pending : 0;
+}
 
 }  // namespace engine

@@ -36,6 +36,9 @@ struct HttpClientOptions {
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};  ///< a stalled server never holds a request longer
     std::size_t maxBodyBytes = 4 * 1024 * 1024;     ///< a longer reply fails instead of filling memory
+    /// PEM certificates that alone are trusted for https (a private server's own authority);
+    /// empty: the system's trust store. Certificates and host names are always verified.
+    std::string trustedCertificatesPem;
 };
 
 /// Sends requests over http or https (no other scheme, no redirects followed) and keeps each one,

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/SdlRender.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
@@ -16,18 +18,34 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
     return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
+// Without rotation or skew a quad is a plain scaled blit, far cheaper than triangles in
+// the software renderer.
+bool isAxisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
+
+SDL_FRect frameRect(const Transform& toFrame, const Rect& r) {
+    const Rect bounds = toFrame.apply(r);
+    return {bounds.minX(), bounds.minY(), bounds.size.width, bounds.size.height};
+}
+
 SDL_Vertex sdlVertex(const Transform& toFrame, Vec2 position, Color4B color, Vec2 texCoord) {
     const Vec2 p = toFrame.apply(position);
     return SDL_Vertex{{p.x, p.y}, {color.r, color.g, color.b, color.a}, {texCoord.x, texCoord.y}};
 }
 
+// Blending onto a transparent picture leaves colour multiplied by alpha (and composites
+// correctly that way); dividing it out gives the straight alpha that later blending expects.
+void unpremultiply(std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        const int alpha = rgba[i + 3];
+        if (alpha == 0 || alpha == 255) continue;
+        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>(std::min(255, rgba[i + c] * 255 / alpha));
+    }
+}
+
 }  // namespace
 
 Renderer::Impl::~Impl() {
-    for (Texture::Impl* upload : uploads) {
-        upload->owner = nullptr;
-        upload->uploaded = nullptr;  // destroyed with the SDL renderer below
-    }
+    for (Texture::Impl* upload : uploads) upload->dropUploads(false);  // destroyed with the SDL renderer below
     for (SDL_Texture* layer : layers) SDL_DestroyTexture(layer);
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(frame);
@@ -38,9 +56,7 @@ SDL_Texture* Renderer::Impl::textureFor(const Texture& texture) {
     if (t.owner == this && t.uploaded) return t.uploaded;
     if (t.owner) {
         t.owner->uploads.erase(&t);
-        SDL_DestroyTexture(t.uploaded);
-        t.owner = nullptr;
-        t.uploaded = nullptr;
+        t.dropUploads(true);
     }
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, t.surface);
     if (!made) {
@@ -50,6 +66,52 @@ SDL_Texture* Renderer::Impl::textureFor(const Texture& texture) {
     t.owner = this;
     t.uploaded = made;
     uploads.insert(&t);
+    return made;
+}
+
+SDL_Texture* Renderer::Impl::variantFor(const Texture& texture, const SDL_Rect& source, int width, int height,
+                                        bool flipX, bool flipY) {
+    if (!textureFor(texture)) return nullptr;
+    Texture::Impl& t = texture.impl();
+    ++drawCount;
+    for (Texture::Impl::Variant& v : t.variants) {
+        if (v.width == width && v.height == height && v.flipX == flipX && v.flipY == flipY &&
+            SDL_RectEquals(&v.source, &source)) {
+            v.lastUse = drawCount;
+            return v.texture;
+        }
+    }
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!sized) return nullptr;
+    SDL_Rect from = source;
+    if (SDL_SoftStretchLinear(t.surface, &from, sized, nullptr) != 0) SDL_SoftStretch(t.surface, &from, sized, nullptr);
+    if (flipX || flipY) {
+        auto* pixels = static_cast<std::uint32_t*>(sized->pixels);
+        const int stride = sized->pitch / 4;
+        for (int y = 0; y < (flipY ? height / 2 : height); ++y) {
+            for (int x = 0; x < (flipY ? width : width / 2); ++x) {
+                const int mx = flipX ? width - 1 - x : x;
+                const int my = flipY ? height - 1 - y : y;
+                std::swap(pixels[y * stride + x], pixels[my * stride + mx]);
+            }
+        }
+        if (flipX && flipY && height % 2 == 1) {
+            // The middle row was left alone by the row swaps; mirror it on its own.
+            std::uint32_t* row = pixels + (height / 2) * stride;
+            std::reverse(row, row + width);
+        }
+    }
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, sized);
+    SDL_FreeSurface(sized);
+    if (!made) return nullptr;
+    if (t.variants.size() >= Texture::Impl::kMaxVariants) {
+        // Animated sizes come and go; the least recently drawn copy makes room.
+        auto oldest = std::min_element(t.variants.begin(), t.variants.end(),
+                                       [](const auto& a, const auto& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        t.variants.erase(oldest);
+    }
+    t.variants.push_back({source, width, height, flipX, flipY, made, drawCount});
     return made;
 }
 
@@ -77,16 +139,21 @@ int Renderer::width() const { return impl_->frame->w; }
 int Renderer::height() const { return impl_->frame->h; }
 
 void Renderer::beginFrame(Color4B clear) {
+    const Director& director = Director::shared();
+    const Size screen = director.frameSize();
+    beginFrame(clear, Transform::scaling(static_cast<float>(width()) / screen.width,
+                                         static_cast<float>(height()) / screen.height) *
+                          director.designToPixelTransform());
+}
+
+void Renderer::beginFrame(Color4B clear, const Transform& designToFrame) {
     Impl& r = *impl_;
     while (!r.layers.empty()) {
         SDL_DestroyTexture(r.layers.back());
         r.layers.pop_back();
     }
     SDL_SetRenderTarget(r.renderer, nullptr);
-    const Director& director = Director::shared();
-    const Size screen = director.frameSize();
-    r.view = Transform::scaling(static_cast<float>(width()) / screen.width, static_cast<float>(height()) / screen.height) *
-             director.designToPixelTransform();
+    r.view = designToFrame;
     SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r.renderer, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(r.renderer);
@@ -106,6 +173,27 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
     if (flipX) std::swap(u0, u1);
     if (flipY) std::swap(vTop, vBottom);
     const Transform toFrame = impl_->view * nodeToWorld;
+    if (isAxisAligned(toFrame)) {
+        // The view turns y up into y down, so an upright quad has d < 0.
+        const bool mirrorX = (toFrame.a < 0) != flipX;
+        const bool mirrorY = (toFrame.d > 0) != flipY;
+        const SDL_Rect src{static_cast<int>(source.minX()), static_cast<int>(source.minY()),
+                           static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+        const SDL_FRect area = frameRect(toFrame, quad);
+        const SDL_Rect dst{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                           static_cast<int>(std::lround(area.x + area.w)) - static_cast<int>(std::lround(area.x)),
+                           static_cast<int>(std::lround(area.y + area.h)) - static_cast<int>(std::lround(area.y))};
+        if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+        // The software renderer blends scaled copies slowly; a cached resized copy blits fast.
+        const bool plain = dst.w == src.w && dst.h == src.h && !mirrorX && !mirrorY;
+        SDL_Texture* drawn = plain ? sdlTexture : impl_->variantFor(texture, src, dst.w, dst.h, mirrorX, mirrorY);
+        if (!drawn) return;
+        SDL_SetTextureBlendMode(drawn, sdlBlend(blend));
+        SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(drawn, tint.a);
+        SDL_RenderCopy(impl_->renderer, drawn, plain ? &src : nullptr, &dst);
+        return;
+    }
     const std::array<SDL_Vertex, 4> vertices = {
         sdlVertex(toFrame, {quad.minX(), quad.minY()}, tint, {u0, vBottom}),
         sdlVertex(toFrame, {quad.maxX(), quad.minY()}, tint, {u1, vBottom}),
@@ -120,6 +208,32 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
 void Renderer::fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B bottom, Color4B top) {
     if (bottom.a == 0 && top.a == 0) return;
     const Transform toFrame = impl_->view * nodeToWorld;
+    if (isAxisAligned(toFrame)) {
+        // Opaque fills replace what is below; copying is much cheaper than blending.
+        const bool opaque = bottom.a == 255 && top.a == 255;
+        SDL_SetRenderDrawBlendMode(impl_->renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_FRect area = frameRect(toFrame, rect);
+        if (bottom == top) {
+            SDL_SetRenderDrawColor(impl_->renderer, top.r, top.g, top.b, top.a);
+            SDL_RenderFillRectF(impl_->renderer, &area);
+            return;
+        }
+        // A vertical gradient as one band per frame row.
+        const bool upright = toFrame.d < 0;
+        const int rows = std::max(1, static_cast<int>(std::ceil(area.h)));
+        for (int row = 0; row < rows; ++row) {
+            const float t = (row + 0.5f) / static_cast<float>(rows);  // 0 at the top row
+            const float towardsBottom = upright ? t : 1 - t;
+            auto mix = [&](std::uint8_t a, std::uint8_t b) {
+                return static_cast<std::uint8_t>(a + (b - a) * towardsBottom + 0.5f);
+            };
+            SDL_SetRenderDrawColor(impl_->renderer, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b),
+                                   mix(top.a, bottom.a));
+            const SDL_FRect band{area.x, area.y + static_cast<float>(row) * area.h / rows, area.w, area.h / rows};
+            SDL_RenderFillRectF(impl_->renderer, &band);
+        }
+        return;
+    }
     const std::array<SDL_Vertex, 4> vertices = {
         sdlVertex(toFrame, {rect.minX(), rect.minY()}, bottom, {}),
         sdlVertex(toFrame, {rect.maxX(), rect.minY()}, bottom, {}),
@@ -191,12 +305,9 @@ void Renderer::popMaskedLayers(float alphaThreshold, bool inverted) {
         const bool inMask = maskPixels[i * 4 + 3] > limit;
         if (inMask == inverted) {
             p[0] = p[1] = p[2] = p[3] = 0;
-        } else if (p[3] > 0 && p[3] < 255) {
-            // Drawing onto a transparent layer multiplied colour by alpha; undo that before
-            // the layer is blended once more onto the frame.
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::min(255, p[c] * 255 / p[3]));
         }
     }
+    unpremultiply(contentPixels);
     SDL_Texture* combined = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width(), height());
     if (!combined) return;
     SDL_UpdateTexture(combined, nullptr, contentPixels.data(), width() * 4);
@@ -210,6 +321,12 @@ std::vector<std::uint8_t> Renderer::readPixels() const {
     SDL_SetRenderTarget(impl_->renderer, nullptr);
     SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), width() * 4);
     return pixels;
+}
+
+RefPtr<Texture> Renderer::toTexture(float pixelsPerPoint) const {
+    std::vector<std::uint8_t> pixels = readPixels();
+    unpremultiply(pixels);
+    return Texture::fromPixels(width(), height(), pixels.data(), pixelsPerPoint);
 }
 
 bool Renderer::savePng(const std::string& path) const {

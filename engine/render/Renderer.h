@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ public:
 
     /// Clears the frame and reads the design-to-frame mapping from the director.
     void beginFrame(Color4B clear = {0, 0, 0, 255});
+    /// Clears the frame and uses the given mapping (for drawing into a picture of one's own).
+    void beginFrame(Color4B clear, const Transform& designToFrame);
     /// Design space to frame pixels (origin top-left) for the current frame.
     const Transform& designToFrame() const;
 
@@ -61,6 +64,9 @@ public:
 
     /// The frame as RGBA bytes, row 0 at the top.
     std::vector<std::uint8_t> readPixels() const;
+    /// The frame as a texture with straight (not premultiplied) alpha, for a frame that was
+    /// cleared transparent and drawn into as a picture.
+    RefPtr<Texture> toTexture(float pixelsPerPoint) const;
     /// Writes the frame as a PNG; false (and a log line) on failure.
     bool savePng(const std::string& path) const;
 

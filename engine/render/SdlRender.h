@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -13,11 +14,26 @@
 namespace engine {
 
 struct Texture::Impl {
+    /// A resized and/or mirrored copy of part of the image, ready for an unscaled blit.
+    struct Variant {
+        SDL_Rect source;
+        int width;
+        int height;
+        bool flipX;
+        bool flipY;
+        SDL_Texture* texture;
+        std::uint64_t lastUse;
+    };
+    static constexpr std::size_t kMaxVariants = 8;
+
     SDL_Surface* surface = nullptr;  // RGBA32, owned
-    // The renderer-side copy, made on first draw by the renderer that draws it.
+    // The renderer-side copies, made on first draw by the renderer that draws it.
     Renderer::Impl* owner = nullptr;
     SDL_Texture* uploaded = nullptr;
+    std::vector<Variant> variants;
     ~Impl();
+    /// Destroys the renderer-side copies (when `destroy`) and forgets them.
+    void dropUploads(bool destroy);
 };
 
 struct Renderer::Impl {
@@ -26,10 +42,13 @@ struct Renderer::Impl {
     std::vector<SDL_Texture*> layers;       // render targets in use, innermost last
     std::unordered_set<Texture::Impl*> uploads;  // textures holding an SDL_Texture of ours
     Transform view;
+    std::uint64_t drawCount = 0;
     ~Impl();
 
     /// The SDL texture for `texture` on this renderer, made on first use.
     SDL_Texture* textureFor(const Texture& texture);
+    /// A copy of `source` resized to width × height and mirrored as asked, cached per texture.
+    SDL_Texture* variantFor(const Texture& texture, const SDL_Rect& source, int width, int height, bool flipX, bool flipY);
 };
 
 /// Makes an RGBA32 copy of any surface (the original is left alone); null on failure.

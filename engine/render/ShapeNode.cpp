@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace engine {
@@ -10,6 +11,7 @@ RefPtr<ShapeNode> ShapeNode::create() { return makeRef<ShapeNode>(); }
 
 void ShapeNode::addPolygon(std::span<const Vec2> corners, Color4B color) {
     if (corners.size() < 3) return;
+    baked_ = nullptr;
     const int first = static_cast<int>(vertices_.size());
     for (Vec2 p : corners) vertices_.push_back(Vertex{p, color, {}});
     for (int i = 1; i + 1 < static_cast<int>(corners.size()); ++i) {
@@ -63,12 +65,47 @@ void ShapeNode::addLine(Vec2 from, Vec2 to, float width, Color4B color) {
 }
 
 void ShapeNode::clear() {
+    baked_ = nullptr;
     vertices_.clear();
     indices_.clear();
 }
 
+void ShapeNode::bake(float scaleX, float scaleY) {
+    baked_ = nullptr;
+    bakedScale_ = {scaleX, scaleY};
+    float minX = vertices_[0].position.x, maxX = minX, minY = vertices_[0].position.y, maxY = minY;
+    for (const Vertex& v : vertices_) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    // One spare pixel on each side so edges are not clipped by rounding.
+    const int width = static_cast<int>(std::ceil((maxX - minX) * scaleX)) + 2;
+    const int height = static_cast<int>(std::ceil((maxY - minY) * scaleY)) + 2;
+    if (width > 4096 || height > 4096) return;  // too big to keep; drawn as triangles instead
+    std::unique_ptr<Renderer> picture = Renderer::create(width, height);
+    if (!picture) return;
+    picture->beginFrame({0, 0, 0, 0}, Transform{scaleX, 0, 0, -scaleY, 1 - minX * scaleX, 1 + maxY * scaleY});
+    picture->drawTriangles(nullptr, Transform::identity(), vertices_, indices_);
+    baked_ = picture->toTexture(1);
+    bakedQuad_ = {{minX - 1 / scaleX, maxY + 1 / scaleY - height / scaleY}, {width / scaleX, height / scaleY}};
+}
+
 void ShapeNode::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t shownOpacity) {
     if (indices_.empty() || shownOpacity == 0) return;
+    const Transform toFrame = renderer.designToFrame() * nodeToWorld;
+    if (toFrame.b == 0 && toFrame.c == 0 && toFrame.a > 0 && toFrame.d < 0) {
+        const Vec2 scale{toFrame.a, -toFrame.d};
+        if (!baked_ || std::abs(scale.x - bakedScale_.x) > 1e-3f || std::abs(scale.y - bakedScale_.y) > 1e-3f) {
+            bake(scale.x, scale.y);
+        }
+        if (baked_) {
+            const Rect whole{{0, 0}, {static_cast<float>(baked_->pixelWidth()), static_cast<float>(baked_->pixelHeight())}};
+            renderer.drawTexture(*baked_, whole, nodeToWorld, bakedQuad_, Color4B{255, 255, 255, shownOpacity});
+            return;
+        }
+    }
     if (shownOpacity == 255) {
         renderer.drawTriangles(nullptr, nodeToWorld, vertices_, indices_);
         return;

@@ -6,11 +6,13 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 /// Collects filled shapes in node space and draws them, faded by the node's opacity.
-/// Shapes stay until `clear`.
+/// Shapes stay until `clear`. Drawn upright, the shapes are rasterised once into a picture
+/// (again when they or the scale change) and blitted, which keeps big boards cheap.
 class ShapeNode : public Node {
 public:
     static RefPtr<ShapeNode> create();
@@ -27,9 +29,14 @@ public:
     void draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) override;
 
 private:
+    void bake(float scaleX, float scaleY);
+
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<Vertex> faded_;  // reused when drawing below full opacity
+    std::vector<Vertex> faded_;  // reused when drawing rotated below full opacity
+    RefPtr<Texture> baked_;
+    Rect bakedQuad_;
+    Vec2 bakedScale_;
 };
 
 }  // namespace engine

@@ -16,10 +16,20 @@ SDL_Surface* convertToRgba(SDL_Surface* surface) {
     return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
 }
 
+void Texture::Impl::dropUploads(bool destroy) {
+    if (destroy) {
+        SDL_DestroyTexture(uploaded);
+        for (Variant& v : variants) SDL_DestroyTexture(v.texture);
+    }
+    uploaded = nullptr;
+    variants.clear();
+    owner = nullptr;
+}
+
 Texture::Impl::~Impl() {
     if (owner) {
         owner->uploads.erase(this);
-        SDL_DestroyTexture(uploaded);
+        dropUploads(true);
     }
     SDL_FreeSurface(surface);
 }

@@ -40,11 +40,12 @@ RefPtr<ParticleEmitter> ParticleEmitter::create(ParticleDescription description,
 }
 
 bool ParticleEmitter::init(ParticleDescription description, std::uint64_t seed) {
-    texture_ = TextureCache::shared().get(description.texture);
-    if (!texture_) {
+    if (!FileUtils::shared().exists(description.texture)) {
         logFormat(LogLevel::Error, "engine", "particles: texture \"%s\" not found", description.texture.c_str());
         return false;
     }
+    texture_ = TextureCache::shared().get(description.texture);  // logs its own line if it cannot decode
+    if (!texture_) return false;
     simulation_.emplace(std::move(description), seed);
     scheduleUpdate();
     return true;

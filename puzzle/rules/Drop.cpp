@@ -17,6 +17,7 @@ Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& sh
 DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
                      ClearingSequence& sequence) {
     DropEvent event;
+    event.anchor = anchor;
     setModeToMap(board, shape, anchor, colorId);
     event.cellsPlaced = static_cast<int32_t>(shape.size());
     // The sequence's list is reused from drop to drop, so a drop rarely allocates.
@@ -30,6 +31,18 @@ DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t c
         event.praise = praiseFor(event.linesCompleted);
     }
     return event;
+}
+
+std::optional<DropEvent> dropPiece(Board& board, const BoardGeometry& geometry, const Shape& shape,
+                                   Point piecePos, int32_t colorId, int32_t& teachIndex,
+                                   ClearingSequence& sequence) {
+    // Shadows left by the last preview must not count as filled cells in the line test.
+    clearColorShadow(board);
+    const Landing landing = checkIsIn(board, geometry, shape, piecePos, true, teachIndex);
+    if (!landing.fits) {
+        return std::nullopt;
+    }
+    return commitDrop(board, shape, landing.anchor, colorId, sequence);
 }
 
 }  // namespace rules

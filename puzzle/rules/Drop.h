@@ -3,6 +3,7 @@
 // happened as values; the scene turns them into looks, effects and sounds.
 
 #include <cstdint>
+#include <optional>
 
 #include "puzzle/rules/Board.h"
 #include "puzzle/rules/Clearing.h"
@@ -13,6 +14,7 @@ namespace rules {
 
 /// What a committed drop did.
 struct DropEvent {
+    CellPos anchor{};            ///< where the piece's cell (0, 0) landed
     int32_t cellsPlaced = 0;     ///< cells written; also the points credited at once
     int32_t linesCompleted = 0;  ///< distinct rows and columns completed (L)
     int32_t lineBonus = 0;       ///< (5L + 5) × L, credited when the popup ends
@@ -35,5 +37,12 @@ Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& sh
 /// (recorded outwards from each piece cell) and, when any, starts the clearing sequence.
 DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
                      ClearingSequence& sequence);
+
+/// The finger lifts with the piece's cell (0, 0) at `piecePos`: resets the preview shadows,
+/// runs the landing test with drop (tutorial rules included, `teachIndex` advanced only on
+/// success) and, when it lands, commits it. Nothing when the piece must go back to its slot.
+std::optional<DropEvent> dropPiece(Board& board, const BoardGeometry& geometry, const Shape& shape,
+                                   Point piecePos, int32_t colorId, int32_t& teachIndex,
+                                   ClearingSequence& sequence);
 
 }  // namespace rules

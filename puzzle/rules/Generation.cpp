@@ -186,10 +186,12 @@ Offer produceFittingSet(const GenerationInput& input, RandomSource& random, int3
 }
 
 bool easyFlag(const EasyRule& rule, int32_t score) {
+    // In 64 bits: the limits come from remote configuration and may be anything.
+    const int64_t points = score;
     if (rule.reviveOffered) {
-        return score < rule.scoreAtRevive + rule.fdRevive_bonus;
+        return points < int64_t{rule.scoreAtRevive} + rule.fdRevive_bonus;
     }
-    return score < rule.fdEnd && score < rule.fdStart + rule.dayWinCount * rule.fdStep;
+    return points < rule.fdEnd && points < int64_t{rule.fdStart} + int64_t{rule.dayWinCount} * rule.fdStep;
 }
 
 }  // namespace rules

@@ -9,6 +9,19 @@ namespace {
 
 using PlayerStateTest = DataTest;
 
+// No reset first: under ctest each test runs in a process of its own, so this sees the values the
+// library starts with (and after any other test, the fixture has restored them).
+TEST(PlayerStateLoadTest, ValuesAreSetWhenTheLibraryLoads) {
+    EXPECT_EQ(uiData::curScore, 20);
+    EXPECT_EQ(uiData::onLineSecond.load(), 300);
+    EXPECT_EQ(uiData::engineRow, 8);
+    EXPECT_EQ(uiData::engineSpaceH, 80);
+    EXPECT_EQ(uiData::curModeID, 1);
+    EXPECT_TRUE(uiData::isHaveOnLineRMS);
+    EXPECT_EQ(uiData::curCoin, 10000);
+    EXPECT_EQ(uiData::gunLockInfo[13], -1);
+}
+
 TEST_F(PlayerStateTest, FreshStartWithoutRecordsShowsStartValues) {
     EXPECT_EQ(uiData::onLineSecond.load(), 300) << "load-time value before the singleton exists";
     ASSERT_NE(uiData::getInstance(), nullptr);
@@ -55,6 +68,8 @@ TEST_F(PlayerStateTest, ConstructionRestoresTheRecordAfterStartValuesAndCatalogu
     uiData::scoreTop = {9, 9, 9, 9, 9, 9};
     uiData::curCoin = 1234;
     uiData::teachIndex = 3;
+    uiData::dayWinCount = 4;
+    uiData::winCount = 9;
     ASSERT_TRUE(uiRms::writeRMS());
     uiData::resetForTests();
 
@@ -64,6 +79,8 @@ TEST_F(PlayerStateTest, ConstructionRestoresTheRecordAfterStartValuesAndCatalogu
     EXPECT_EQ(uiData::curCoin, 1234) << "the record is read after the start values";
     EXPECT_EQ(uiData::teachIndex, 3);
     EXPECT_EQ(uiData::onLineSecond.load(), 30);
+    EXPECT_EQ(uiData::winCount, 9);
+    EXPECT_EQ(uiData::dayWinCount, 0) << "games of this launch only, whatever was played earlier";
 }
 
 TEST_F(PlayerStateTest, InitDataInfoRestoresProgressionExtras) {

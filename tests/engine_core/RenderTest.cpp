@@ -122,7 +122,12 @@ TEST_F(RenderTest, SampleSceneMatchesTheReferenceImage) {
             if (d > 48) ++differing;
         }
     }
-    EXPECT_LT(differing, actual->pixelWidth() * actual->pixelHeight() / 200) << "see " << shot;
+    const bool close = differing < actual->pixelWidth() * actual->pixelHeight() / 200;
+    if (!close) {
+        const fs::path kept = fs::path(SL_TEST_OUTPUT_DIR) / "sample_scene_actual.png";
+        fs::copy_file(shot, kept, fs::copy_options::overwrite_existing);
+        ADD_FAILURE() << differing << " pixels differ from the reference; this frame is kept at " << kept;
+    }
 }
 
 TEST_F(RenderTest, ElementsLandWhereTheirNodesSay) {

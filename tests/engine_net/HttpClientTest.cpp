@@ -69,21 +69,23 @@ TEST(HttpClient, ResponsesReportTransferAndStatus) {
     const Case cases[] = {
         {"plain success", HttpMethod::Get, server.url("/text"), true, 200, "hello"},
         {"POST goes out with an empty body", HttpMethod::Post, server.url("/method"), true, 200, "POST 0"},
-        {"HTTP 500 is a failure whatever its body says", HttpMethod::Get, server.url("/status500"), false, 500,
-         R"({"status":1})"},
+        {"HTTP 500 is a failure whatever its body says", HttpMethod::Get, server.url("/status500"), false,
+         500, R"({"status":1})"},
         {"empty body", HttpMethod::Get, server.url("/empty"), true, 200, ""},
         {"redirects are not followed", HttpMethod::Get, server.url("/redirect"), false, 302, ""},
         {"unknown path", HttpMethod::Get, server.url("/nowhere"), false, 404, ""},
         {"a reply over the body limit fails", HttpMethod::Get, server.url("/big"), false, 200, ""},
         {"refused connection", HttpMethod::Get, refused, false, 0, ""},
         {"TLS handshake with a plain server fails", HttpMethod::Get, tlsToPlain, false, 0, ""},
-        {"schemes other than http and https are refused", HttpMethod::Get, "file:///etc/hostname", false, 0, ""},
+        {"schemes other than http and https are refused", HttpMethod::Get, "file:///etc/hostname", false, 0,
+         ""},
         {"malformed URL", HttpMethod::Get, "not a url", false, 0, ""},
     };
     std::vector<std::optional<HttpResponse>> responses(std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        client.send({cases[i].method, cases[i].url,
-                     [&responses, i](HttpClient&, const HttpResponse& response) { responses[i] = response; }});
+        client.send(
+            {cases[i].method, cases[i].url,
+             [&responses, i](HttpClient&, const HttpResponse& response) { responses[i] = response; }});
     }
     ASSERT_TRUE(pumpUntil(client, [&] { return client.pendingCount() == 0; }));
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -96,12 +98,38 @@ TEST(HttpClient, ResponsesReportTransferAndStatus) {
     }
 }
 
+TEST(HttpClient, HttpsVerifiesTheServerCertificate) {
+    const testing_net::TestCertificate serverCertificate;
+    const testing_net::TestCertificate otherCertificate;
+    testing_net::LoopbackServer server({}, &serverCertificate);
+    struct Case {
+        const char* what;
+        std::string trusted;
+        bool succeeded;
+    };
+    const Case cases[] = {
+        {"the server's own certificate is trusted", serverCertificate.pem(), true},
+        {"an unrelated certificate is trusted", otherCertificate.pem(), false},
+        {"the system's trust store does not know the server", "", false},
+    };
+    for (const Case& c : cases) {
+        HttpClient client(HttpClientOptions{.trustedCertificatesPem = c.trusted});
+        std::optional<HttpResponse> response;
+        client.send({HttpMethod::Get, server.url("/text"),
+                     [&](HttpClient&, const HttpResponse& r) { response = r; }});
+        ASSERT_TRUE(pumpUntil(client, [&] { return response.has_value(); })) << c.what;
+        EXPECT_EQ(response->succeeded, c.succeeded) << c.what << ": " << response->error;
+        EXPECT_EQ(response->body, c.succeeded ? "hello" : "") << c.what;
+    }
+}
+
 TEST(HttpClient, StalledServerFailsAtTheTotalTimeout) {
     testing_net::LoopbackServer server;
     HttpClient client(kShortTimeouts);
     std::optional<HttpResponse> response;
     const auto sent = Clock::now();
-    client.send({HttpMethod::Get, server.url("/stall"), [&](HttpClient&, const HttpResponse& r) { response = r; }});
+    client.send(
+        {HttpMethod::Get, server.url("/stall"), [&](HttpClient&, const HttpResponse& r) { response = r; }});
     ASSERT_TRUE(pumpUntil(client, [&] { return response.has_value(); }));
     const auto waited = Clock::now() - sent;
     EXPECT_FALSE(response->succeeded);
@@ -119,7 +147,8 @@ TEST(HttpClient, HandlersRunOnlyWhenDispatchedOnTheDispatchingThread) {
                      order.push_back(r.body);
                      threads.push_back(std::this_thread::get_id());
                  }});
-    client.fail({HttpMethod::Post, "http://unused.invalid/", [&](HttpClient&, const HttpResponse& r) {
+    client.fail({HttpMethod::Post, "http://unused.invalid/",
+                 [&](HttpClient&, const HttpResponse& r) {
                      EXPECT_FALSE(r.succeeded);
                      EXPECT_EQ(r.error, "URL too long");
                      order.push_back("failed");
@@ -140,8 +169,9 @@ TEST(HttpClient, HandlerMaySendTheNextRequest) {
     std::vector<std::string> bodies;
     client.send({HttpMethod::Get, server.url("/text"), [&](HttpClient& c, const HttpResponse& first) {
                      bodies.push_back(first.body);
-                     c.send({HttpMethod::Post, server.url("/method"),
-                             [&](HttpClient&, const HttpResponse& second) { bodies.push_back(second.body); }});
+                     c.send(
+                         {HttpMethod::Post, server.url("/method"),
+                          [&](HttpClient&, const HttpResponse& second) { bodies.push_back(second.body); }});
                  }});
     ASSERT_TRUE(pumpUntil(client, [&] { return bodies.size() == 2; }));
     EXPECT_EQ(bodies, (std::vector<std::string>{"hello", "POST 0"}));
@@ -176,7 +206,8 @@ TEST(HttpClient, HandlerThatShutsTheClientDownStopsTheRest) {
     HttpClient client(kShortTimeouts);
     int handlersRun = 0;
     for (int i = 0; i < 3; ++i) {
-        client.fail({HttpMethod::Get, "", [&](HttpClient& c, const HttpResponse&) {
+        client.fail({HttpMethod::Get, "",
+                     [&](HttpClient& c, const HttpResponse&) {
                          ++handlersRun;
                          c.shutdown();
                      }},
@@ -191,7 +222,8 @@ TEST(HttpClient, DestroyingTheClientAbandonsManyStalledTransfers) {
     int handlersRun = 0;
     auto client = std::make_unique<HttpClient>(HttpClientOptions{.totalTimeout = 10s});
     for (int i = 0; i < 6; ++i) {
-        client->send({HttpMethod::Get, server.url("/stall"), [&](HttpClient&, const HttpResponse&) { ++handlersRun; }});
+        client->send({HttpMethod::Get, server.url("/stall"),
+                      [&](HttpClient&, const HttpResponse&) { ++handlersRun; }});
     }
     ASSERT_TRUE(waitFor([&] { return server.stallsEntered() == 6; }));
     const auto before = Clock::now();
@@ -212,8 +244,8 @@ TEST(HttpClientExitDeathTest, ProcessExitWithARequestInFlightIsClean) {
     EXPECT_EXIT(
         {
             testing_net::LoopbackServer server;
-            HttpClient::shared().send(
-                {HttpMethod::Get, server.url("/stall"), [](HttpClient&, const HttpResponse&) { std::abort(); }});
+            HttpClient::shared().send({HttpMethod::Get, server.url("/stall"),
+                                       [](HttpClient&, const HttpResponse&) { std::abort(); }});
             waitFor([&] { return server.stallsEntered() == 1; });
             std::exit(0);  // static destruction shuts the shared client down with the transfer open
         },

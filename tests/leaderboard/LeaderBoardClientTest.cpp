@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 struct SeenRequest {
     std::string method;
-    std::string target;  // path and query exactly as they arrived
+    std::string target;      // path and query exactly as they arrived
     httplib::Params params;  // the query as the server decodes it
 };
 
@@ -75,8 +75,10 @@ private:
     std::mutex mutex_;
     std::vector<SeenRequest> seen_;
     testing_net::LoopbackServer server_{[this](httplib::Server& s) {
-        s.Get(R"(/api/index/\w+)", [this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
-        s.Post(R"(/api/index/\w+)", [this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
+        s.Get(R"(/api/index/\w+)",
+              [this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
+        s.Post(R"(/api/index/\w+)",
+               [this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
     }};
 };
 
@@ -90,27 +92,44 @@ TEST_F(LeaderBoardClient, RequestsArriveExactlyAsBuilt) {
         httplib::Params decoded;
     };
     const Case cases[] = {
-        {"register", [&](auto h) { LeaderBoard::registerUser(info, h); }, "POST",
-         "/api/index/setUserInfo?appid=4242&uinfo=%7B%22nick%22%3A%22Ann%20%5C%22A%5C%22%22%2C%22other%22%3A%22US%22%7D"
+        {"register",
+         [&](auto h) { LeaderBoard::registerUser(info, h); },
+         "POST",
+         "/api/index/"
+         "setUserInfo?appid=4242&uinfo=%7B%22nick%22%3A%22Ann%20%5C%22A%5C%22%22%2C%22other%22%3A%22US%22%7D"
          "&uid=dev-7",
          {{"appid", "4242"}, {"uinfo", R"({"nick":"Ann \"A\"","other":"US"})"}, {"uid", "dev-7"}}},
-        {"rename", [](auto h) { LeaderBoard::updateUserName("Zo\xC3\xAB &Co", h); }, "POST",
+        {"rename",
+         [](auto h) { LeaderBoard::updateUserName("Zo\xC3\xAB &Co", h); },
+         "POST",
          "/api/index/upNickName?appid=4242&uid=dev-7&nick=Zo%C3%AB%20%26Co",
          {{"appid", "4242"}, {"uid", "dev-7"}, {"nick", "Zo\xC3\xAB &Co"}}},
         {"weekly submission",
-         [&](auto h) { LeaderBoard::commitLeaderBoardData(1234, LeaderBoard::getTag(), TypeWeek, "202401", info, h); },
+         [&](auto h) {
+             LeaderBoard::commitLeaderBoardData(1234, LeaderBoard::getTag(), TypeWeek, "202401", info, h);
+         },
          "POST",
          "/api/index/setRaktype?appid=4242&uid=dev-7&tag=weeklist&score=1234"
-         "&uinfo=%7B%22nick%22%3A%22Ann%20%5C%22A%5C%22%22%2C%22other%22%3A%22US%22%7D&type=%7B%22week%22%3A%22202401%22%7D",
+         "&uinfo=%7B%22nick%22%3A%22Ann%20%5C%22A%5C%22%22%2C%22other%22%3A%22US%22%7D&type=%7B%22week%22%3A%"
+         "22202401%22%7D",
          {{"appid", "4242"},
           {"uid", "dev-7"},
           {"tag", "weeklist"},
           {"score", "1234"},
           {"uinfo", R"({"nick":"Ann \"A\"","other":"US"})"},
           {"type", R"({"week":"202401"})"}}},
-        {"weekly download", [](auto h) { LeaderBoard::getLeaderBoardsData("weeklist", 0, 33, TypeWeek, "202453", h); },
-         "GET", "/api/index/getUserRakInfo?appid=4242&uid=dev-7&tag=weeklist&type=%7B%22week%22%3A%22202453%22%7D&start=0&end=33",
-         {{"appid", "4242"}, {"uid", "dev-7"}, {"tag", "weeklist"}, {"type", R"({"week":"202453"})"}, {"start", "0"}, {"end", "33"}}},
+        {"weekly download",
+         [](auto h) { LeaderBoard::getLeaderBoardsData("weeklist", 0, 33, TypeWeek, "202453", h); },
+         "GET",
+         "/api/index/"
+         "getUserRakInfo?appid=4242&uid=dev-7&tag=weeklist&type=%7B%22week%22%3A%22202453%22%7D&start=0&end="
+         "33",
+         {{"appid", "4242"},
+          {"uid", "dev-7"},
+          {"tag", "weeklist"},
+          {"type", R"({"week":"202453"})"},
+          {"start", "0"},
+          {"end", "33"}}},
     };
     for (const Case& c : cases) {
         const size_t before = seen().size();
@@ -166,7 +185,8 @@ TEST_F(LeaderBoardClient, DownloadLogLineHidesTheDeviceId) {
         if (line.starts_with("********")) urlLines.push_back(line);
     }
     ASSERT_EQ(urlLines.size(), 1u);
-    EXPECT_NE(urlLines[0].find("/api/index/getUserRakInfo?appid=4242&uid=***&tag=weeklist"), std::string::npos);
+    EXPECT_NE(urlLines[0].find("/api/index/getUserRakInfo?appid=4242&uid=***&tag=weeklist"),
+              std::string::npos);
 }
 
 TEST(LeaderBoardSettingsFile, ShippedConfigNamesTheLocalServer) {

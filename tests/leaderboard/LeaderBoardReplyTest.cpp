@@ -4,6 +4,8 @@
 
 #include <ostream>
 
+#include "data/RankPlayer.h"
+
 namespace tesk {
 
 void PrintTo(const OwnRecord& own, std::ostream* out) {
@@ -126,7 +128,8 @@ TEST(LeaderBoardReply, RankingReplyThatFailsTheTestGivesNothing) {
 
 TEST(LeaderBoardReply, FortyRowsAreAllKept) {
     std::string body = R"({"status":1,"data":[{"s":1})";
-    for (int i = 0; i < 40; ++i) body += R"(,{"s":)" + std::to_string(1000 - i) + R"(,"u":"u)" + std::to_string(i) + "\"}";
+    for (int i = 0; i < 40; ++i)
+        body += R"(,{"s":)" + std::to_string(1000 - i) + R"(,"u":"u)" + std::to_string(i) + "\"}";
     body += "]}";
     const auto reply = readRankingReply(true, body);
     ASSERT_TRUE(reply.has_value());
@@ -146,22 +149,51 @@ TEST(LeaderBoardReply, OwnRecordAppliesToTheStanding) {
         OwnStanding expected;
     };
     const Case cases[] = {
-        {"server score overrides a higher local best, rank and name taken", OwnRecord{12, 3000, "Ann"}, true,
-         kReset, {12, 3000, 3000, 3000, "Ann"}},
-        {"rank 0 is unranked", OwnRecord{0, 100, std::nullopt}, true, kReset,
+        {"server score overrides a higher local best, rank and name taken",
+         OwnRecord{12, 3000, "Ann"},
+         true,
+         kReset,
+         {12, 3000, 3000, 3000, "Ann"}},
+        {"rank 0 is unranked",
+         OwnRecord{0, 100, std::nullopt},
+         true,
+         kReset,
          {kUnranked, 100, 100, 100, "Player1"}},
-        {"negative rank is unranked", OwnRecord{-4, 100, std::nullopt}, true, kReset,
+        {"negative rank is unranked",
+         OwnRecord{-4, 100, std::nullopt},
+         true,
+         kReset,
          {kUnranked, 100, 100, 100, "Player1"}},
-        {"no score this week with a stored record resets every best", OwnRecord{1, -1, std::nullopt}, true,
-         kReset, {1, 0, 0, 0, "Player1"}},
-        {"no score on a first start keeps the best", OwnRecord{1, -1, std::nullopt}, false, kReset,
+        {"no score this week with a stored record resets every best",
+         OwnRecord{1, -1, std::nullopt},
+         true,
+         kReset,
+         {1, 0, 0, 0, "Player1"}},
+        {"no score on a first start keeps the best",
+         OwnRecord{1, -1, std::nullopt},
+         false,
+         kReset,
          {1, 0, 5000, 0, "Player1"}},
-        {"no score on the leaderboard screen changes no score", OwnRecord{2, -1, "Bo"}, true, kKeep,
+        {"no score on the leaderboard screen changes no score",
+         OwnRecord{2, -1, "Bo"},
+         true,
+         kKeep,
          {2, 5000, 5000, 5000, "Bo"}},
-        {"score 0 changes no score", OwnRecord{3, 0, std::nullopt}, true, kReset, {3, 5000, 5000, 5000, "Player1"}},
-        {"score below -1 changes no score", OwnRecord{3, -2, std::nullopt}, true, kReset,
+        {"score 0 changes no score",
+         OwnRecord{3, 0, std::nullopt},
+         true,
+         kReset,
          {3, 5000, 5000, 5000, "Player1"}},
-        {"an empty server name is still a name", OwnRecord{3, 0, ""}, true, kReset, {3, 5000, 5000, 5000, ""}},
+        {"score below -1 changes no score",
+         OwnRecord{3, -2, std::nullopt},
+         true,
+         kReset,
+         {3, 5000, 5000, 5000, "Player1"}},
+        {"an empty server name is still a name",
+         OwnRecord{3, 0, ""},
+         true,
+         kReset,
+         {3, 5000, 5000, 5000, ""}},
         {"no own record changes nothing, not even the rank", std::nullopt, true, kReset, local},
     };
     for (const Case& c : cases) {
@@ -170,23 +202,12 @@ TEST(LeaderBoardReply, OwnRecordAppliesToTheStanding) {
 }
 
 TEST(LeaderBoardReply, RowsAreAppendedWithEmptyTextsForMissingValues) {
-    struct Player {
-        std::string uid, nick, country;
-        int32_t score = 0;
-    };
-    std::vector<Player> players{{"old", "Old", "GB", 1}};
+    std::vector<RankPlayer> players{{"old", "Old", "GB", 1}};
     RankingReply reply;
     reply.rows = {{"u1", "Bo", std::nullopt, 50}, {"", std::nullopt, "DE", 40}};
     appendRankRows(reply, players);
-    ASSERT_EQ(players.size(), 3u);
-    EXPECT_EQ(players[0].uid, "old");
-    EXPECT_EQ(players[1].uid, "u1");
-    EXPECT_EQ(players[1].nick, "Bo");
-    EXPECT_EQ(players[1].country, "");
-    EXPECT_EQ(players[1].score, 50);
-    EXPECT_EQ(players[2].nick, "");
-    EXPECT_EQ(players[2].country, "DE");
-    EXPECT_EQ(players[2].score, 40);
+    EXPECT_EQ(players,
+              (std::vector<RankPlayer>{{"old", "Old", "GB", 1}, {"u1", "Bo", "", 50}, {"", "", "DE", 40}}));
 }
 
 }  // namespace

@@ -31,14 +31,16 @@ TEST(LeaderBoardWire, RequestUrlsAreExact) {
          [] { return registerUserUrl(kIdentity, infoFilledOtherFirst("Jo\"e", "US")); },
          "http://lb.test/api/index/setUserInfo?appid=1001"
          "&uinfo=%7B%22nick%22%3A%22Jo%5C%22e%22%2C%22other%22%3A%22US%22%7D&uid=dev-1"},
-        {"rename encodes a space and an ampersand",
-         [] { return updateUserNameUrl(kIdentity, "A &B"); },
+        {"rename encodes a space and an ampersand", [] { return updateUserNameUrl(kIdentity, "A &B"); },
          "http://lb.test/api/index/upNickName?appid=1001&uid=dev-1&nick=A%20%26B"},
         {"rename passes multi-byte names as encoded UTF-8 bytes",
          [] { return updateUserNameUrl(kIdentity, "Zo\xC3\xAB"); },
          "http://lb.test/api/index/upNickName?appid=1001&uid=dev-1&nick=Zo%C3%AB"},
         {"weekly submission carries the score and the week object",
-         [] { return commitScoreUrl(kIdentity, 1234, "weeklist", TypeWeek, "202401", infoFilledOtherFirst("Ann", "US")); },
+         [] {
+             return commitScoreUrl(kIdentity, 1234, "weeklist", TypeWeek, "202401",
+                                   infoFilledOtherFirst("Ann", "US"));
+         },
          "http://lb.test/api/index/setRaktype?appid=1001&uid=dev-1&tag=weeklist&score=1234"
          "&uinfo=%7B%22nick%22%3A%22Ann%22%2C%22other%22%3A%22US%22%7D&type=%7B%22week%22%3A%22202401%22%7D"},
         {"a negative score keeps its sign",
@@ -54,14 +56,19 @@ TEST(LeaderBoardWire, RequestUrlsAreExact) {
          "http://lb.test/api/index/getUserRakInfo?appid=1001&uid=dev-1&tag=weeklist"
          "&type=%7B%22week%22%3A%22202453%22%7D&start=0&end=33"},
         {"download with a type outside 0 to 3 sends the empty object",
-         [] { return downloadRankingUrl(kIdentity, "weeklist", 0, 33, static_cast<LeaderBoradType>(7), "x"); },
-         "http://lb.test/api/index/getUserRakInfo?appid=1001&uid=dev-1&tag=weeklist&type=%7B%7D&start=0&end=33"},
+         [] {
+             return downloadRankingUrl(kIdentity, "weeklist", 0, 33, static_cast<LeaderBoradType>(7), "x");
+         },
+         "http://lb.test/api/index/"
+         "getUserRakInfo?appid=1001&uid=dev-1&tag=weeklist&type=%7B%7D&start=0&end=33"},
         {"all-time download is keyed day",
          [] { return downloadRankingUrl(kIdentity, "weeklist", -1, 2, TypeAllRank, "x"); },
          "http://lb.test/api/index/getUserRakInfo?appid=1001&uid=dev-1&tag=weeklist"
          "&type=%7B%22day%22%3A%22allrak%22%7D&start=-1&end=2"},
         {"an unreachable SDK's uid is encoded like any value",
-         [] { return updateUserNameUrl({"https://x.test", "1001", "{}"}, "n"); },
+         [] {
+             return updateUserNameUrl({"https://x.test", "1001", "{}"}, "n");
+         },
          "https://x.test/api/index/upNickName?appid=1001&uid=%7B%7D&nick=n"},
     };
     for (const Case& c : cases) {
@@ -140,7 +147,8 @@ TEST(LeaderBoardWire, RedactedUrlHidesOnlyTheUid) {
         {downloadRankingUrl(kIdentity, "weeklist", 0, 33, TypeWeek, "202401"),
          "http://lb.test/api/index/getUserRakInfo?appid=1001&uid=***&tag=weeklist"
          "&type=%7B%22week%22%3A%22202401%22%7D&start=0&end=33"},
-        {registerUserUrl(kIdentity, {}), "http://lb.test/api/index/setUserInfo?appid=1001&uinfo=%7B%7D&uid=***"},
+        {registerUserUrl(kIdentity, {}),
+         "http://lb.test/api/index/setUserInfo?appid=1001&uinfo=%7B%7D&uid=***"},
         {"http://lb.test/a?uidx=1&xuid=2", "http://lb.test/a?uidx=1&xuid=2"},
         {"http://lb.test/a?uid=1", "http://lb.test/a?uid=***"},
         {"http://lb.test/a", "http://lb.test/a"},

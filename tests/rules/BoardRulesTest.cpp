@@ -332,6 +332,37 @@ TEST(LineTest, PreviewTintsWithoutRecording) {
     EXPECT_FALSE(board.at({1, 0}).filled());
 }
 
+TEST(LineTest, DropClearsStalePreviewShadowsFirst) {
+    // Row 0 full but for (0, 0) and (0, 1); column 1 full from row 3 down. The preview over
+    // (0, 0) shadows (0, 1); the finger then lifts over (1, 1), where the piece fills (1, 1)
+    // and (2, 1): column 1 would look complete if the old shadow still counted.
+    Board board;
+    for (int32_t c = 2; c < kBoardCols; ++c) board.at({0, c}).id = 2;
+    for (int32_t r = 3; r < kBoardRows; ++r) board.at({r, 1}).id = 2;
+    const BoardGeometry g;
+    const Shape corner{{0, 0}, {0, 1}, {1, 0}};
+    int32_t teach = kTeachDone;
+    ASSERT_TRUE(previewDrop(board, g, corner, {80, 1032}, 3, teach).landing.fits);
+    ASSERT_EQ(board.at({0, 1}).shadowID, 3);
+    ClearingSequence seq;
+    EXPECT_FALSE(dropPiece(board, g, corner, {640, 472}, 3, teach, seq).has_value()) << "sticks out";
+    const auto dropped = dropPiece(board, g, corner, {160, 952}, 3, teach, seq);
+    ASSERT_TRUE(dropped.has_value());
+    EXPECT_EQ(dropped->anchor, (CellPos{1, 1}));
+    EXPECT_EQ(dropped->linesCompleted, 0) << "the old shadow on (0, 1) is not a jewel";
+    EXPECT_FALSE(seq.clearing);
+    EXPECT_FALSE(board.at({0, 1}).filled());
+
+    int32_t tutorial = 0;
+    Board first = boardFromColors(TeachMap1);
+    EXPECT_FALSE(dropPiece(first, g, kBar3Across, {400, 712}, 1, tutorial, seq).has_value());
+    EXPECT_EQ(tutorial, 0);
+    const auto taught = dropPiece(first, g, kBar3Across, {240, 712}, 1, tutorial, seq);
+    ASSERT_TRUE(taught.has_value());
+    EXPECT_EQ(taught->linesCompleted, 3) << "columns 2, 3 and 4";
+    EXPECT_EQ(tutorial, 1);
+}
+
 TEST(GameOverCheck, CountsFitsPerSlotAndFindsTheLastPlacement) {
     const ShapeCatalogue catalogue{kSingle, kSquare2, kBar3Across};
     struct Case {

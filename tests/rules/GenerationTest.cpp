@@ -275,6 +275,14 @@ TEST(Generation, EasyFlagBands) {
         {"revive keeps it beyond fdEnd", {.reviveOffered = true, .scoreAtRevive = 3200}, 3699, true},
         {"revive bonus used up", {.reviveOffered = true, .scoreAtRevive = 1200}, 1700, false},
         {"remote values all 0", {.fdStart = 0, .fdStep = 0, .fdEnd = 0, .fdRevive_bonus = 0}, 0, false},
+        {"huge remote step does not wrap",
+         {.fdStep = INT32_MAX, .fdEnd = INT32_MAX, .dayWinCount = 3},
+         1000000,
+         true},
+        {"huge revive bonus does not wrap",
+         {.fdRevive_bonus = INT32_MAX, .reviveOffered = true, .scoreAtRevive = 5000},
+         6000,
+         true},
     };
     for (const Case& c : cases) EXPECT_EQ(easyFlag(c.rule, c.score), c.easy) << c.what;
 }

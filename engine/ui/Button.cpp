@@ -38,6 +38,7 @@ void Button::setContentSize(Size size) {
 
 void Button::setTitle(std::string_view text, const FontStyle& style) {
     title_ = std::string(text);
+    titleStyle_ = style;
     if (titleLabel_) {
         titleLabel_->removeFromParent();
         titleLabel_ = nullptr;

@@ -25,8 +25,10 @@ public:
 
     void setPressedScale(float scale) { pressedScale_ = scale; }
     float pressedScale() const { return pressedScale_; }
-    /// Shows `text` centred on the button (empty removes the title).
-    void setTitle(std::string_view text, const FontStyle& style = {});
+    /// Shows `text` centred on the button in the given style (empty text removes the title).
+    void setTitle(std::string_view text, const FontStyle& style);
+    /// The same in the style last given (the file's).
+    void setTitle(std::string_view text) { setTitle(text, titleStyle_); }
     const std::string& title() const { return title_; }
 
     void setContentSize(Size size) override;
@@ -41,6 +43,7 @@ private:
     RefPtr<Texture> disabled_;
     RefPtr<TextLabel> titleLabel_;
     std::string title_;
+    FontStyle titleStyle_;
     float pressedScale_ = 0.92f;
     bool sizeFixed_ = false;
 };

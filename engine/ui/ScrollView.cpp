@@ -42,6 +42,28 @@ void ScrollView::setInnerContainerSize(Size size) {
 
 void ScrollView::addContentChild(Node* child, int zOrder) { inner_->addChild(child, zOrder); }
 
+void ScrollView::addChild(Node* child, int zOrder, int tag) {
+    if (child) child->setTag(tag);
+    adopt(child, zOrder);
+}
+
+void ScrollView::addChild(Node* child, int zOrder, std::string_view name) {
+    if (child) child->setName(std::string(name));
+    adopt(child, zOrder);
+}
+
+void ScrollView::adoptStrayChildren() {
+    if (children().size() <= 1) return;
+    std::vector<RefPtr<Node>> strays;
+    for (const RefPtr<Node>& child : children())
+        if (child != inner_) strays.push_back(child);
+    for (const RefPtr<Node>& child : strays) {
+        const int zOrder = child->localZOrder();
+        child->removeFromParent(false);
+        adopt(child.get(), zOrder);
+    }
+}
+
 float ScrollView::viewLength() const { return along({contentSize().width, contentSize().height}); }
 
 float ScrollView::minOffset() const {
@@ -72,6 +94,7 @@ void ScrollView::jumpToBottom() {
 void ScrollView::scrollBy(float delta) { setOffset(std::clamp(offset() + delta, minOffset(), maxOffset())); }
 
 bool ScrollView::touchBegan(Touch& touch) {
+    adoptStrayChildren();
     if (!Widget::touchBegan(touch)) return false;
     dragging_ = true;
     velocity_ = 0;
@@ -107,6 +130,7 @@ void ScrollView::touchCancelled(Touch& touch) {
 void ScrollView::dragReleased() {}
 
 void ScrollView::update(float dt) {
+    adoptStrayChildren();
     sinceLastMove_ += dt;
     if (dragging_) return;
     float current = offset();
@@ -130,6 +154,7 @@ void ScrollView::update(float dt) {
 }
 
 void ScrollView::visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_t parentOpacity) {
+    adoptStrayChildren();
     if (!clipping_ || !isVisible()) return Widget::visit(renderer, parentToWorld, parentOpacity);
     visitClipped(renderer, *this, parentToWorld, [&] { Widget::visit(renderer, parentToWorld, parentOpacity); });
 }
@@ -244,6 +269,7 @@ bool PageView::touchBegan(Touch& touch) {
 
 void PageView::update(float dt) {
     if (!settling_) return ScrollView::update(dt);
+    adoptStrayChildren();
     const float goal = -contentSize().width * static_cast<float>(current_);
     float current = offset();
     current = goal + (current - goal) * std::exp(-kSpringRate * dt);

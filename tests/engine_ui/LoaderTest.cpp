@@ -8,6 +8,7 @@
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/WidgetText.h"
 
 namespace engine::testing {
 namespace {
@@ -144,6 +145,17 @@ TEST_F(Loader, BuildsTheTreeWithWidgetsAndEmbeddedFiles) {
     EXPECT_EQ(scroll->scrollOffset().y, -1600);  // starts showing the top of its content
 
     EXPECT_NE(dynamic_cast<ParticleEmitter*>(root->getChildByName("Sparks")), nullptr);
+
+    // Screens fill labels without knowing which kind of label the file made.
+    EXPECT_TRUE(setNodeText(score, ".42"));
+    EXPECT_EQ(score->getString(), ".42");
+    EXPECT_TRUE(setNodeText(name, "Ana"));
+    EXPECT_EQ(nodeText(name), "Ana");
+    EXPECT_TRUE(setNodeText(button, "GO"));
+    EXPECT_EQ(nodeText(button), "GO");
+    EXPECT_FALSE(setNodeText(top, "x"));
+    EXPECT_FALSE(setNodeText(nullptr, "x"));
+    EXPECT_EQ(nodeText(top), std::nullopt);
 
     // Pre-order search finds the first "Image_Top", the one inside the embedded badge.
     EXPECT_EQ(findNodeByName(root.get(), "Image_Top"), badge->getChildByName("Image_Top"));

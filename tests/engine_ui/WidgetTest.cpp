@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/NodeSearch.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
 
@@ -114,6 +115,20 @@ TEST_F(Widgets, ScrollViewDragsClampsAndClipsTheTouchesOfItsContent) {
     EXPECT_GT(view->scrollOffset().y, -750);  // a flick glides on in the same direction
     EXPECT_LE(view->scrollOffset().y, 0);
 
+    // Rows added to the view through a plain node pointer become content too.
+    RefPtr<Node> row = Node::create();
+    row->setPosition(330, 900);
+    Node* asNode = view.get();
+    asNode->addChild(row.get(), 0, 12);
+    steps(1);
+    EXPECT_EQ(row->parent(), view->innerContainer());
+    EXPECT_EQ(row->tag(), 12);
+    EXPECT_EQ(row->position(), (Vec2{330, 900}));
+    EXPECT_EQ(findNodeByTag(view.get(), 12), row.get());
+    RefPtr<Node> direct = Node::create();
+    view->addChild(direct.get(), 0, 13);  // the view's own overload takes it in at once
+    EXPECT_EQ(direct->parent(), view->innerContainer());
+
     // Dragged far past the end, the content settles back on its edge.
     host->touchDown({300, 560});
     for (int y = 610; y <= 2560; y += 50) host->touchMove({300, static_cast<float>(y)});
@@ -121,6 +136,51 @@ TEST_F(Widgets, ScrollViewDragsClampsAndClipsTheTouchesOfItsContent) {
     host->touchUp({300, 2560});
     steps(240);
     EXPECT_EQ(view->scrollOffset().y, 0);
+}
+
+TEST_F(Widgets, ListViewStacksItemsFromTheTopAndPageViewTurnsPages) {
+    RefPtr<ListView> list = ListView::create();
+    list->setContentSize({300, 200});
+    list->setItemMargin(10);
+    for (float height : {50.0f, 80.0f, 100.0f}) {
+        RefPtr<Node> item = Node::create();
+        item->setContentSize({300, height});
+        list->pushBackItem(item.get());
+    }
+    EXPECT_EQ(list->innerContainerSize(), (Size{300, 250}));  // 230 of items and 2 margins
+    const std::vector<RefPtr<Node>>& items = list->items();
+    EXPECT_EQ(items[0]->position().y, 200);  // top item's top edge on the content's top
+    EXPECT_EQ(items[1]->position().y, 110);
+    EXPECT_EQ(items[2]->position().y, 0);
+    EXPECT_EQ(list->scrollOffset().y, -50);  // showing the top
+
+    RefPtr<PageView> pages = PageView::create();
+    pages->setContentSize({400, 300});
+    pages->setPosition(160, 500);
+    scene->addChild(pages.get());
+    std::vector<std::size_t> turns;
+    pages->addPageTurnListener([&](PageView&, std::size_t page) { turns.push_back(page); });
+    for (int i = 0; i < 3; ++i) pages->addPage(Node::create().get());
+    EXPECT_EQ(pages->innerContainerSize(), (Size{1200, 300}));
+
+    struct Swipe {
+        float fromX, toX;
+        std::size_t page;
+    };
+    const Swipe swipes[] = {{500, 250, 1}, {500, 450, 1}, {250, 500, 0}, {540, 250, 1}, {540, 250, 2}, {250, 540, 1}};
+    for (const Swipe& swipe : swipes) {
+        host->touchDown({swipe.fromX, 650});
+        steps(20);  // a slow drag: no flick
+        host->touchMove({(swipe.fromX + swipe.toX) / 2, 650});
+        steps(20);
+        host->touchMove({swipe.toX, 650});
+        steps(20);
+        host->touchUp({swipe.toX, 650});
+        steps(60);
+        EXPECT_EQ(pages->currentPageIndex(), swipe.page) << swipe.fromX << " → " << swipe.toX;
+        EXPECT_FLOAT_EQ(pages->scrollOffset().x, -400.0f * static_cast<float>(swipe.page));
+    }
+    EXPECT_EQ(turns, (std::vector<std::size_t>{1, 0, 1, 2, 1}));
 }
 
 class TextFields : public UiTest {

@@ -66,9 +66,10 @@ std::optional<RankingReply> readRankingReply(bool transferSucceeded, std::string
     rapidjson::Document document;
     parseJson(document, body);
     RankingReply reply;
-    if (!document.IsObject()) return reply;
-    const auto data = document.FindMember("data");
-    if (data == document.MemberEnd() || !data->value.IsArray()) return reply;
+    const rapidjson::Value& root = document;
+    if (!root.IsObject()) return reply;
+    const auto data = root.FindMember("data");
+    if (data == root.MemberEnd() || !data->value.IsArray()) return reply;
     const auto elements = data->value.GetArray();
     for (rapidjson::SizeType k = 0; k < elements.Size(); ++k) {
         const rapidjson::Value& element = elements[k];

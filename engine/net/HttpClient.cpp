@@ -53,7 +53,7 @@ size_t appendBody(char* data, size_t size, size_t count, void* user) {
 }  // namespace
 
 struct HttpClient::Worker {
-    explicit Worker(HttpClientOptions o) : options(o) {
+    explicit Worker(HttpClientOptions o) : options(std::move(o)) {
         initialiseCurlOnce();
         multi = curl_multi_init();
         thread = std::thread([this] { run(); });
@@ -196,7 +196,7 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
-HttpClient::HttpClient(HttpClientOptions options) : worker_(std::make_unique<Worker>(options)) {
+HttpClient::HttpClient(HttpClientOptions options) : worker_(std::make_unique<Worker>(std::move(options))) {
     if (worker_->multi == nullptr)
         logLine(LogLevel::Error, "main", "http client could not start; requests will fail");
 }

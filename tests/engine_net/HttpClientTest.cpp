@@ -46,16 +46,17 @@ int closedPort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     ::close(fd);
+    EXPECT_TRUE(bound);
     return ntohs(address.sin_port);
 }
 
 TEST(HttpClient, ResponsesReportTransferAndStatus) {
     testing_net::LoopbackServer server;
     // Default time-outs: a busy machine may be slow to accept many connections at once.
-    HttpClient client(HttpClientOptions{.maxBodyBytes = 1024 * 1024});
+    HttpClient client(HttpClientOptions{.maxBodyBytes = std::size_t{1024} * 1024});
     struct Case {
         const char* what;
         HttpMethod method;

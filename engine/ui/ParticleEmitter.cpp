@@ -18,7 +18,7 @@ const ParticleDescription* particleDescriptionFor(std::string_view file) {
         return nullptr;
     }
     if (auto found = cache.find(path); found != cache.end()) return &found->second;
-    const std::optional<std::string> text = FileUtils::shared().readAll(path);
+    const std::optional<std::string> text = FileUtils::shared().readAll(file);
     std::string error = "cannot be read";
     std::optional<ParticleDescription> parsed = text ? parseParticleText(*text, &error) : std::nullopt;
     if (!parsed) {

@@ -26,7 +26,8 @@ SharedSceneDescription describeQuietly(std::string_view file, std::string& error
         return nullptr;
     }
     if (auto found = cache().find(path); found != cache().end()) return found->second;
-    const std::optional<std::string> text = FileUtils::shared().readAll(path);
+    // Read by name: the full path may be relative to the content root and resolve again.
+    const std::optional<std::string> text = FileUtils::shared().readAll(file);
     if (!text) {
         error = "cannot be read";
         return nullptr;

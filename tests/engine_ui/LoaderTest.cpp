@@ -170,6 +170,22 @@ TEST_F(Loader, BuildsTheTreeWithWidgetsAndEmbeddedFiles) {
     EXPECT_NE(SceneLoader::load("Scene_Test.csb"), root);
 }
 
+TEST_F(Loader, LoadsThroughAContentRootGivenRelativeToTheWorkingDirectory) {
+    writeFile("res/Scene_Rel.csb", sceneText(R"({"type": "particle", "name": "P", "file": "spark.json"})",
+                                             R"({"lastFrame": 1})"));
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path root(contentRoot());
+    std::filesystem::current_path(root.parent_path());
+    FileUtils::shared().setContentRoot(root.filename().string());  // as the desktop passes "content"
+    FileUtils::shared().addSearchPath("res");
+    RefPtr<Node> loaded = SceneLoader::load("Scene_Rel.csb");
+    RefPtr<Timeline> timeline = SceneLoader::loadTimeline("Scene_Rel.csb");
+    std::filesystem::current_path(previous);
+    EXPECT_TRUE(loaded) << (errors.empty() ? "" : errors[0]);
+    EXPECT_TRUE(timeline);
+    EXPECT_TRUE(errors.empty());
+}
+
 class TimelineOnNodes : public Loader {
 protected:
     void SetUp() override {

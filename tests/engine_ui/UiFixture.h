@@ -73,6 +73,8 @@ protected:
 
     void steps(int count) { host->step(count); }
 
+    const std::string& contentRoot() const { return root_; }
+
     std::unique_ptr<HeadlessHost> host;
     RefPtr<Scene> scene;
     std::vector<std::string> errors;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -105,7 +106,6 @@ void Director::step(float dt) {
     std::erase_if(hooks_, [](const Hook& h) { return !h.callback; });
     scheduler_.update(dt);
     actionManager_.update(dt);
-    drawScene();
     if (statsDisplayed_) {
         ++stats_.frames;
         stats_.lastDelta = dt;
@@ -113,12 +113,17 @@ void Director::step(float dt) {
             const float fps = 1.0f / dt;
             stats_.averageFps = stats_.frames == 1 ? fps : stats_.averageFps * 0.9f + fps * 0.1f;
         }
+        if (statsNode_) statsNode_->update(dt);
     }
+    drawScene();
 }
+
+void Director::setStatsNode(RefPtr<Node> node) { statsNode_ = std::move(node); }
 
 void Director::drawScene() {
     if (!renderer_ || !running_) return;
     running_->visit(*renderer_, Transform::identity(), 255);
+    if (statsDisplayed_ && statsNode_) statsNode_->visit(*renderer_, Transform::identity(), 255);
 }
 
 int Director::addFrameHook(std::function<void(float dt)> hook) {
@@ -143,6 +148,7 @@ void Director::reset() {
         old = nullptr;
     }
     hooks_.clear();
+    statsNode_ = nullptr;
     input_.removeAll();
     actionManager_.removeAll();
     scheduler_.unscheduleAll();

@@ -68,9 +68,14 @@ public:
     /// Wanted time between frames; the backend paces its loop by it. Default 1/60 s.
     void setFrameInterval(float seconds);
     float frameInterval() const { return frameInterval_; }
+    /// Frame statistics: counted while on, and shown by the statistics node (which the
+    /// backends install) drawn above the running scene.
     void setStatsDisplayed(bool on);
     bool isStatsDisplayed() const { return statsDisplayed_; }
     const FrameStats& frameStats() const { return stats_; }
+    /// The node that shows the statistics; its `update(dt)` runs each step while they are on.
+    void setStatsNode(RefPtr<Node> node);
+    Node* statsNode() const { return statsNode_.get(); }
 
     /// Stops the frame loop: steps do nothing until it is started again.
     void stopFrameLoop() { loopRunning_ = false; }
@@ -115,6 +120,7 @@ private:
     InputDispatcher input_;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
+    RefPtr<Node> statsNode_;
     std::vector<Hook> hooks_;
     int nextHookId_ = 1;
     bool runningHooks_ = false;

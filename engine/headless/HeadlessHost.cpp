@@ -5,6 +5,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/StatsLabel.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ void HeadlessHost::step(int frames) {
     Director& director = Director::shared();
     for (int i = 0; i < frames; ++i) {
         if (!director.isFrameLoopRunning()) continue;
+        if (director.isStatsDisplayed()) StatsLabel::installIfMissing();
         renderer_->beginFrame(clearColor_);
         director.step(kStep);
         drawn_ = true;

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StatsLabel.h"
 
 namespace engine {
 
@@ -203,6 +204,7 @@ int WindowHost::run(Application& application) {
         const float dt = std::min(0.1f, static_cast<float>((now - last) / ticksPerSecond));
         last = now;
         if (director.isFrameLoopRunning()) {
+            if (director.isStatsDisplayed()) StatsLabel::installIfMissing();
             w.frame->beginFrame(w.options.clearColor);
             director.step(dt);
         }

@@ -198,5 +198,19 @@ TEST_F(RenderTest, LabelsMeasureTheirTextAndReportAMissingFont) {
     EXPECT_EQ(broken->textSize().width, 0);
 }
 
+TEST_F(RenderTest, FrameStatisticsShowOnlyWhileSwitchedOn) {
+    host->step(2);
+    const std::vector<std::uint8_t> without = host->renderer().readPixels();
+    Director::shared().setStatsDisplayed(true);
+    host->step(3);
+    const auto* stats = dynamic_cast<const Label*>(Director::shared().statsNode());
+    ASSERT_NE(stats, nullptr);
+    EXPECT_NE(stats->string().find("60.0 fps"), std::string::npos) << stats->string();
+    EXPECT_NE(host->renderer().readPixels(), without);  // drawn over the scene
+    Director::shared().setStatsDisplayed(false);
+    host->step(1);
+    EXPECT_EQ(host->renderer().readPixels(), without);
+}
+
 }  // namespace
 }  // namespace engine::testing

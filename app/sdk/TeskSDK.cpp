@@ -21,9 +21,11 @@ namespace {
 
 constexpr const char* kLogTag = "main";
 
+// Never destroyed, like the SDK itself: a backend may hold engine nodes (the desktop ads) and
+// threads, which must not be torn down after the engine's own statics at process exit.
 std::shared_ptr<SdkBackend>& installedBackend() {
-    static std::shared_ptr<SdkBackend> backend;
-    return backend;
+    static auto* backend = new std::shared_ptr<SdkBackend>();
+    return *backend;
 }
 
 SdkBackend* activeBackend() {

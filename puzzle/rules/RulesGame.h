@@ -38,7 +38,8 @@ struct GameSetup {
 /// A game in progress.
 class RulesGame {
 public:
-    /// Draws the colour base and deals the first set (always in easy mode).
+    /// Draws the colour base and deals the first set (always in easy mode). The catalogue is
+    /// borrowed and must outlive the game.
     RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup);
 
     /// Plays a move; nothing when it is not legal (game over, empty slot, piece does not fit).

@@ -169,8 +169,8 @@ LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t
             for (int32_t c = 0; c < kBoardCols; ++c) {
                 board.at({row, c}).shadowID = static_cast<int8_t>(colorId);
             }
+            scan.lineBits |= static_cast<uint16_t>(1u << row);
             if (record != nullptr) {
-                scan.lineBits |= static_cast<uint16_t>(1u << row);
                 record->push_back(rowLine(row, col));
             }
             scan.any = true;
@@ -180,8 +180,8 @@ LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t
             for (int32_t r = 0; r < kBoardRows; ++r) {
                 board.at({r, col}).shadowID = static_cast<int8_t>(colorId);
             }
+            scan.lineBits |= static_cast<uint16_t>(1u << (kBoardRows + col));
             if (record != nullptr) {
-                scan.lineBits |= static_cast<uint16_t>(1u << (kBoardRows + col));
                 record->push_back(colLine(col, row));
             }
             scan.any = true;

@@ -99,9 +99,10 @@ struct LineScan {
 };
 
 /// Line test through each cell of the shape at `anchor`, in catalogue order: row first, then
-/// column. Every cell of a complete line gets the shadow `colorId`. With `record`, each
-/// (piece cell, line) pair appends a DisLine ordered outwards from the piece cell
-/// (c−1, c, c−2, c+1, …) and the line bits are set; without it only shadows and lit bits.
+/// column. Every cell of a complete line gets the shadow `colorId`, and the scan's lit bits and
+/// line bits say which piece cells and lines (the preview tints those lines). With `record`,
+/// each (piece cell, line) pair also appends a DisLine ordered outwards from the piece cell
+/// (c−1, c, c−2, c+1, …).
 LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record);
 
 }  // namespace rules

@@ -319,7 +319,7 @@ TEST(LineTest, PreviewTintsWithoutRecording) {
     EXPECT_TRUE(preview.landing.fits);
     EXPECT_TRUE(preview.scan.any);
     EXPECT_EQ(preview.scan.litBits, 0b011u) << "only the piece cells in row 0";
-    EXPECT_EQ(preview.scan.lineBits, 0u);
+    EXPECT_EQ(preview.scan.lineBits, 1u) << "row 0, so the scene can tint it";
     EXPECT_EQ(board.at({0, 7}).shadowID, 3);
     EXPECT_EQ(board.at({1, 0}).shadowID, 3) << "landing shadow";
     EXPECT_EQ(board.at({0, 0}).id, kEmptyColor) << "the preview writes no content";

@@ -2,7 +2,6 @@
 
 #include <rapidjson/document.h>
 
-
 namespace gamedata {
 namespace {
 
@@ -12,7 +11,9 @@ std::optional<T> refuse(ParseError* error, std::string detail) {
     return std::nullopt;
 }
 
-bool offsetInRange(int value) { return value >= -kMaxCellOffset && value <= kMaxCellOffset; }
+bool offsetInRange(int value) {
+    return value >= -kMaxCellOffset && value <= kMaxCellOffset;
+}
 
 bool parseDocument(std::string_view json, rapidjson::Document& document) {
     // Iterative parsing: a deeply nested hostile file must not exhaust the stack.
@@ -82,7 +83,8 @@ std::optional<ShapeCatalogue> parseShapeCatalogue(std::string_view json, ParseEr
     catalogue.reserve(document.Size() - 1);
     for (rapidjson::SizeType u = 1; u < document.Size(); ++u) {
         auto shape = parseShape(document[u]);
-        if (!shape) return refuse<ShapeCatalogue>(error, "element " + std::to_string(u) + " is not a valid shape");
+        if (!shape)
+            return refuse<ShapeCatalogue>(error, "element " + std::to_string(u) + " is not a valid shape");
         catalogue.push_back(std::move(*shape));
     }
     return catalogue;

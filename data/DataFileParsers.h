@@ -33,6 +33,7 @@ std::optional<ShapeCatalogue> parseShapeCatalogue(std::string_view json, ParseEr
 /// Parses the equipment table: a root object whose members are records
 /// {"id": int, "kind": "gun" | "knife", "clip": int, "price": [5 ints], "power": [5 ints]}.
 /// A record of any other form rejects the whole file.
-std::optional<std::map<std::string, EquipData>> parseEquipTable(std::string_view json, ParseError* error = nullptr);
+std::optional<std::map<std::string, EquipData>> parseEquipTable(std::string_view json,
+                                                                ParseError* error = nullptr);
 
 }  // namespace gamedata

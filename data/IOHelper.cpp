@@ -52,7 +52,9 @@ void IOHelper::appendInt32(std::string& out, int32_t value) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
 }
 
-void IOHelper::appendBool(std::string& out, bool value) { out.push_back(value ? 1 : 0); }
+void IOHelper::appendBool(std::string& out, bool value) {
+    out.push_back(value ? 1 : 0);
+}
 
 void IOHelper::appendUTF8String(std::string& out, std::string_view text) {
     appendInt32(out, static_cast<int32_t>(static_cast<uint32_t>(text.size())));

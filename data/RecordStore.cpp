@@ -43,7 +43,9 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
     return *this;
 }
 
-RecordFile::~RecordFile() { discard(); }
+RecordFile::~RecordFile() {
+    discard();
+}
 
 void RecordFile::discard() {
     if (!file_) return;
@@ -85,7 +87,9 @@ std::string RecordStore::pathFor(std::string_view recordName) {
     return engine::FileUtils::shared().writablePath() + engine::formatString("%s_db", name.c_str());
 }
 
-std::string RecordStore::tempPathFor(std::string_view recordName) { return pathFor(recordName) + ".tmp"; }
+std::string RecordStore::tempPathFor(std::string_view recordName) {
+    return pathFor(recordName) + ".tmp";
+}
 
 RecordFile RecordStore::openRecordStore(std::string_view recordName, RMS_Operator mode) {
     std::string path = pathFor(recordName);

@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 
-MyDate uiCalendarTools::getcurrTime() { return localDateOf(std::time(nullptr)); }
+MyDate uiCalendarTools::getcurrTime() {
+    return localDateOf(std::time(nullptr));
+}
 
 MyDate uiCalendarTools::localDateOf(std::time_t moment) {
     std::tm local{};
@@ -18,7 +20,9 @@ MyDate uiCalendarTools::localDateOf(std::time_t moment) {
     };
 }
 
-int uiCalendarTools::GetYWeek(const MyDate& date) { return date.yearDay / 7 + 1; }
+int uiCalendarTools::GetYWeek(const MyDate& date) {
+    return date.yearDay / 7 + 1;
+}
 
 std::string uiCalendarTools::weekKey(const MyDate& date) {
     return engine::formatString("%d%02d", date.year, GetYWeek(date));

@@ -42,8 +42,8 @@ int32_t uiData::curCoin;
 int32_t uiData::curZuan;
 std::array<int32_t, uiData::kMapCount> uiData::mapInfo;
 std::array<int32_t, uiData::kMapCount> uiData::mapStar;
-std::array<int32_t, uiData::kMapCount * 3> uiData::maoDifLockInfo;
-std::array<int32_t, uiData::kMapCount * 3> uiData::mapDifRateInfo;
+std::array<int32_t, uiData::kMapDifficultyCount> uiData::maoDifLockInfo;
+std::array<int32_t, uiData::kMapDifficultyCount> uiData::mapDifRateInfo;
 bool uiData::isInOpeningMap;
 int32_t uiData::curMapID;
 int32_t uiData::curDifficut;
@@ -64,9 +64,24 @@ std::array<int32_t, uiData::kTaskCount> uiData::taskMarkType;
 std::array<int32_t, 5> uiData::taskBox;
 std::array<int32_t, 40> uiData::weaponLockInfo;
 
-const std::array<int32_t, uiData::kTaskCount * 3> uiData::taskData = {
-    3, 0, 300,  3, 0, 500, 3,  0, 500, 3, 0, 500, 200, 0, 800, 2,  1, 3,  3, 0, 500, 2, 1, 3,
-    1, 1, 5,  100, 1, 5, 100, 0, 500, 50, 0, 800, 3,  1, 3,  10, 0, 800, 2, 1, 5, 2, 0, 800,
+// Per task: target count, reward type (0 coins, 1 gems), reward amount.
+const std::array<int32_t, uiData::kTaskDataSize> uiData::taskData = {
+    3,   0, 300,  // task 0
+    3,   0, 500,  // task 1
+    3,   0, 500,  // task 2
+    3,   0, 500,  // task 3
+    200, 0, 800,  // task 4
+    2,   1, 3,    // task 5
+    3,   0, 500,  // task 6
+    2,   1, 3,    // task 7
+    1,   1, 5,    // task 8
+    100, 1, 5,    // task 9
+    100, 0, 500,  // task 10
+    50,  0, 800,  // task 11
+    3,   1, 3,    // task 12
+    10,  0, 800,  // task 13
+    2,   1, 5,    // task 14
+    2,   0, 800,  // task 15
 };
 
 std::unique_ptr<uiData> uiData::instance;
@@ -132,9 +147,9 @@ void uiData::initDataInfo() {
     mapStar[0] = 3;
     mapStar[1] = 1;
     for (int32_t level = 0; level < kMapCount; ++level) {
-        maoDifLockInfo[level * 3] = 1;
-        maoDifLockInfo[level * 3 + 1] = 1;
-        maoDifLockInfo[level * 3 + 2] = level == 0 ? 1 : 0;
+        maoDifLockInfo[level * kDifficulties] = 1;
+        maoDifLockInfo[level * kDifficulties + 1] = 1;
+        maoDifLockInfo[level * kDifficulties + 2] = level == 0 ? 1 : 0;
     }
     mapDifRateInfo.fill(0);
     mapDifRateInfo[0] = 1;
@@ -172,4 +187,6 @@ uiData* uiData::getInstance() {
     return instance.get();
 }
 
-uiData::uiData() { initDataInfo(); }
+uiData::uiData() {
+    initDataInfo();
+}

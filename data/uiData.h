@@ -97,9 +97,9 @@ public:
     void setTaskID(int32_t place, int32_t id) { taskBox[place] = id; }
     int32_t getTaskMarkType(int32_t place) const { return taskMarkType[taskBox[place]]; }
     void setTaskMarkType(int32_t place, int32_t v) { taskMarkType[taskBox[place]] = v; }
-    int32_t getTaskMaxCount(int32_t id) const { return taskData[id * 3]; }
-    int32_t getTaskAwardType(int32_t id) const { return taskData[id * 3 + 1]; }
-    int32_t getTaskAward(int32_t id) const { return taskData[id * 3 + 2]; }
+    int32_t getTaskMaxCount(int32_t id) const { return taskData[id * kTaskColumns]; }
+    int32_t getTaskAwardType(int32_t id) const { return taskData[id * kTaskColumns + 1]; }
+    int32_t getTaskAward(int32_t id) const { return taskData[id * kTaskColumns + 2]; }
     int32_t getTaskCurCount(int32_t id) const { return curTaskCount[id]; }
     /// Adds n to a task's progress; on reaching its target clamps to it, marks it completed when it
     /// was running and returns true.
@@ -115,6 +115,10 @@ public:
     static constexpr int32_t kMapSide = 5;
     static constexpr int32_t kMapCount = kMapSide * kMapSide;
     static constexpr int32_t kTaskCount = 16;
+    static constexpr int32_t kDifficulties = 3;
+    static constexpr int32_t kMapDifficultyCount = kMapCount * kDifficulties;
+    static constexpr int32_t kTaskColumns = 3;
+    static constexpr int32_t kTaskDataSize = kTaskCount * kTaskColumns;
 
     // State used by the game itself.
     static int32_t curScore;
@@ -158,8 +162,8 @@ public:
     static int32_t curZuan;
     static std::array<int32_t, kMapCount> mapInfo;
     static std::array<int32_t, kMapCount> mapStar;
-    static std::array<int32_t, kMapCount * 3> maoDifLockInfo;
-    static std::array<int32_t, kMapCount * 3> mapDifRateInfo;
+    static std::array<int32_t, kMapDifficultyCount> maoDifLockInfo;
+    static std::array<int32_t, kMapDifficultyCount> mapDifRateInfo;
     static bool isInOpeningMap;
     static int32_t curMapID;
     static int32_t curDifficut;
@@ -179,7 +183,7 @@ public:
     static std::array<int32_t, kTaskCount> taskMarkType;
     static std::array<int32_t, 5> taskBox;
     /// Per task: target count, reward type (0 coins, 1 gems), reward amount.
-    static const std::array<int32_t, kTaskCount * 3> taskData;
+    static const std::array<int32_t, kTaskDataSize> taskData;
     static std::array<int32_t, 40> weaponLockInfo;
 
     ~uiData() = default;

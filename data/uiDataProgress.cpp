@@ -13,17 +13,27 @@ bool addToBalance(int32_t& balance, int32_t n) {
     return true;
 }
 
-int32_t nextItemLevel(int32_t level) { return level < 3 ? level + 1 : 4; }
+int32_t nextItemLevel(int32_t level) {
+    return level < 3 ? level + 1 : 4;
+}
 
 }  // namespace
 
-bool uiData::addCoins(int32_t n) { return addToBalance(curCoin, n); }
+bool uiData::addCoins(int32_t n) {
+    return addToBalance(curCoin, n);
+}
 
-bool uiData::addZuans(int32_t n) { return addToBalance(curZuan, n); }
+bool uiData::addZuans(int32_t n) {
+    return addToBalance(curZuan, n);
+}
 
-bool uiData::addSkillPoints(int32_t n) { return addToBalance(curSkillPonts, n); }
+bool uiData::addSkillPoints(int32_t n) {
+    return addToBalance(curSkillPonts, n);
+}
 
-void uiData::openMap(int32_t i) { mapInfo[i] = 1; }
+void uiData::openMap(int32_t i) {
+    mapInfo[i] = 1;
+}
 
 void uiData::openMap(int32_t row, int32_t col) {
     if (row < kMapSide && col < kMapSide) openMap(row * kMapSide + col);
@@ -33,7 +43,9 @@ bool uiData::checkMap(int32_t row, int32_t col) const {
     return row < kMapSide && col < kMapSide && checkMap(row * kMapSide + col);
 }
 
-bool uiData::checkMap(int32_t i) const { return i < kMapCount && mapInfo[i] > 0; }
+bool uiData::checkMap(int32_t i) const {
+    return i < kMapCount && mapInfo[i] > 0;
+}
 
 int32_t uiData::getLastOpenMapID() const {
     for (int32_t i = kMapCount - 1; i >= 1; --i) {
@@ -50,25 +62,37 @@ void uiData::openNextMap() {
     }
 }
 
-void uiData::unLockMapDif(int32_t map, int32_t difficulty) { maoDifLockInfo[map * 3 + difficulty] = 1; }
+void uiData::unLockMapDif(int32_t map, int32_t difficulty) {
+    maoDifLockInfo[map * kDifficulties + difficulty] = 1;
+}
 
 bool uiData::checkMapDifLock(int32_t map, int32_t difficulty) const {
-    return maoDifLockInfo[map * 3 + difficulty] == 0;
+    return maoDifLockInfo[map * kDifficulties + difficulty] == 0;
 }
 
 void uiData::setMapRate(int32_t map, int32_t difficulty, int32_t rate) {
-    mapDifRateInfo[map * 3 + difficulty] = rate;
+    mapDifRateInfo[map * kDifficulties + difficulty] = rate;
 }
 
-int32_t uiData::getMapRate(int32_t map, int32_t difficulty) const { return mapDifRateInfo[map * 3 + difficulty]; }
+int32_t uiData::getMapRate(int32_t map, int32_t difficulty) const {
+    return mapDifRateInfo[map * kDifficulties + difficulty];
+}
 
-void uiData::upGunLv(int32_t i) { gunLockInfo[i] = nextItemLevel(gunLockInfo[i]); }
+void uiData::upGunLv(int32_t i) {
+    gunLockInfo[i] = nextItemLevel(gunLockInfo[i]);
+}
 
-void uiData::upKnifeLv(int32_t i) { knifeLockInfo[i] = nextItemLevel(knifeLockInfo[i]); }
+void uiData::upKnifeLv(int32_t i) {
+    knifeLockInfo[i] = nextItemLevel(knifeLockInfo[i]);
+}
 
-int32_t uiData::getGunLv(int32_t i) const { return std::max(gunLockInfo[i], 0); }
+int32_t uiData::getGunLv(int32_t i) const {
+    return std::max(gunLockInfo[i], 0);
+}
 
-int32_t uiData::getKnifeLv(int32_t i) const { return std::max(knifeLockInfo[i], 0); }
+int32_t uiData::getKnifeLv(int32_t i) const {
+    return std::max(knifeLockInfo[i], 0);
+}
 
 void uiData::upSkillLv(int32_t i) {
     skillLockInfo[i] = skillLockInfo[i] < kMaxSkillLevel - 1 ? skillLockInfo[i] + 1 : kMaxSkillLevel;

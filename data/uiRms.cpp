@@ -135,7 +135,9 @@ bool uiRms::readRMS() {
     return true;
 }
 
-bool uiRms::writeRMS() { return replaceRecord(kEngineRecord, encodeRMS()); }
+bool uiRms::writeRMS() {
+    return replaceRecord(kEngineRecord, encodeRMS());
+}
 
 std::optional<MusicSwitches> uiRms::readMusicRMS() {
     const RecordFile file = openForReading(kMusicRecord);

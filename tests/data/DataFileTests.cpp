@@ -50,7 +50,10 @@ TEST_F(DataFileTest, MalformedCatalogueIsRefusedWholeAndChangesNothing) {
         {"offset as text", "[0, [0, 1, 0, \"0\"]]"},
         {"offset beyond 32 bits", "[0, [0, 1, 0, 4294967296]]"},
         {"offset far off the board", "[0, [0, 1, 0, -2147483648]]"},
-        {"nested too deep", "[0, [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[0]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"},
+        {"nested too deep",
+         "[0, "
+         "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[0]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+         "]]]]]]]]]]]]]]]]]]]]]]]]]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,8 +83,9 @@ TEST_F(DataFileTest, MissingCatalogueLogsItsNameAndKeepsThePrevious) {
 }
 
 TEST_F(DataFileTest, EquipmentTableLoadsRecordsByName) {
-    writeFile(contentFile("data/gunInfo.json"),
-              R"({"Pebble": {"id": 0, "kind": "gun", "clip": 6, "price": [0,0,0,0,0], "power": [10,16,22,28,34]},
+    writeFile(
+        contentFile("data/gunInfo.json"),
+        R"({"Pebble": {"id": 0, "kind": "gun", "clip": 6, "price": [0,0,0,0,0], "power": [10,16,22,28,34]},
                   "Awl": {"id": 1, "kind": "knife", "clip": 0, "price": [5,6,7,8,9], "power": [1,2,3,4,5]}})");
     uiData* data = uiData::getInstance();
     ASSERT_EQ(data->equipDataMap.size(), 2u);

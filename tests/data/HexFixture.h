@@ -23,9 +23,11 @@ inline std::vector<FixtureField> readHexFixture(const std::string& name) {
     size_t offset = 0;
     for (std::string line; std::getline(in, line);) {
         const size_t hash = line.find('#');
-        FixtureField field{.offset = offset, .bytes = {}, .note = hash == std::string::npos ? "" : line.substr(hash + 1)};
+        FixtureField field{
+            .offset = offset, .bytes = {}, .note = hash == std::string::npos ? "" : line.substr(hash + 1)};
         std::istringstream pairs(line.substr(0, hash));
-        for (std::string pair; pairs >> pair;) field.bytes.push_back(static_cast<char>(std::stoi(pair, nullptr, 16)));
+        for (std::string pair; pairs >> pair;)
+            field.bytes.push_back(static_cast<char>(std::stoi(pair, nullptr, 16)));
         if (field.bytes.empty()) continue;
         offset += field.bytes.size();
         fields.push_back(std::move(field));

@@ -75,7 +75,8 @@ TEST_F(PlayerStateTest, ConstructionRestoresTheRecordAfterStartValuesAndCatalogu
 
     uiData* data = uiData::getInstance();
     EXPECT_EQ(data->modeShapes.size(), 2u);
-    EXPECT_EQ(uiData::scoreTop, (std::array{9, 9, 9, 9, 9, 9})) << "the record is read after the catalogue clears it";
+    EXPECT_EQ(uiData::scoreTop, (std::array{9, 9, 9, 9, 9, 9}))
+        << "the record is read after the catalogue clears it";
     EXPECT_EQ(uiData::curCoin, 1234) << "the record is read after the start values";
     EXPECT_EQ(uiData::teachIndex, 3);
     EXPECT_EQ(uiData::onLineSecond.load(), 30);
@@ -108,7 +109,7 @@ TEST_F(PlayerStateTest, BalancesRefuseToGoNegative) {
         int32_t after;
     };
     const Case cases[] = {
-        {10000, -10001, false, 10000}, {10000, -10000, true, 0}, {0, 5, true, 5},
+        {10000, -10001, false, 10000}, {10000, -10000, true, 0},         {0, 5, true, 5},
         {7, INT32_MIN, false, 7},      {INT32_MAX, 1, false, INT32_MAX},
     };
     uiData* data = uiData::getInstance();

@@ -22,7 +22,9 @@ TEST_F(RandomBytesTest, ReadersHoldTheirInvariantsOnMutatedAndRandomInput) {
         R"({"A": {"id": 0, "kind": "gun", "clip": 6, "price": [0,0,0,0,0], "power": [1,2,3,4,5]}})",
     };
     std::mt19937 random(20240103);
-    auto below = [&random](size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+    auto below = [&random](size_t n) {
+        return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random);
+    };
     for (int round = 0; round < 4000; ++round) {
         std::string input = seeds[below(std::size(seeds))];
         switch (below(5)) {
@@ -31,16 +33,21 @@ TEST_F(RandomBytesTest, ReadersHoldTheirInvariantsOnMutatedAndRandomInput) {
                     input[below(input.size())] ^= static_cast<char>(1u << below(8));
                 }
                 break;
-            case 1: input.resize(below(input.size() + 1)); break;
+            case 1:
+                input.resize(below(input.size() + 1));
+                break;
             case 2:
                 if (input.size() >= 811) input.replace(807, 4, std::string(4, static_cast<char>(below(256))));
                 break;
-            case 3: input.append(below(64), static_cast<char>(below(256))); break;
+            case 3:
+                input.append(below(64), static_cast<char>(below(256)));
+                break;
             default:
                 input.assign(below(2048), '\0');
                 for (char& byte : input) byte = static_cast<char>(below(256));
         }
-        ASSERT_TRUE(exerciseReaders(reinterpret_cast<const uint8_t*>(input.data()), input.size())) << "round " << round;
+        ASSERT_TRUE(exerciseReaders(reinterpret_cast<const uint8_t*>(input.data()), input.size()))
+            << "round " << round;
     }
     engine::setMinimumLogLevel(engine::LogLevel::Debug);
 }

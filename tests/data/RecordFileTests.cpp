@@ -20,9 +20,13 @@ const std::string kEngineFile = "engine_ui_rms_db";
 const std::string kMusicFile = "music_rms_db";
 
 // The cut tests read thousands of variants: from memory, through the same readers as the files.
-void readEngineBytes(const std::string& bytes) { uiRms::readRMSFrom(MemoryFile(bytes).get()); }
+void readEngineBytes(const std::string& bytes) {
+    uiRms::readRMSFrom(MemoryFile(bytes).get());
+}
 
-MusicSwitches readMusicBytes(const std::string& bytes) { return uiRms::readMusicRMSFrom(MemoryFile(bytes).get()); }
+MusicSwitches readMusicBytes(const std::string& bytes) {
+    return uiRms::readMusicRMSFrom(MemoryFile(bytes).get());
+}
 
 TEST_F(RecordFileTest, RecordNamesMapToDbFilesInTheWritableDirectory) {
     EXPECT_EQ(RecordStore::pathFor("music_rms"), writableFile(kMusicFile).string());
@@ -131,8 +135,9 @@ TEST_F(RecordFileTest, EveryFieldSurvivesARoundTrip) {
 
     const auto saved = std::make_tuple(
         uiData::scoreTop, uiData::mapInfo, uiData::mapStar, uiData::maoDifLockInfo, uiData::mapDifRateInfo,
-        uiData::curTaskCount, uiData::taskMarkType, uiData::taskBox, uiData::skillLockInfo, uiData::gunLockInfo,
-        uiData::curInClipNum, uiData::curBulletNum, uiData::knifeLockInfo, uiData::equipBoxInfo,
+        uiData::curTaskCount, uiData::taskMarkType, uiData::taskBox, uiData::skillLockInfo,
+        uiData::gunLockInfo, uiData::curInClipNum, uiData::curBulletNum, uiData::knifeLockInfo,
+        uiData::equipBoxInfo,
         std::array{uiData::teachIndex, uiData::highScore, uiData::curCoin, uiData::curZuan, uiData::winCount,
                    uiData::lastAllDays, uiData::onLineReceivedCount, uiData::curSkillPonts, uiData::playerID},
         std::array{uiData::firstRate, uiData::isFirtFreeAwardGo, uiData::isFirtFreeAwardReset,
@@ -144,8 +149,9 @@ TEST_F(RecordFileTest, EveryFieldSurvivesARoundTrip) {
     EXPECT_EQ(uiRms::readMusicRMS(), switches);
     const auto restored = std::make_tuple(
         uiData::scoreTop, uiData::mapInfo, uiData::mapStar, uiData::maoDifLockInfo, uiData::mapDifRateInfo,
-        uiData::curTaskCount, uiData::taskMarkType, uiData::taskBox, uiData::skillLockInfo, uiData::gunLockInfo,
-        uiData::curInClipNum, uiData::curBulletNum, uiData::knifeLockInfo, uiData::equipBoxInfo,
+        uiData::curTaskCount, uiData::taskMarkType, uiData::taskBox, uiData::skillLockInfo,
+        uiData::gunLockInfo, uiData::curInClipNum, uiData::curBulletNum, uiData::knifeLockInfo,
+        uiData::equipBoxInfo,
         std::array{uiData::teachIndex, uiData::highScore, uiData::curCoin, uiData::curZuan, uiData::winCount,
                    uiData::lastAllDays, uiData::onLineReceivedCount, uiData::curSkillPonts, uiData::playerID},
         std::array{uiData::firstRate, uiData::isFirtFreeAwardGo, uiData::isFirtFreeAwardReset,

@@ -27,8 +27,10 @@ inline bool exerciseReaders(const uint8_t* data, size_t size) {
     std::fseek(file, start, SEEK_SET);
     const MusicSwitches switches = uiRms::readMusicRMSFrom(file);
     // A name is only ever bytes the input holds after the fixed part.
-    ok = ok && (uiData::PlayerName.empty() || uiData::PlayerName.size() + uiRms::kMusicRecordFixedSize <= size);
-    ok = ok && uiRms::encodeMusicRMS(switches).size() == uiRms::kMusicRecordFixedSize + uiData::PlayerName.size();
+    ok = ok &&
+         (uiData::PlayerName.empty() || uiData::PlayerName.size() + uiRms::kMusicRecordFixedSize <= size);
+    ok = ok &&
+         uiRms::encodeMusicRMS(switches).size() == uiRms::kMusicRecordFixedSize + uiData::PlayerName.size();
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     if (const auto catalogue = gamedata::parseShapeCatalogue(text)) {

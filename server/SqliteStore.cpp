@@ -1,169 +1,38 @@
 #include "server/SqliteStore.h"
 
-#include <sqlite3.h>
-
-#include <array>
-
 #include "engine/core/Log.h"
+#include "server/SqliteConnection.h"
 
 namespace lbserver {
+
+using namespace sqlite;
+
 namespace {
 
 constexpr const char* kTag = "server";
-constexpr int kBusyTimeoutMs = 5000;
 
-constexpr const char* kCreateSchema = R"sql(
-CREATE TABLE players(
-  app TEXT NOT NULL, uid BLOB NOT NULL, nick TEXT NOT NULL, other TEXT NOT NULL,
-  PRIMARY KEY (app, uid)) WITHOUT ROWID;
-CREATE TABLE scores(
-  app TEXT NOT NULL, tag TEXT NOT NULL, week TEXT NOT NULL, uid BLOB NOT NULL,
-  score INTEGER NOT NULL, reached INTEGER NOT NULL,
-  PRIMARY KEY (app, tag, week, uid)) WITHOUT ROWID;
-CREATE INDEX scores_by_rank ON scores(app, tag, week, score DESC, reached);
-PRAGMA user_version = 1;
-)sql";
+std::string boardName(const BoardKey& board) { return board.appId + '\n' + board.tag + '\n' + board.week; }
 
-enum Statement {
-    kBeginWrite,
-    kCommit,
-    kRollback,
-    kUpsertProfile,
-    kUpsertNick,
-    kUpsertScore,
-    kBeginRead,
-    kEndRead,
-    kOwnScore,
-    kOwnProfile,
-    kCountAhead,
-    kPage,
-    kStatementCount
-};
-
-constexpr std::array<const char*, kStatementCount> kStatementSql = {
-    "BEGIN IMMEDIATE",
-    "COMMIT",
-    "ROLLBACK",
-    "INSERT INTO players(app, uid, nick, other) VALUES (?1, ?2, ?3, ?4) "
-    "ON CONFLICT (app, uid) DO UPDATE SET nick = excluded.nick, other = excluded.other",
-    "INSERT INTO players(app, uid, nick, other) VALUES (?1, ?2, ?3, '') "
-    "ON CONFLICT (app, uid) DO UPDATE SET nick = excluded.nick",
-    "INSERT INTO scores(app, tag, week, uid, score, reached) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
-    "ON CONFLICT (app, tag, week, uid) DO UPDATE SET score = excluded.score, reached = excluded.reached "
-    "WHERE excluded.score > scores.score",
-    "BEGIN",
-    "COMMIT",
-    "SELECT score, reached FROM scores WHERE app = ?1 AND tag = ?2 AND week = ?3 AND uid = ?4",
-    "SELECT nick, other FROM players WHERE app = ?1 AND uid = ?2",
-    "SELECT (SELECT COUNT(*) FROM scores WHERE app = ?1 AND tag = ?2 AND week = ?3 AND score > ?4)"
-    " + (SELECT COUNT(*) FROM scores WHERE app = ?1 AND tag = ?2 AND week = ?3 AND score = ?4"
-    " AND reached < ?5)",
-    "SELECT s.uid, s.score, coalesce(p.nick, ''), coalesce(p.other, '') FROM scores AS s "
-    "LEFT JOIN players AS p ON p.app = s.app AND p.uid = s.uid "
-    "WHERE s.app = ?1 AND s.tag = ?2 AND s.week = ?3 ORDER BY s.score DESC, s.reached LIMIT ?4 OFFSET ?5",
-};
-
-struct DatabaseCloser {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-
-// One use of a prepared statement: binds, steps, and resets it when it goes out of scope.
-class Use {
-public:
-    explicit Use(sqlite3_stmt* statement) : statement_(statement) {}
-    ~Use() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    Use(const Use&) = delete;
-    Use& operator=(const Use&) = delete;
-
-    Use& text(int index, std::string_view value) {
-        sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Use& blob(int index, std::string_view value) {
-        sqlite3_bind_blob(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-        return *this;
-    }
-    Use& integer(int index, std::int64_t value) {
-        sqlite3_bind_int64(statement_, index, value);
-        return *this;
-    }
-    Use& board(const BoardKey& key) { return text(1, key.appId).text(2, key.tag).text(3, key.week); }
-
-    /// SQLITE_ROW, SQLITE_DONE or an error code.
-    int step() { return sqlite3_step(statement_); }
-    bool run() { return step() == SQLITE_DONE; }
-
-    std::int64_t integerAt(int column) const { return sqlite3_column_int64(statement_, column); }
-    std::string textAt(int column) const {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement_, column));
-        return bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))) : "";
-    }
-
-private:
-    sqlite3_stmt* statement_;
-};
+std::optional<Standing> standingOf(Connection& connection, const BoardKey& board, std::string_view uid, bool& ok) {
+    Use standing(connection[kStanding]);
+    standing.board(board).blob(4, uid);
+    const int result = standing.step();
+    ok = result == SQLITE_ROW || result == SQLITE_DONE;
+    if (result != SQLITE_ROW) return std::nullopt;
+    return Standing{standing.integerAt(0), standing.integerAt(1)};
+}
 
 }  // namespace
 
-struct SqliteStore::Connection {
-    std::unique_ptr<sqlite3, DatabaseCloser> db;
-    std::array<std::unique_ptr<sqlite3_stmt, StatementFinalizer>, kStatementCount> statements;
+struct SqliteStore::Batch {
+    std::int64_t lastReached = 0;
+    std::vector<StandingChange> changes;
+};
 
-    sqlite3_stmt* operator[](Statement which) const { return statements[which].get(); }
-
-    void logError(const char* what) const {
-        engine::logFormat(engine::LogLevel::Error, kTag, "sqlite %s: %s", what, sqlite3_errmsg(db.get()));
-    }
-
-    bool execute(const char* sql) const {
-        char* message = nullptr;
-        if (sqlite3_exec(db.get(), sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
-        engine::logFormat(engine::LogLevel::Error, kTag, "sqlite: %s", message ? message : "unknown error");
-        sqlite3_free(message);
-        return false;
-    }
-
-    std::optional<std::int64_t> queryInteger(const char* sql) const {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db.get(), sql, -1, &raw, nullptr) != SQLITE_OK) return std::nullopt;
-        std::unique_ptr<sqlite3_stmt, StatementFinalizer> statement(raw);
-        if (sqlite3_step(raw) != SQLITE_ROW) return std::nullopt;
-        return sqlite3_column_int64(raw, 0);
-    }
-
-    static std::unique_ptr<Connection> open(const std::string& path, bool create) {
-        auto connection = std::make_unique<Connection>();
-        sqlite3* raw = nullptr;
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-        const int result = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
-        connection->db.reset(raw);
-        if (result != SQLITE_OK) {
-            engine::logFormat(engine::LogLevel::Error, kTag, "cannot open database %s: %s", path.c_str(),
-                              raw ? sqlite3_errmsg(raw) : sqlite3_errstr(result));
-            return nullptr;
-        }
-        sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-        return connection;
-    }
-
-    bool prepare(std::initializer_list<Statement> which) {
-        for (Statement s : which) {
-            sqlite3_stmt* raw = nullptr;
-            if (sqlite3_prepare_v3(db.get(), kStatementSql[s], -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
-                SQLITE_OK) {
-                logError("prepare");
-                return false;
-            }
-            statements[s].reset(raw);
-        }
-        return true;
-    }
+struct SqliteStore::PendingWrite {
+    WriteStep step;
+    bool done = false;
+    bool stored = false;
 };
 
 class SqliteStore::ReaderLease {
@@ -190,15 +59,20 @@ private:
     std::unique_ptr<Connection> connection_;
 };
 
-SqliteStore::SqliteStore() = default;
+SqliteStore::SqliteStore(size_t rankedBoards) : ranks_(rankedBoards) {}
+
 SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
-    std::unique_ptr<SqliteStore> store(new SqliteStore());
+    std::unique_ptr<SqliteStore> store(new SqliteStore(options.rankedBoards));
     store->writer_ = Connection::open(options.path, true);
     if (!store->writer_) return nullptr;
     Connection& writer = *store->writer_;
-    if (!writer.execute("PRAGMA journal_mode = WAL") ||
+    // A board of 100,000 players takes some 20 MB; the default 2 MB page cache would keep rereading it.
+    // Each checkpoint, and the restart of the log after it, waits for the disk (fsync) inside a
+    // commit; checkpointing every 10,000 pages (some 40 MB) instead of every 1,000 keeps that rare.
+    if (!writer.execute("PRAGMA journal_mode = WAL") || !writer.execute("PRAGMA cache_size = -65536") ||
+        !writer.execute("PRAGMA wal_autocheckpoint = 10000") ||
         !writer.execute(options.fullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL")) {
         return nullptr;
     }
@@ -218,13 +92,16 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
                           options.path.c_str(), static_cast<long long>(*version), kSchemaVersion);
         return nullptr;
     }
-    if (!writer.prepare({kBeginWrite, kCommit, kRollback, kUpsertProfile, kUpsertNick, kUpsertScore})) return nullptr;
+    if (!writer.prepare({kBeginWrite, kCommit, kRollback, kUpsertProfile, kUpsertNick, kUpsertScore, kStanding,
+                         kBoardStandings})) {
+        return nullptr;
+    }
     store->lastReached_ = writer.queryInteger("SELECT coalesce(max(reached), 0) FROM scores").value_or(0);
 
     for (int i = 0; i < std::max(1, options.readerCount); ++i) {
         auto reader = Connection::open(options.path, false);
-        if (!reader || !reader->execute("PRAGMA query_only = ON") ||
-            !reader->prepare({kBeginRead, kEndRead, kOwnScore, kOwnProfile, kCountAhead, kPage})) {
+        if (!reader || !reader->execute("PRAGMA query_only = ON") || !reader->execute("PRAGMA cache_size = -16384") ||
+            !reader->prepare({kBeginRead, kEndRead, kStanding, kProfile, kPage})) {
             return nullptr;
         }
         store->idleReaders_.push_back(std::move(reader));
@@ -232,46 +109,109 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
     return store;
 }
 
-bool SqliteStore::saveProfile(std::string_view appId, std::string_view uid, const PlayerInfo& profile) {
-    std::lock_guard lock(writerMutex_);
-    if (Use((*writer_)[kUpsertProfile]).text(1, appId).blob(2, uid).text(3, profile.nick)
-            .text(4, profile.other).run()) {
-        return true;
+bool SqliteStore::write(WriteStep step) {
+    PendingWrite pending{std::move(step)};
+    std::unique_lock lock(queueMutex_);
+    queue_.push_back(&pending);
+    // Whoever finds no batch running commits everything queued so far, its own write included.
+    while (!pending.done) {
+        if (batchRunning_) {
+            queueChanged_.wait(lock);
+            continue;
+        }
+        batchRunning_ = true;
+        std::vector<PendingWrite*> batch;
+        batch.swap(queue_);
+        lock.unlock();
+        const bool stored = commitBatch(batch);
+        lock.lock();
+        for (PendingWrite* write : batch) {
+            write->stored = stored;
+            write->done = true;
+        }
+        batchRunning_ = false;
+        queueChanged_.notify_all();
     }
-    writer_->logError("saving a profile");
-    return false;
+    return pending.stored;
+}
+
+bool SqliteStore::commitBatch(const std::vector<PendingWrite*>& writes) {
+    std::lock_guard lock(writerMutex_);
+    Connection& writer = *writer_;
+    if (!Use(writer[kBeginWrite]).run()) {
+        writer.logError("starting a transaction");
+        return false;
+    }
+    Batch batch{lastReached_, {}};
+    bool stored = true;
+    for (PendingWrite* write : writes) {
+        if (!write->step(writer, batch)) {
+            stored = false;
+            break;
+        }
+    }
+    stored = stored && Use(writer[kCommit]).run();
+    if (!stored) {
+        writer.logError("storing a batch of writes");
+        Use(writer[kRollback]).run();
+        return false;
+    }
+    lastReached_ = batch.lastReached;
+    ranks_.apply(batch.changes);
+    return true;
+}
+
+bool SqliteStore::saveProfile(std::string_view appId, std::string_view uid, const PlayerInfo& profile) {
+    return write([&](Connection& writer, Batch&) {
+        return Use(writer[kUpsertProfile]).text(1, appId).blob(2, uid).text(3, profile.nick).text(4, profile.other).run();
+    });
 }
 
 bool SqliteStore::saveNick(std::string_view appId, std::string_view uid, std::string_view nick) {
-    std::lock_guard lock(writerMutex_);
-    if (Use((*writer_)[kUpsertNick]).text(1, appId).blob(2, uid).text(3, nick).run()) return true;
-    writer_->logError("saving a name");
-    return false;
+    return write([&](Connection& writer, Batch&) {
+        return Use(writer[kUpsertNick]).text(1, appId).blob(2, uid).text(3, nick).run();
+    });
 }
 
 bool SqliteStore::submitScore(const BoardKey& board, std::string_view uid, std::int32_t score,
                               const PlayerInfo& profile) {
+    const std::string name = boardName(board);
+    return write([&](Connection& writer, Batch& batch) {
+        bool ok = true;
+        const std::optional<Standing> before = standingOf(writer, board, uid, ok);
+        if (!ok) return false;
+        const Standing after{score, batch.lastReached + 1};
+        if (!Use(writer[kUpsertProfile]).text(1, board.appId).blob(2, uid).text(3, profile.nick)
+                 .text(4, profile.other).run() ||
+            !Use(writer[kUpsertScore]).board(board).blob(4, uid).integer(5, after.score).integer(6, after.reached)
+                 .run()) {
+            return false;
+        }
+        if (!before || score > before->score) {
+            batch.lastReached = after.reached;
+            batch.changes.push_back(StandingChange{name, before, after});
+        }
+        return true;
+    });
+}
+
+bool SqliteStore::ensureRanksLoaded(const BoardKey& board, const std::string& name) {
+    if (ranks_.isLoaded(name)) return true;
+    // Writers wait while the board is read, so no committed change falls between the read and the index.
     std::lock_guard lock(writerMutex_);
-    Connection& writer = *writer_;
-    if (!Use(writer[kBeginWrite]).run()) {
-        writer.logError("starting a submission");
-        return false;
-    }
-    const bool stored =
-        Use(writer[kUpsertProfile]).text(1, board.appId).blob(2, uid).text(3, profile.nick).text(4, profile.other)
-            .run() &&
-        Use(writer[kUpsertScore]).board(board).blob(4, uid).integer(5, score).integer(6, lastReached_ + 1).run() &&
-        Use(writer[kCommit]).run();
-    if (!stored) {
-        writer.logError("storing a submission");
-        Use(writer[kRollback]).run();
-        return false;
-    }
-    ++lastReached_;
-    return true;
+    if (ranks_.isLoaded(name)) return true;
+    return ranks_.load(name, [&](const std::function<void(Standing)>& add) {
+        Use standings((*writer_)[kBoardStandings]);
+        standings.board(board);
+        int result = SQLITE_ROW;
+        while ((result = standings.step()) == SQLITE_ROW) add(Standing{standings.integerAt(0), standings.integerAt(1)});
+        if (result != SQLITE_DONE) writer_->logError("loading a board's ranks");
+        return result == SQLITE_DONE;
+    });
 }
 
 std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::string_view uid, int start, int end) {
+    const std::string name = boardName(board);
     ReaderLease lease(*this);
     Connection& reader = *lease;
     // One read transaction, so the own record and the rows come from the same snapshot.
@@ -281,21 +221,19 @@ std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::stri
     }
     RankingPage page;
     bool ok = true;
-    {
-        Use own(reader[kOwnScore]);
-        own.board(board).blob(4, uid);
-        const int result = own.step();
-        ok = result == SQLITE_ROW || result == SQLITE_DONE;
-        if (result == SQLITE_ROW) {
-            page.own.best = own.integerAt(0);
-            Use ahead(reader[kCountAhead]);
-            ahead.board(board).integer(4, page.own.best).integer(5, own.integerAt(1));
-            ok = ahead.step() == SQLITE_ROW;
-            if (ok) page.own.rank = ahead.integerAt(0) + 1;
+    const std::optional<Standing> own = standingOf(reader, board, uid, ok);
+    if (ok && own) {
+        page.own.best = own->score;
+        // A second try covers a board dropped from memory, by downloads of other boards, just after loading.
+        std::optional<std::int64_t> ahead;
+        for (int attempt = 0; attempt < 2 && !ahead && ensureRanksLoaded(board, name); ++attempt) {
+            ahead = ranks_.countAhead(name, *own);
         }
+        ok = ahead.has_value();
+        page.own.rank = ahead.value_or(0) + 1;
     }
     if (ok) {
-        Use profile(reader[kOwnProfile]);
+        Use profile(reader[kProfile]);
         profile.text(1, board.appId).blob(2, uid);
         const int result = profile.step();
         ok = result == SQLITE_ROW || result == SQLITE_DONE;
@@ -306,7 +244,8 @@ std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::stri
         rows.board(board).integer(4, end - start).integer(5, start);
         int result = SQLITE_ROW;
         while ((result = rows.step()) == SQLITE_ROW) {
-            page.rows.push_back(RankedRow{rows.textAt(0), rows.integerAt(1), PlayerInfo{rows.textAt(2), rows.textAt(3)}});
+            page.rows.push_back(
+                RankedRow{rows.textAt(0), rows.integerAt(1), PlayerInfo{rows.textAt(2), rows.textAt(3)}});
         }
         ok = result == SQLITE_DONE;
     }

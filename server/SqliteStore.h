@@ -1,21 +1,30 @@
 #pragma once
-// The embedded default store: one SQLite file in WAL mode, one writer connection and a small pool of
-// reader connections, prepared statements only. The schema version lives in the file (user_version).
+// The embedded default store: one SQLite file in WAL mode, prepared statements only, the schema
+// version in the file (user_version). Writes from many threads are committed together (group
+// commit: one transaction per batch, every caller answered after its batch is committed); ranks
+// come from an in-memory index of the board.
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "server/LeaderboardStore.h"
+#include "server/RankIndex.h"
 
 namespace lbserver {
+
+namespace sqlite {
+struct Connection;
+}
 
 struct SqliteOptions {
     std::string path;        // database file; created when missing
     int readerCount = 8;     // connections that serve downloads in parallel
     bool fullSync = false;   // fsync every commit (survives power loss, not only a process crash)
+    size_t rankedBoards = 8; // boards whose ranks are kept in memory at once
 };
 
 class SqliteStore final : public LeaderboardStore {
@@ -31,21 +40,32 @@ public:
                      const PlayerInfo& profile) override;
     std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start, int end) override;
 
-    /// The schema version this build writes.
-    static constexpr int kSchemaVersion = 1;
-
 private:
-    struct Connection;
     class ReaderLease;
-    SqliteStore();
+    struct Batch;
+    struct PendingWrite;
+    /// One caller's part of a transaction: runs statements on the writer, false on failure.
+    using WriteStep = std::function<bool(sqlite::Connection& writer, Batch& batch)>;
+
+    explicit SqliteStore(size_t rankedBoards);
+    bool write(WriteStep step);
+    bool commitBatch(const std::vector<PendingWrite*>& writes);
+    bool ensureRanksLoaded(const BoardKey& board, const std::string& boardName);
+
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::vector<PendingWrite*> queue_;
+    bool batchRunning_ = false;
 
     std::mutex writerMutex_;
-    std::unique_ptr<Connection> writer_;
+    std::unique_ptr<sqlite::Connection> writer_;
     std::int64_t lastReached_ = 0;  // order in which scores were reached; breaks ties
 
     std::mutex readersMutex_;
     std::condition_variable readerReturned_;
-    std::vector<std::unique_ptr<Connection>> idleReaders_;
+    std::vector<std::unique_ptr<sqlite::Connection>> idleReaders_;
+
+    RankIndex ranks_;
 };
 
 }  // namespace lbserver

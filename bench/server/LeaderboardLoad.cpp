@@ -2,7 +2,7 @@
 // Seeds a weekly board with distinct players, then measures submissions and 33-row downloads from
 // several client threads, and prints throughput and latency percentiles per backend.
 //   leaderboard_load [--backend sqlite|redis|both] [--players N] [--submissions N] [--downloads N]
-//                    [--threads N] [--seconds N]
+//                    [--threads N] [--seconds N] [--access-log FILE|off]
 // Exits non-zero when a request fails or a backend cannot be started.
 
 #include <algorithm>
@@ -32,6 +32,7 @@ struct Settings {
     int downloads = 5'000;
     int threads = 8;
     int seconds = 240;  // the whole run stops at this bound
+    std::string accessLog;  // empty: a file beside the database
 };
 
 struct PhaseResult {
@@ -95,6 +96,10 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
             else if (value != "both") return false;
             continue;
         }
+        if (flag == "--access-log") {
+            settings.accessLog = value;
+            continue;
+        }
         int* target = flag == "--players"       ? &settings.players
                       : flag == "--submissions" ? &settings.submissions
                       : flag == "--downloads"   ? &settings.downloads
@@ -142,8 +147,11 @@ int main(int argc, char** argv) {
             serverSettings.redisPort = redis->port();
         }
         // The access log is written as in production, to a file, so its cost is measured too.
-        auto server = lbtest::InProcessServer::start(lbserver::openStore(serverSettings), {},
-                                                     (dir.path() / "access.log").string(), serverSettings.threads);
+        const std::string accessLog = settings.accessLog.empty()    ? (dir.path() / "access.log").string()
+                                      : settings.accessLog == "off" ? std::string()
+                                                                    : settings.accessLog;
+        auto server = lbtest::InProcessServer::start(lbserver::openStore(serverSettings), {}, accessLog,
+                                                     serverSettings.threads);
         if (!server) {
             std::fprintf(stderr, "%s: the server did not start\n", backendName);
             allGood = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/desktop/DemoScene.h"
@@ -44,6 +46,30 @@ TEST(DemoSceneTest, ButtonDropsGemsAndBackKeyShowsANote) {
     host->step(60 * 3);  // the dropped gems fade out and remove themselves
     EXPECT_EQ(nodesShown(), shownBefore);
     Director::shared().reset();
+}
+
+// Same inputs at the same steps give the same frame, bit for bit.
+TEST(DemoSceneTest, HeadlessRunsAreDeterministic) {
+    auto run = [] {
+        Director::shared().reset();
+        FileUtils::shared().setContentRoot(SL_CONTENT_DIR);
+        std::unique_ptr<HeadlessHost> host = HeadlessHost::create({.screen = {270, 480}});
+        DemoApplication app;
+        EXPECT_TRUE(app.launch());
+        host->step(20);
+        auto* scene = static_cast<DemoScene*>(Director::shared().runningScene());
+        host->tap(scene->buttonCentre());
+        host->step(25);
+        host->tap(scene->buttonCentre());
+        host->step(7);
+        std::vector<std::uint8_t> frame = host->renderer().readPixels();
+        Director::shared().reset();
+        return frame;
+    };
+    const std::vector<std::uint8_t> first = run();
+    const std::vector<std::uint8_t> second = run();
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second);
 }
 
 }  // namespace

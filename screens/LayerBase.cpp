@@ -80,8 +80,8 @@ engine::Node* LayerBase::uiChild(std::string_view name, engine::Node* parent) co
     return child;
 }
 
-engine::Widget* LayerBase::findButton(std::string_view name) const {
-    engine::Node* node = uiChild(name);
+engine::Widget* LayerBase::findButton(std::string_view name, engine::Node* parent) const {
+    engine::Node* node = uiChild(name, parent);
     auto* button = dynamic_cast<engine::Widget*>(node);
     if (node && !button) {
         engine::logFormat(engine::LogLevel::Warning, kLogTag, "\"%.*s\" is not a button",
@@ -90,8 +90,8 @@ engine::Widget* LayerBase::findButton(std::string_view name) const {
     return button;
 }
 
-engine::Widget* LayerBase::addItemButton(std::string_view name) {
-    engine::Widget* button = bindButton(name, &LayerBase::menuItemsCallback);
+engine::Widget* LayerBase::addItemButton(std::string_view name, engine::Node* parent) {
+    engine::Widget* button = bindButton(name, &LayerBase::menuItemsCallback, parent);
     if (button) {
         itemButtons.emplace_back(button);
         itemHomes.push_back(button->position());

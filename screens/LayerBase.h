@@ -69,11 +69,12 @@ protected:
     bool loadUiRoot(std::string_view file);
     /// A direct child of `parent` (`uiRoot` when null) by name; null, logged, when absent.
     engine::Node* uiChild(std::string_view name, engine::Node* parent = nullptr) const;
-    /// Binds the touch events of the named direct child of `uiRoot` to a handler of this
-    /// screen. Null, logged, when there is no such widget.
+    /// Binds the touch events of the named direct child of `parent` (`uiRoot` when null) to a
+    /// handler of this screen. Null, logged, when there is no such widget.
     template <typename Screen>
-    engine::Widget* bindButton(std::string_view name, void (Screen::*handler)(engine::Node*, touchType)) {
-        engine::Widget* button = findButton(name);
+    engine::Widget* bindButton(std::string_view name, void (Screen::*handler)(engine::Node*, touchType),
+                               engine::Node* parent = nullptr) {
+        engine::Widget* button = findButton(name, parent);
         if (button) {
             Screen* self = static_cast<Screen*>(this);
             button->addTouchEventListener(
@@ -81,9 +82,10 @@ protected:
         }
         return button;
     }
-    /// Binds the named button to `menuItemsCallback` and appends it to `itemButtons`
-    /// (retained) and its laid-out position to `itemHomes`.
-    engine::Widget* addItemButton(std::string_view name);
+    /// Binds the named button (a direct child of `parent`, `uiRoot` when null) to
+    /// `menuItemsCallback` and appends it to `itemButtons` (retained) and its laid-out
+    /// position to `itemHomes`.
+    engine::Widget* addItemButton(std::string_view name, engine::Node* parent = nullptr);
     /// Index of the sender in `itemButtons` (the first equal entry), or its size when absent.
     std::size_t itemIndexOf(const engine::Node* sender) const;
     /// Moves the UI by the layout's table row when a safe-area flag is set; else nothing.
@@ -96,5 +98,5 @@ protected:
     std::vector<engine::Vec2> itemHomes;
 
 private:
-    engine::Widget* findButton(std::string_view name) const;
+    engine::Widget* findButton(std::string_view name, engine::Node* parent) const;
 };

@@ -22,6 +22,7 @@ public:
         addItemButton("Button_a");
         addItemButton("Button_b");
         addItemButton("Button_missing");
+        addItemButton("Button_top", uiRoot->getChildByName("Node_UI_Top"));
         return true;
     }
     void menuCloseCallback(engine::Node*, touchType type) override {
@@ -47,7 +48,8 @@ protected:
         stage_.writeFile(kScreenFile, R"({"format": "shardline-scene", "version": 1, "root":
             {"type": "node", "name": "Root", "size": [720, 1280], "children": [
               {"type": "panel", "name": "Panel_bg", "size": [720, 1280], "fill": "#101020"},
-              {"type": "node", "name": "Node_UI_Top", "position": [0, 1100]},
+              {"type": "node", "name": "Node_UI_Top", "position": [0, 1100], "children": [
+                {"type": "button", "name": "Button_top", "normal": "button.png", "position": [100, 60]}]},
               {"type": "node", "name": "Node_UI_Mid", "position": [0, 640]},
               {"type": "button", "name": "Button_close", "normal": "button.png", "position": [600, 1150]},
               {"type": "button", "name": "Button_a", "normal": "button.png", "position": [200, 300]},
@@ -100,15 +102,16 @@ TEST_F(ScreenBase, SetUpPlacesTheFileAndKeepsTheBackgroundApart) {
 
 TEST_F(ScreenBase, ButtonsReachTheirHandlersAndItemButtonsAreToldApart) {
     auto screen = screenWithFile();
-    ASSERT_EQ(screen->itemButtons.size(), 2u) << "a missing button is left out";
-    EXPECT_EQ(screen->itemHomes, (std::vector<engine::Vec2>{{200, 300}, {500, 300}}));
+    ASSERT_EQ(screen->itemButtons.size(), 3u) << "a missing button is left out";
+    EXPECT_EQ(screen->itemHomes, (std::vector<engine::Vec2>{{200, 300}, {500, 300}, {100, 60}}));
     stage_.host().step();
     stage_.host().tap({600, 1150});
     stage_.host().tap({500, 300});
     stage_.host().tap({200, 300});
-    EXPECT_EQ(screen->events, (std::vector<std::string>{"close 0", "close 2", "item 1", "item 0"}));
-    EXPECT_EQ(screen->itemIndexOf(screen->uiRoot), 2u) << "an unknown sender is past the end";
-    EXPECT_EQ(screen->itemIndexOf(nullptr), 2u);
+    stage_.host().tap({100, 1160});
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"close 0", "close 2", "item 1", "item 0", "item 2"}));
+    EXPECT_EQ(screen->itemIndexOf(screen->uiRoot), 3u) << "an unknown sender is past the end";
+    EXPECT_EQ(screen->itemIndexOf(nullptr), 3u);
     EXPECT_EQ(screen->touches, 0) << "a touch a button takes never reaches the layer";
 }
 

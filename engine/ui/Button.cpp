@@ -65,7 +65,8 @@ void Button::visit(Renderer& renderer, const Transform& parentToWorld, std::uint
         return Widget::visit(renderer, parentToWorld, parentOpacity);
     // Scale the drawing about the anchor point, which sits at the position in parent space.
     const Vec2 at = position();
-    const Transform press = Transform::translation(at.x, at.y) * Transform::scaling(pressedScale_, pressedScale_) *
+    const Transform press = Transform::translation(at.x, at.y) *
+                            Transform::scaling(pressedScale_, pressedScale_) *
                             Transform::translation(-at.x, -at.y);
     Widget::visit(renderer, parentToWorld * press, parentOpacity);
 }

@@ -21,6 +21,7 @@ public:
     /// Null when the normal image cannot be loaded; empty pressed / disabled names reuse it.
     static RefPtr<Button> create(std::string_view normal, std::string_view pressed = {},
                                  std::string_view disabled = {});
+    using Widget::init;
     bool init(std::string_view normal, std::string_view pressed, std::string_view disabled);
 
     void setPressedScale(float scale) { pressedScale_ = scale; }

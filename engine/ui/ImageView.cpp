@@ -7,8 +7,10 @@ namespace engine {
 void drawTextureInBox(Renderer& renderer, const Texture& texture, const Transform& nodeToWorld, Size box,
                       Color3B tint, std::uint8_t opacity) {
     if (box.width <= 0 || box.height <= 0) return;
-    const Rect source{{0, 0}, {static_cast<float>(texture.pixelWidth()), static_cast<float>(texture.pixelHeight())}};
-    renderer.drawTexture(texture, source, nodeToWorld, Rect{{0, 0}, box}, Color4B{tint.r, tint.g, tint.b, opacity});
+    const Rect source{{0, 0},
+                      {static_cast<float>(texture.pixelWidth()), static_cast<float>(texture.pixelHeight())}};
+    renderer.drawTexture(texture, source, nodeToWorld, Rect{{0, 0}, box},
+                         Color4B{tint.r, tint.g, tint.b, opacity});
 }
 
 void visitClipped(Renderer& renderer, const Node& node, const Transform& parentToWorld,
@@ -17,11 +19,14 @@ void visitClipped(Renderer& renderer, const Node& node, const Transform& parentT
     visitInside();
     renderer.pushLayer();
     const Color4B opaque{255, 255, 255, 255};
-    renderer.fillRect(parentToWorld * node.nodeToParentTransform(), {{0, 0}, node.contentSize()}, opaque, opaque);
+    renderer.fillRect(parentToWorld * node.nodeToParentTransform(), {{0, 0}, node.contentSize()}, opaque,
+                      opaque);
     renderer.popMaskedLayers(0.5f, false);
 }
 
-RefPtr<ImageView> ImageView::create() { return createInitialised<ImageView>(); }
+RefPtr<ImageView> ImageView::create() {
+    return createInitialised<ImageView>();
+}
 
 RefPtr<ImageView> ImageView::create(std::string_view file) {
     RefPtr<ImageView> view = create();
@@ -46,7 +51,9 @@ void ImageView::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint
     if (texture_) drawTextureInBox(renderer, *texture_, nodeToWorld, contentSize(), color(), opacity);
 }
 
-RefPtr<Panel> Panel::create() { return createInitialised<Panel>(); }
+RefPtr<Panel> Panel::create() {
+    return createInitialised<Panel>();
+}
 
 void Panel::setFill(Color3B bottom, std::optional<Color3B> top, std::uint8_t alpha) {
     bottom_ = bottom;
@@ -63,7 +70,8 @@ void Panel::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t 
 
 void Panel::visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_t parentOpacity) {
     if (!clipping_ || !isVisible()) return Widget::visit(renderer, parentToWorld, parentOpacity);
-    visitClipped(renderer, *this, parentToWorld, [&] { Widget::visit(renderer, parentToWorld, parentOpacity); });
+    visitClipped(renderer, *this, parentToWorld,
+                 [&] { Widget::visit(renderer, parentToWorld, parentOpacity); });
 }
 
 }  // namespace engine

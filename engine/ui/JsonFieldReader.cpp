@@ -69,7 +69,9 @@ std::string JsonFieldReader::pathOf(const char* key) const {
     return path_.empty() ? std::string(key) : path_ + "." + key;
 }
 
-void JsonFieldReader::fail(const char* key, std::string_view message) { errors_.add(pathOf(key), message); }
+void JsonFieldReader::fail(const char* key, std::string_view message) {
+    errors_.add(pathOf(key), message);
+}
 
 const rapidjson::Value* JsonFieldReader::member(const char* key) {
     if (!object_.IsObject()) return nullptr;
@@ -170,7 +172,8 @@ void JsonFieldReader::color4(const char* key, Color4B& out) {
     const rapidjson::Value* value = member(key);
     if (!value) return;
     std::uint8_t channels[4];
-    if (!readChannels(*value, 4, channels)) return fail(key, "expected [r, g, b, a] (0 … 255) or \"#rrggbbaa\"");
+    if (!readChannels(*value, 4, channels))
+        return fail(key, "expected [r, g, b, a] (0 … 255) or \"#rrggbbaa\"");
     out = {channels[0], channels[1], channels[2], channels[3]};
 }
 
@@ -236,10 +239,11 @@ void JsonFieldReader::rejectUnknownMembers() {
 }
 
 bool parseJsonText(std::string_view text, rapidjson::Document& document, ParseErrors& errors) {
-    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(), text.size());
+    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag>(text.data(),
+                                                                                           text.size());
     if (document.HasParseError()) {
-        errors.add("", std::string("not valid JSON at byte ") + std::to_string(document.GetErrorOffset()) + ": " +
-                           rapidjson::GetParseError_En(document.GetParseError()));
+        errors.add("", std::string("not valid JSON at byte ") + std::to_string(document.GetErrorOffset()) +
+                           ": " + rapidjson::GetParseError_En(document.GetParseError()));
         return false;
     }
     return true;

@@ -14,7 +14,9 @@ namespace {
 
 using EmbeddedFiles = std::vector<std::pair<std::string, SharedSceneDescription>>;
 
-bool hasSize(Size size) { return size.width > 0 && size.height > 0; }
+bool hasSize(Size size) {
+    return size.width > 0 && size.height > 0;
+}
 
 RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error);
 
@@ -48,9 +50,12 @@ RefPtr<Node> makeScroll(const NodeDescription& d, const ScrollProps& props) {
 // The node of the description's type, with its own (type-specific) settings.
 RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error) {
     switch (d.type) {
-        case NodeType::Node: return Node::create();
-        case NodeType::Sprite: return Sprite::create(d.image);
-        case NodeType::ImageView: return ImageView::create(d.image);
+        case NodeType::Node:
+            return Node::create();
+        case NodeType::Sprite:
+            return Sprite::create(d.image);
+        case NodeType::ImageView:
+            return ImageView::create(d.image);
         case NodeType::Panel: {
             const auto& props = std::get<PanelProps>(d.widget);
             RefPtr<Panel> panel = Panel::create();
@@ -60,7 +65,8 @@ RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedFiles& embedded, 
         }
         case NodeType::Button: {
             const auto& props = std::get<ButtonProps>(d.widget);
-            RefPtr<Button> button = Button::create(props.normalImage, props.pressedImage, props.disabledImage);
+            RefPtr<Button> button =
+                Button::create(props.normalImage, props.pressedImage, props.disabledImage);
             if (!button) return nullptr;
             button->setPressedScale(props.pressedScale);
             button->setEnabled(props.enabled);
@@ -90,9 +96,12 @@ RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedFiles& embedded, 
         }
         case NodeType::ScrollView:
         case NodeType::ListView:
-        case NodeType::PageView: return makeScroll(d, std::get<ScrollProps>(d.widget));
-        case NodeType::File: return makeEmbedded(std::get<FileProps>(d.widget), embedded, error);
-        case NodeType::Particle: return ParticleEmitter::create(std::get<ParticleProps>(d.widget).file);
+        case NodeType::PageView:
+            return makeScroll(d, std::get<ScrollProps>(d.widget));
+        case NodeType::File:
+            return makeEmbedded(std::get<FileProps>(d.widget), embedded, error);
+        case NodeType::Particle:
+            return ParticleEmitter::create(std::get<ParticleProps>(d.widget).file);
     }
     return nullptr;
 }
@@ -100,14 +109,17 @@ RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedFiles& embedded, 
 void applySize(Node& node, const NodeDescription& d) {
     switch (d.type) {
         case NodeType::Node:
-        case NodeType::Panel: node.setContentSize(d.size); break;
+        case NodeType::Panel:
+            node.setContentSize(d.size);
+            break;
         // Images take their own size unless the file stretches them.
         case NodeType::Sprite:
         case NodeType::ImageView:
             if (hasSize(d.size)) node.setContentSize(d.size);
             break;
         // The rest size themselves (or were sized when made); embedded roots keep theirs.
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -134,7 +146,8 @@ void addChildTo(Node& parent, Node* child, int zOrder) {
 RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error) {
     RefPtr<Node> node = makeTyped(d, embedded, error);
     if (!node) {
-        if (error.empty()) error = std::string("node \"") + d.name + "\" (" + nodeTypeName(d.type) + ") could not be made";
+        if (error.empty())
+            error = std::string("node \"") + d.name + "\" (" + nodeTypeName(d.type) + ") could not be made";
         return nullptr;
     }
     applyCommon(*node, d);
@@ -148,7 +161,8 @@ RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedFiles& embedded, s
 
 }  // namespace
 
-RefPtr<Node> buildNodeTree(const NodeDescription& description, const EmbeddedFiles& embedded, std::string& error) {
+RefPtr<Node> buildNodeTree(const NodeDescription& description, const EmbeddedFiles& embedded,
+                           std::string& error) {
     return makeNode(description, embedded, error);
 }
 

@@ -14,6 +14,7 @@ class NumberLabel : public Widget {
 public:
     /// Null (and a log line) when the atlas cannot be loaded or the glyph size is not positive.
     static RefPtr<NumberLabel> create(std::string_view atlas, Size glyphPixels, char startChar);
+    using Widget::init;
     bool init(std::string_view atlas, Size glyphPixels, char startChar);
 
     /// Shows the text; characters the atlas has no cell for leave a gap of one glyph.

@@ -32,7 +32,8 @@ std::optional<ParticleDescription> parseParticleText(std::string_view text, std:
         std::string format;
         int version = 0;
         if (fields.require("format")) fields.string("format", format);
-        if (errors.ok() && format != kFormatName) errors.add("format", std::string("expected \"") + kFormatName + "\"");
+        if (errors.ok() && format != kFormatName)
+            errors.add("format", std::string("expected \"") + kFormatName + "\"");
         if (fields.require("version")) fields.integer("version", version, 0, 1 << 30);
         if (errors.ok() && version != kFormatVersion)
             errors.add("version", "unsupported version " + std::to_string(version));
@@ -42,7 +43,8 @@ std::optional<ParticleDescription> parseParticleText(std::string_view text, std:
         fields.number("duration", particles.duration, 0.001f, 3600);
         bool endless = false;
         fields.boolean("endless", endless);
-        if (fields.has("endless") && !endless) errors.add("endless", "only true is meaningful; give a duration instead");
+        if (fields.has("endless") && !endless)
+            errors.add("endless", "only true is meaningful; give a duration instead");
         if (endless) particles.duration = -1;
         fields.integer("maxParticles", particles.maxParticles, 1, kMaxParticlesLimit);
         fields.number("emissionRate", particles.emissionRate, 0, 100000);
@@ -59,7 +61,8 @@ std::optional<ParticleDescription> parseParticleText(std::string_view text, std:
         fields.color4("endColor", particles.endColor);
         fields.boolean("additive", particles.additive);
         fields.rejectUnknownMembers();
-        if (errors.ok() && particles.life.mean <= 0) errors.add("life", "particles must live longer than 0 s");
+        if (errors.ok() && particles.life.mean <= 0)
+            errors.add("life", "particles must live longer than 0 s");
         if (errors.ok() && particles.isEndless() && particles.emissionRate <= 0)
             errors.add("emissionRate", "an endless emitter needs an emission rate above 0");
     }
@@ -85,7 +88,8 @@ ParticleSimulation::ParticleSimulation(ParticleDescription description, std::uin
 }
 
 void ParticleSimulation::emit(int count) {
-    for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(description_.maxParticles); ++i) {
+    for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(description_.maxParticles);
+         ++i) {
         Particle particle;
         particle.position = {description_.positionVariance.x * (2 * random_.unit() - 1),
                              description_.positionVariance.y * (2 * random_.unit() - 1)};
@@ -129,7 +133,8 @@ Color4B ParticleSimulation::colorOf(const Particle& particle) const {
     const float t = std::clamp(particle.progress(), 0.0f, 1.0f);
     const Color4B& a = description_.startColor;
     const Color4B& b = description_.endColor;
-    return {mixChannel(a.r, b.r, t), mixChannel(a.g, b.g, t), mixChannel(a.b, b.b, t), mixChannel(a.a, b.a, t)};
+    return {mixChannel(a.r, b.r, t), mixChannel(a.g, b.g, t), mixChannel(a.b, b.b, t),
+            mixChannel(a.a, b.a, t)};
 }
 
 }  // namespace engine

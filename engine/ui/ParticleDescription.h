@@ -20,22 +20,22 @@ struct Spread {
 
 /// Everything an emitter needs. Angles are degrees counter-clockwise from +x.
 struct ParticleDescription {
-    std::string texture;        ///< white or pre-tinted image drawn per particle
-    float duration = -1;        ///< seconds of emission; negative = endless
-    int maxParticles = 100;     ///< live particles at most
-    float emissionRate = 50;    ///< particles per second while emitting
-    int burst = 0;              ///< particles emitted at once on the first step
-    Spread life{1, 0};          ///< seconds
-    Spread speed{100, 0};       ///< points per second
+    std::string texture;      ///< white or pre-tinted image drawn per particle
+    float duration = -1;      ///< seconds of emission; negative = endless
+    int maxParticles = 100;   ///< live particles at most
+    float emissionRate = 50;  ///< particles per second while emitting
+    int burst = 0;            ///< particles emitted at once on the first step
+    Spread life{1, 0};        ///< seconds
+    Spread speed{100, 0};     ///< points per second
     Spread angle{90, 0};
-    Vec2 gravity;               ///< points per second²
-    Vec2 positionVariance;      ///< emission box half-size around the emitter
+    Vec2 gravity;           ///< points per second²
+    Vec2 positionVariance;  ///< emission box half-size around the emitter
     Spread startSize{16, 0};
     Spread endSize{16, 0};
-    Spread spin{0, 0};          ///< degrees per second
+    Spread spin{0, 0};  ///< degrees per second
     Color4B startColor;
     Color4B endColor{255, 255, 255, 0};
-    bool additive = false;      ///< additive blending (glows)
+    bool additive = false;  ///< additive blending (glows)
 
     bool isEndless() const { return duration < 0; }
 };

@@ -13,8 +13,8 @@ const ParticleDescription* particleDescriptionFor(std::string_view file) {
     static std::map<std::string, ParticleDescription, std::less<>> cache;
     const std::string path = FileUtils::shared().fullPathFor(file);
     if (path.empty()) {
-        logFormat(LogLevel::Error, "engine", "particle file \"%.*s\": not found", static_cast<int>(file.size()),
-                  file.data());
+        logFormat(LogLevel::Error, "engine", "particle file \"%.*s\": not found",
+                  static_cast<int>(file.size()), file.data());
         return nullptr;
     }
     if (auto found = cache.find(path); found != cache.end()) return &found->second;
@@ -22,8 +22,8 @@ const ParticleDescription* particleDescriptionFor(std::string_view file) {
     std::string error = "cannot be read";
     std::optional<ParticleDescription> parsed = text ? parseParticleText(*text, &error) : std::nullopt;
     if (!parsed) {
-        logFormat(LogLevel::Error, "engine", "particle file \"%.*s\": %s", static_cast<int>(file.size()), file.data(),
-                  error.c_str());
+        logFormat(LogLevel::Error, "engine", "particle file \"%.*s\": %s", static_cast<int>(file.size()),
+                  file.data(), error.c_str());
         return nullptr;
     }
     return &cache.emplace(path, std::move(*parsed)).first->second;
@@ -41,7 +41,8 @@ RefPtr<ParticleEmitter> ParticleEmitter::create(ParticleDescription description,
 
 bool ParticleEmitter::init(ParticleDescription description, std::uint64_t seed) {
     if (!FileUtils::shared().exists(description.texture)) {
-        logFormat(LogLevel::Error, "engine", "particles: texture \"%s\" not found", description.texture.c_str());
+        logFormat(LogLevel::Error, "engine", "particles: texture \"%s\" not found",
+                  description.texture.c_str());
         return false;
     }
     texture_ = TextureCache::shared().get(description.texture);  // logs its own line if it cannot decode
@@ -60,7 +61,8 @@ void ParticleEmitter::update(float dt) {
 }
 
 void ParticleEmitter::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) {
-    const Rect source{{0, 0}, {static_cast<float>(texture_->pixelWidth()), static_cast<float>(texture_->pixelHeight())}};
+    const Rect source{
+        {0, 0}, {static_cast<float>(texture_->pixelWidth()), static_cast<float>(texture_->pixelHeight())}};
     const BlendMode blend = simulation_->description().additive ? BlendMode::Additive : BlendMode::Alpha;
     for (const Particle& particle : simulation_->particles()) {
         const float size = particle.size();
@@ -68,9 +70,11 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform& nodeToWorld, std
         Color4B tint = simulation_->colorOf(particle);
         tint.a = static_cast<std::uint8_t>(unsigned{tint.a} * opacity / 255);
         if (tint.a == 0) continue;
-        const Transform placed = nodeToWorld * Transform::translation(particle.position.x, particle.position.y) *
+        const Transform placed = nodeToWorld *
+                                 Transform::translation(particle.position.x, particle.position.y) *
                                  Transform::rotation(particle.rotation);
-        renderer.drawTexture(*texture_, source, placed, Rect{{-size / 2, -size / 2}, {size, size}}, tint, blend);
+        renderer.drawTexture(*texture_, source, placed, Rect{{-size / 2, -size / 2}, {size, size}}, tint,
+                             blend);
     }
 }
 

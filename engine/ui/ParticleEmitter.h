@@ -18,8 +18,10 @@ class ParticleEmitter : public Node {
 public:
     /// From a particle file (parsed once and cached); null (and one logged error) when the
     /// file is missing or malformed. Without a seed each emitter draws a fresh one.
-    static RefPtr<ParticleEmitter> create(std::string_view file, std::optional<std::uint64_t> seed = std::nullopt);
+    static RefPtr<ParticleEmitter> create(std::string_view file,
+                                          std::optional<std::uint64_t> seed = std::nullopt);
     static RefPtr<ParticleEmitter> create(ParticleDescription description, std::uint64_t seed);
+    using Node::init;
     bool init(ParticleDescription description, std::uint64_t seed);
 
     void setAutoRemoveOnFinish(bool autoRemove) { autoRemove_ = autoRemove; }

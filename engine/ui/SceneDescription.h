@@ -16,9 +16,9 @@ namespace engine {
 
 /// The kinds of node a scene file can describe.
 enum class NodeType {
-    Node,         ///< plain grouping node
-    Sprite,       ///< one image
-    Panel,        ///< colour panel (solid or vertical gradient), optionally clipping
+    Node,    ///< plain grouping node
+    Sprite,  ///< one image
+    Panel,   ///< colour panel (solid or vertical gradient), optionally clipping
     Button,
     NumberLabel,  ///< digits drawn from an atlas image
     Text,         ///< TTF text label
@@ -27,8 +27,8 @@ enum class NodeType {
     ListView,
     PageView,
     ImageView,
-    File,         ///< embeds another scene file
-    Particle,     ///< particle emitter from a particle file
+    File,      ///< embeds another scene file
+    Particle,  ///< particle emitter from a particle file
 };
 
 /// The scene-file word for a node type, and back (empty when unknown).
@@ -60,9 +60,9 @@ struct ButtonProps {
 };
 
 struct NumberLabelProps {
-    std::string atlas;      ///< image with the glyphs in one row, equal cells
-    Size glyphSize;         ///< one cell of the atlas, in pixels
-    char startChar = '0';   ///< character drawn by the first cell; the rest follow in ASCII order
+    std::string atlas;     ///< image with the glyphs in one row, equal cells
+    Size glyphSize;        ///< one cell of the atlas, in pixels
+    char startChar = '0';  ///< character drawn by the first cell; the rest follow in ASCII order
     std::string text;
 };
 

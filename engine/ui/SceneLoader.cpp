@@ -75,8 +75,8 @@ bool resolveEmbedded(const NodeDescription& node, std::vector<std::string>& chai
 }
 
 void logFailure(std::string_view file, const std::string& error) {
-    logFormat(LogLevel::Error, "engine", "scene file \"%.*s\": %s", static_cast<int>(file.size()), file.data(),
-              error.c_str());
+    logFormat(LogLevel::Error, "engine", "scene file \"%.*s\": %s", static_cast<int>(file.size()),
+              file.data(), error.c_str());
 }
 
 }  // namespace
@@ -93,7 +93,8 @@ RefPtr<Node> SceneLoader::load(std::string_view file) {
     SharedSceneDescription scene = describeQuietly(file, error);
     EmbeddedFiles embedded;
     std::vector<std::string> chain{std::string(file)};
-    if (scene && checkReferencedFiles(*scene, error) && resolveEmbedded(scene->root, chain, embedded, error)) {
+    if (scene && checkReferencedFiles(*scene, error) &&
+        resolveEmbedded(scene->root, chain, embedded, error)) {
         if (RefPtr<Node> root = buildNodeTree(scene->root, embedded, error)) return root;
     }
     logFailure(file, error);
@@ -111,6 +112,8 @@ RefPtr<Timeline> SceneLoader::loadTimeline(std::string_view file) {
     return Timeline::create(std::move(scene));
 }
 
-void SceneLoader::clearCache() { cache().clear(); }
+void SceneLoader::clearCache() {
+    cache().clear();
+}
 
 }  // namespace engine

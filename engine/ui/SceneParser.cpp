@@ -37,8 +37,10 @@ Vec2 defaultAnchor(NodeType type) {
         case NodeType::Text:
         case NodeType::TextField:
         case NodeType::ImageView:
-        case NodeType::Particle: return {0.5f, 0.5f};
-        default: return {0, 0};
+        case NodeType::Particle:
+            return {0.5f, 0.5f};
+        default:
+            return {0, 0};
     }
 }
 
@@ -60,7 +62,8 @@ void readRequiredName(JsonFieldReader& fields, const char* key, std::string& out
 
 WidgetProps readWidget(NodeType type, JsonFieldReader& fields, NodeDescription& node) {
     switch (type) {
-        case NodeType::Node: return {};
+        case NodeType::Node:
+            return {};
         case NodeType::Sprite:
         case NodeType::ImageView:
             readRequiredName(fields, "image", node.image);
@@ -120,7 +123,8 @@ WidgetProps readWidget(NodeType type, JsonFieldReader& fields, NodeDescription& 
         case NodeType::ListView:
         case NodeType::PageView: {
             ScrollProps scroll;
-            scroll.direction = type == NodeType::PageView ? ScrollDirection::Horizontal : ScrollDirection::Vertical;
+            scroll.direction =
+                type == NodeType::PageView ? ScrollDirection::Horizontal : ScrollDirection::Vertical;
             fields.size("innerSize", scroll.innerSize);
             const int direction = fields.choice("direction", {"vertical", "horizontal"});
             if (direction >= 0) scroll.direction = static_cast<ScrollDirection>(direction);
@@ -245,7 +249,8 @@ std::optional<SceneDescription> parseSceneText(std::string_view text, std::strin
         if (errors.ok() && version != kFormatVersion)
             errors.add("version", "unsupported version " + std::to_string(version));
         if (top.require("root")) {
-            if (const rapidjson::Value* root = top.object("root")) readNode(*root, "root", 0, scene.root, errors);
+            if (const rapidjson::Value* root = top.object("root"))
+                readNode(*root, "root", 0, scene.root, errors);
         }
         if (errors.ok()) {
             if (const rapidjson::Value* timeline = top.object("timeline"))

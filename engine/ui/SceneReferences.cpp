@@ -32,10 +32,14 @@ void collect(const NodeDescription& node, std::vector<FileReference>& out) {
 
 const char* kindName(ReferenceKind kind) {
     switch (kind) {
-        case ReferenceKind::Image: return "image";
-        case ReferenceKind::Font: return "font";
-        case ReferenceKind::ParticleFile: return "particle file";
-        case ReferenceKind::SceneFile: return "scene file";
+        case ReferenceKind::Image:
+            return "image";
+        case ReferenceKind::Font:
+            return "font";
+        case ReferenceKind::ParticleFile:
+            return "particle file";
+        case ReferenceKind::SceneFile:
+            return "scene file";
     }
     return "file";
 }
@@ -59,8 +63,8 @@ bool checkReferencedFiles(const SceneDescription& scene, std::string& error) {
     const FileUtils& files = FileUtils::shared();
     for (const FileReference& reference : referencedFiles(scene)) {
         if (reference.kind == ReferenceKind::SceneFile) continue;
-        const std::string place = "\"" + reference.where + "\" names " + kindName(reference.kind) + " \"" +
-                                  reference.name + "\"";
+        const std::string place =
+            "\"" + reference.where + "\" names " + kindName(reference.kind) + " \"" + reference.name + "\"";
         if (!files.exists(reference.name)) {
             error = place + ", which is missing";
             return false;

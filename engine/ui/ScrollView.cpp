@@ -8,15 +8,17 @@
 namespace engine {
 namespace {
 
-constexpr float kGlideDecay = 4.0f;        // fraction of speed lost per second, exponential
-constexpr float kSpringRate = 12.0f;       // how fast an overscrolled edge comes back
-constexpr float kStopSpeed = 5.0f;         // points per second below which the glide stops
+constexpr float kGlideDecay = 4.0f;   // fraction of speed lost per second, exponential
+constexpr float kSpringRate = 12.0f;  // how fast an overscrolled edge comes back
+constexpr float kStopSpeed = 5.0f;    // points per second below which the glide stops
 constexpr float kOverscrollResistance = 0.5f;
-constexpr float kMaxMoveGap = 0.1f;        // a pause longer than this before lifting means no glide
+constexpr float kMaxMoveGap = 0.1f;  // a pause longer than this before lifting means no glide
 
 }  // namespace
 
-RefPtr<ScrollView> ScrollView::create() { return createInitialised<ScrollView>(); }
+RefPtr<ScrollView> ScrollView::create() {
+    return createInitialised<ScrollView>();
+}
 
 bool ScrollView::init() {
     if (!Widget::init()) return false;
@@ -40,7 +42,9 @@ void ScrollView::setInnerContainerSize(Size size) {
     jumpToTop();
 }
 
-void ScrollView::addContentChild(Node* child, int zOrder) { inner_->addChild(child, zOrder); }
+void ScrollView::addContentChild(Node* child, int zOrder) {
+    inner_->addChild(child, zOrder);
+}
 
 void ScrollView::addChild(Node* child, int zOrder, int tag) {
     if (child) child->setTag(tag);
@@ -64,14 +68,18 @@ void ScrollView::adoptStrayChildren() {
     }
 }
 
-float ScrollView::viewLength() const { return along({contentSize().width, contentSize().height}); }
+float ScrollView::viewLength() const {
+    return along({contentSize().width, contentSize().height});
+}
 
 float ScrollView::minOffset() const {
     const Size inner = inner_->contentSize();
     return std::min(0.0f, viewLength() - along({inner.width, inner.height}));
 }
 
-float ScrollView::offset() const { return along(inner_->position()); }
+float ScrollView::offset() const {
+    return along(inner_->position());
+}
 
 void ScrollView::setOffset(float value) {
     if (direction_ == ScrollDirection::Vertical)
@@ -91,7 +99,9 @@ void ScrollView::jumpToBottom() {
     setOffset(direction_ == ScrollDirection::Vertical ? maxOffset() : minOffset());
 }
 
-void ScrollView::scrollBy(float delta) { setOffset(std::clamp(offset() + delta, minOffset(), maxOffset())); }
+void ScrollView::scrollBy(float delta) {
+    setOffset(std::clamp(offset() + delta, minOffset(), maxOffset()));
+}
 
 bool ScrollView::touchBegan(Touch& touch) {
     adoptStrayChildren();
@@ -156,10 +166,13 @@ void ScrollView::update(float dt) {
 void ScrollView::visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_t parentOpacity) {
     adoptStrayChildren();
     if (!clipping_ || !isVisible()) return Widget::visit(renderer, parentToWorld, parentOpacity);
-    visitClipped(renderer, *this, parentToWorld, [&] { Widget::visit(renderer, parentToWorld, parentOpacity); });
+    visitClipped(renderer, *this, parentToWorld,
+                 [&] { Widget::visit(renderer, parentToWorld, parentOpacity); });
 }
 
-RefPtr<ListView> ListView::create() { return createInitialised<ListView>(); }
+RefPtr<ListView> ListView::create() {
+    return createInitialised<ListView>();
+}
 
 void ListView::setItemMargin(float margin) {
     itemMargin_ = margin;
@@ -205,7 +218,9 @@ void ListView::refreshView() {
     jumpToTop();
 }
 
-RefPtr<PageView> PageView::create() { return createInitialised<PageView>(); }
+RefPtr<PageView> PageView::create() {
+    return createInitialised<PageView>();
+}
 
 bool PageView::init() {
     if (!ScrollView::init()) return false;

@@ -7,14 +7,19 @@ namespace {
 
 TextAlignment toLabelAlignment(HorizontalAlign align) {
     switch (align) {
-        case HorizontalAlign::Left: return TextAlignment::Left;
-        case HorizontalAlign::Center: return TextAlignment::Center;
-        case HorizontalAlign::Right: return TextAlignment::Right;
+        case HorizontalAlign::Left:
+            return TextAlignment::Left;
+        case HorizontalAlign::Center:
+            return TextAlignment::Center;
+        case HorizontalAlign::Right:
+            return TextAlignment::Right;
     }
     return TextAlignment::Left;
 }
 
-Color4B opaque(Color3B color) { return {color.r, color.g, color.b, 255}; }
+Color4B opaque(Color3B color) {
+    return {color.r, color.g, color.b, 255};
+}
 
 }  // namespace
 
@@ -52,7 +57,9 @@ void TextLabel::setFontSize(float size) {
     layout();
 }
 
-void TextLabel::setTextColor(Color3B color) { label_->setTextColor(opaque(color)); }
+void TextLabel::setTextColor(Color3B color) {
+    label_->setTextColor(opaque(color));
+}
 
 void TextLabel::setHorizontalAlignment(HorizontalAlign align) {
     label_->setAlignment(toLabelAlignment(align));
@@ -86,7 +93,9 @@ void TextLabel::layout() {
     label_->setPosition(box.width / 2, y);
 }
 
-RefPtr<TextField> TextField::create(const TextFieldProps& props) { return createInitialised<TextField>(props); }
+RefPtr<TextField> TextField::create(const TextFieldProps& props) {
+    return createInitialised<TextField>(props);
+}
 
 bool TextField::init(const TextFieldProps& props) {
     if (!TextLabel::init("", props.style)) return false;

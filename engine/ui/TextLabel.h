@@ -19,6 +19,7 @@ namespace engine {
 class TextLabel : public Widget {
 public:
     static RefPtr<TextLabel> create(std::string_view text = {}, const FontStyle& style = {});
+    using Widget::init;
     bool init(std::string_view text, const FontStyle& style);
 
     void setString(std::string_view text);
@@ -56,6 +57,7 @@ public:
     using EventCallback = std::function<void(Node* sender, TextFieldEvent event)>;
 
     static RefPtr<TextField> create(const TextFieldProps& props = {});
+    using TextLabel::init;
     bool init(const TextFieldProps& props);
     ~TextField() override;
 

@@ -22,19 +22,30 @@ Node* findNodeByPath(Node* root, std::string_view path) {
 
 void applyValue(Node& node, TrackProperty property, const KeyValue& value) {
     switch (property) {
-        case TrackProperty::Position: node.setPosition(std::get<Vec2>(value)); break;
+        case TrackProperty::Position:
+            node.setPosition(std::get<Vec2>(value));
+            break;
         case TrackProperty::Scale: {
             const Vec2 scale = std::get<Vec2>(value);
             node.setScale(scale.x, scale.y);
             break;
         }
-        case TrackProperty::Rotation: node.setRotation(std::get<float>(value)); break;
-        case TrackProperty::Opacity:
-            node.setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(std::get<float>(value), 0.0f, 255.0f))));
+        case TrackProperty::Rotation:
+            node.setRotation(std::get<float>(value));
             break;
-        case TrackProperty::Visible: node.setVisible(std::get<bool>(value)); break;
-        case TrackProperty::Color: node.setColor(std::get<Color3B>(value)); break;
-        case TrackProperty::Image: setNodeImage(node, std::get<std::string>(value)); break;
+        case TrackProperty::Opacity:
+            node.setOpacity(
+                static_cast<std::uint8_t>(std::lround(std::clamp(std::get<float>(value), 0.0f, 255.0f))));
+            break;
+        case TrackProperty::Visible:
+            node.setVisible(std::get<bool>(value));
+            break;
+        case TrackProperty::Color:
+            node.setColor(std::get<Color3B>(value));
+            break;
+        case TrackProperty::Image:
+            setNodeImage(node, std::get<std::string>(value));
+            break;
     }
 }
 
@@ -53,8 +64,9 @@ void Timeline::startWithTarget(Node* target) {
     for (const Track& track : description().tracks) {
         Node* node = findNodeByPath(target, track.target);
         if (!node) {
-            logFormat(LogLevel::Warning, "engine", "timeline: no node \"%s\" under \"%s\"; its %s track is skipped",
-                      track.target.c_str(), target->name().c_str(), trackPropertyName(track.property));
+            logFormat(LogLevel::Warning, "engine",
+                      "timeline: no node \"%s\" under \"%s\"; its %s track is skipped", track.target.c_str(),
+                      target->name().c_str(), trackPropertyName(track.property));
             continue;
         }
         bound_.push_back({&track, RefPtr<Node>(node)});

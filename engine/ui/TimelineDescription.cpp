@@ -41,16 +41,23 @@ std::optional<Enum> valueOf(const std::array<std::pair<Enum, const char*>, N>& t
 
 float easeProgress(KeyEase ease, float t) {
     switch (ease) {
-        case KeyEase::Linear: return t;
-        case KeyEase::Hold: return 0;
-        case KeyEase::QuadIn: return t * t;
-        case KeyEase::QuadOut: return t * (2 - t);
-        case KeyEase::QuadInOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case KeyEase::Linear:
+            return t;
+        case KeyEase::Hold:
+            return 0;
+        case KeyEase::QuadIn:
+            return t * t;
+        case KeyEase::QuadOut:
+            return t * (2 - t);
+        case KeyEase::QuadInOut:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
     }
     return t;
 }
 
-float mix(float a, float b, float t) { return a + (b - a) * t; }
+float mix(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 std::uint8_t mixChannel(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(mix(a, b, t), 0.0f, 255.0f)));
@@ -71,10 +78,18 @@ KeyValue interpolate(const KeyValue& from, const KeyValue& to, float t) {
 
 }  // namespace
 
-const char* trackPropertyName(TrackProperty property) { return nameOf(kPropertyNames, property); }
-std::optional<TrackProperty> trackPropertyFromName(std::string_view name) { return valueOf(kPropertyNames, name); }
-const char* keyEaseName(KeyEase ease) { return nameOf(kEaseNames, ease); }
-std::optional<KeyEase> keyEaseFromName(std::string_view name) { return valueOf(kEaseNames, name); }
+const char* trackPropertyName(TrackProperty property) {
+    return nameOf(kPropertyNames, property);
+}
+std::optional<TrackProperty> trackPropertyFromName(std::string_view name) {
+    return valueOf(kPropertyNames, name);
+}
+const char* keyEaseName(KeyEase ease) {
+    return nameOf(kEaseNames, ease);
+}
+std::optional<KeyEase> keyEaseFromName(std::string_view name) {
+    return valueOf(kEaseNames, name);
+}
 
 const AnimationRange* TimelineDescription::findAnimation(std::string_view name) const {
     for (const AnimationRange& range : animations)

@@ -7,7 +7,9 @@ namespace {
 
 constexpr int kMaxFrame = 60 * 60 * 10;  // ten minutes at 60 frames per second
 
-bool acceptsImageTrack(NodeType type) { return type == NodeType::Sprite || type == NodeType::ImageView; }
+bool acceptsImageTrack(NodeType type) {
+    return type == NodeType::Sprite || type == NodeType::ImageView;
+}
 
 // Reads one key's "value" in the shape its property needs.
 bool readKeyValue(TrackProperty property, JsonFieldReader& fields, KeyValue& out) {
@@ -54,8 +56,8 @@ bool readKeyValue(TrackProperty property, JsonFieldReader& fields, KeyValue& out
     return fields.errors().ok();
 }
 
-void readTrack(const rapidjson::Value& value, const std::string& path, const NodeDescription& root, int lastFrame,
-               Track& track, ParseErrors& errors) {
+void readTrack(const rapidjson::Value& value, const std::string& path, const NodeDescription& root,
+               int lastFrame, Track& track, ParseErrors& errors) {
     JsonFieldReader fields(value, path, errors);
     fields.string("target", track.target);
     std::string propertyName;
@@ -99,7 +101,8 @@ void readAnimations(JsonFieldReader& fields, TimelineDescription& timeline) {
     if (!list) return;
     ParseErrors& errors = fields.errors();
     for (rapidjson::SizeType i = 0; i < list->Size() && errors.ok(); ++i) {
-        JsonFieldReader entry((*list)[i], fields.pathOf("animations") + "[" + std::to_string(i) + "]", errors);
+        JsonFieldReader entry((*list)[i], fields.pathOf("animations") + "[" + std::to_string(i) + "]",
+                              errors);
         AnimationRange range;
         if (entry.require("name")) entry.name("name", range.name);
         if (entry.require("start")) entry.integer("start", range.startFrame, 0, timeline.lastFrame);

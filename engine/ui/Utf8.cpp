@@ -12,7 +12,9 @@ std::size_t announcedLength(unsigned char first) {
     return 1;
 }
 
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -48,8 +50,7 @@ std::string_view utf8DropLast(std::string_view text) {
     if (text.empty()) return text;
     std::size_t start = text.size() - 1;
     // Step back over continuation bytes to the lead byte that owns them.
-    while (start > 0 && isContinuation(static_cast<unsigned char>(text[start])) &&
-           text.size() - start < 4)
+    while (start > 0 && isContinuation(static_cast<unsigned char>(text[start])) && text.size() - start < 4)
         --start;
     if (utf8CharLength(text, start) != text.size() - start) start = text.size() - 1;
     return text.substr(0, start);

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-RefPtr<Widget> Widget::create() { return createInitialised<Widget>(); }
+RefPtr<Widget> Widget::create() {
+    return createInitialised<Widget>();
+}
 
 bool Widget::init() {
     listener_ = TouchListener::create();
@@ -29,7 +31,9 @@ bool Widget::init() {
     return true;
 }
 
-void Widget::setSwallowTouches(bool swallow) { listener_->setSwallowTouches(swallow); }
+void Widget::setSwallowTouches(bool swallow) {
+    listener_->setSwallowTouches(swallow);
+}
 
 void Widget::onEnter() {
     Node::onEnter();

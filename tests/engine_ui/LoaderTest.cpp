@@ -26,29 +26,37 @@ protected:
 };
 
 TEST_F(Loader, BrokenFilesGiveOneErrorAndNoTree) {
-    writeFile("Good_Inner.csb", sceneText(R"({"type": "node", "children": [{"type": "sprite", "image": "img/a.png"}]})"));
+    writeFile("Good_Inner.csb",
+              sceneText(R"({"type": "node", "children": [{"type": "sprite", "image": "img/a.png"}]})"));
     writeFile("Not_Json.csb", "{ nope");
     writeFile("Bad_Type.csb", sceneText(R"({"type": "gizmo"})"));
-    writeFile("Missing_Image.csb", sceneText(
-        R"({"type": "node", "children": [{"type": "sprite", "name": "S", "image": "img/none.png"}]})"));
-    writeFile("Missing_Atlas.csb", sceneText(
-        R"({"type": "numberLabel", "name": "N", "atlas": "img/nodigits.png", "glyphSize": [10, 20]})"));
-    writeFile("Embeds_Missing.csb", sceneText(
-        R"({"type": "node", "children": [{"type": "file", "file": "Nowhere.csb"}]})"));
-    writeFile("Embeds_Broken.csb", sceneText(
-        R"({"type": "node", "children": [{"type": "file", "file": "Not_Json.csb"}]})"));
-    writeFile("Embeds_Itself.csb", sceneText(
-        R"({"type": "node", "children": [{"type": "file", "file": "Embeds_Itself.csb"}]})"));
-    writeFile("Ping.csb", sceneText(R"({"type": "node", "children": [{"type": "file", "file": "Pong.csb"}]})"));
+    writeFile(
+        "Missing_Image.csb",
+        sceneText(
+            R"({"type": "node", "children": [{"type": "sprite", "name": "S", "image": "img/none.png"}]})"));
+    writeFile(
+        "Missing_Atlas.csb",
+        sceneText(
+            R"({"type": "numberLabel", "name": "N", "atlas": "img/nodigits.png", "glyphSize": [10, 20]})"));
+    writeFile("Embeds_Missing.csb",
+              sceneText(R"({"type": "node", "children": [{"type": "file", "file": "Nowhere.csb"}]})"));
+    writeFile("Embeds_Broken.csb",
+              sceneText(R"({"type": "node", "children": [{"type": "file", "file": "Not_Json.csb"}]})"));
+    writeFile("Embeds_Itself.csb",
+              sceneText(R"({"type": "node", "children": [{"type": "file", "file": "Embeds_Itself.csb"}]})"));
+    writeFile("Ping.csb",
+              sceneText(R"({"type": "node", "children": [{"type": "file", "file": "Pong.csb"}]})"));
     writeFile("Pong.csb", sceneText(R"({"type": "node", "children": [
         {"type": "file", "file": "Good_Inner.csb"}, {"type": "file", "file": "Ping.csb"}]})"));
-    writeFile("Embeds_Missing_Image.csb", sceneText(
-        R"({"type": "node", "children": [{"type": "file", "file": "Missing_Image.csb"}]})"));
-    writeFile("Bad_Particles.json", R"({"format": "shardline-particles", "version": 1, "texture": "img/a.png"})");
+    writeFile("Embeds_Missing_Image.csb",
+              sceneText(R"({"type": "node", "children": [{"type": "file", "file": "Missing_Image.csb"}]})"));
+    writeFile("Bad_Particles.json",
+              R"({"format": "shardline-particles", "version": 1, "texture": "img/a.png"})");
     writeFile("Uses_Bad_Particles.csb", sceneText(R"({"type": "particle", "file": "Bad_Particles.json"})"));
-    writeFile("Missing_Key_Image.csb", sceneText(
-        R"({"type": "node", "children": [{"type": "sprite", "name": "S", "image": "img/a.png"}]})",
-        R"({"lastFrame": 5, "tracks": [{"target": "S", "property": "image",
+    writeFile(
+        "Missing_Key_Image.csb",
+        sceneText(R"({"type": "node", "children": [{"type": "sprite", "name": "S", "image": "img/a.png"}]})",
+                  R"({"lastFrame": 5, "tracks": [{"target": "S", "property": "image",
             "keys": [{"frame": 5, "value": "img/gone.png"}]}]})"));
 
     struct Case {
@@ -85,9 +93,11 @@ TEST_F(Loader, BrokenFilesGiveOneErrorAndNoTree) {
 }
 
 TEST_F(Loader, BuildsTheTreeWithWidgetsAndEmbeddedFiles) {
-    writeFile("Node_Badge.csb", sceneText(R"({"type": "node", "name": "BadgeRoot", "opacity": 10, "children": [
+    writeFile("Node_Badge.csb",
+              sceneText(R"({"type": "node", "name": "BadgeRoot", "opacity": 10, "children": [
         {"type": "sprite", "name": "Image_Top", "image": "img/b.png"}]})"));
-    writeFile("Scene_Test.csb", sceneText(R"({"type": "node", "name": "Root", "size": [720, 1280], "children": [
+    writeFile("Scene_Test.csb",
+              sceneText(R"({"type": "node", "name": "Root", "size": [720, 1280], "children": [
         {"type": "node", "name": "Node_UI_Top", "position": [0, 1000], "children": [
             {"type": "button", "name": "Button_Pause", "tag": 5, "normal": "img/a.png", "size": [80, 60],
              "position": [100, 100], "z": 2},
@@ -171,8 +181,8 @@ TEST_F(Loader, BuildsTheTreeWithWidgetsAndEmbeddedFiles) {
 }
 
 TEST_F(Loader, LoadsThroughAContentRootGivenRelativeToTheWorkingDirectory) {
-    writeFile("res/Scene_Rel.csb", sceneText(R"({"type": "particle", "name": "P", "file": "spark.json"})",
-                                             R"({"lastFrame": 1})"));
+    writeFile("res/Scene_Rel.csb",
+              sceneText(R"({"type": "particle", "name": "P", "file": "spark.json"})", R"({"lastFrame": 1})"));
     const std::filesystem::path previous = std::filesystem::current_path();
     const std::filesystem::path root(contentRoot());
     std::filesystem::current_path(root.parent_path());
@@ -190,10 +200,13 @@ class TimelineOnNodes : public Loader {
 protected:
     void SetUp() override {
         Loader::SetUp();
-        for (const char* colour : {"0", "1", "2", "3"}) writeImage(std::string("img/jewel_") + colour + ".png", 4, 4);
-        writeFile("Node_Jewel.csb", sceneText(
-            R"({"type": "node", "children": [{"type": "sprite", "name": "Gem", "image": "img/jewel_0.png"}]})",
-            R"({"lastFrame": 20,
+        for (const char* colour : {"0", "1", "2", "3"})
+            writeImage(std::string("img/jewel_") + colour + ".png", 4, 4);
+        writeFile(
+            "Node_Jewel.csb",
+            sceneText(
+                R"({"type": "node", "children": [{"type": "sprite", "name": "Gem", "image": "img/jewel_0.png"}]})",
+                R"({"lastFrame": 20,
                 "animations": [{"name": "animation0", "start": 0, "end": 9}, {"name": "animation1", "start": 10, "end": 20}],
                 "tracks": [
                   {"target": "Gem", "property": "image", "keys": [{"frame": 0, "value": "img/jewel_0.png"},
@@ -225,8 +238,11 @@ TEST_F(TimelineOnNodes, GoToFrameAndHoldShowsThatFramesImage) {
         const char* image;
         std::uint8_t opacity;
     };
-    const Case cases[] = {{0, "img/jewel_0.png", 0}, {5, "img/jewel_1.png", 50}, {14, "img/jewel_2.png", 140},
-                          {15, "img/jewel_3.png", 150}, {99, "img/jewel_3.png", 200}};
+    const Case cases[] = {{0, "img/jewel_0.png", 0},
+                          {5, "img/jewel_1.png", 50},
+                          {14, "img/jewel_2.png", 140},
+                          {15, "img/jewel_3.png", 150},
+                          {99, "img/jewel_3.png", 200}};
     for (const Case& c : cases) {
         timeline->gotoFrameAndPause(c.frame);
         steps(30);  // holding: time changes nothing

@@ -23,9 +23,15 @@ TEST(Utf8, PrefixWithinKeepsWholeCharactersOnly) {
         {"abc" + two, 4, "abc"},
         {three, 2, ""},
         {"", 3, ""},
-        {"ab\x80" "c", 3, "ab\x80"},        // a stray continuation byte is a character of its own
-        {"a\xE4\xBD", 3, "a\xE4\xBD"},      // a cut-off sequence keeps the bytes it has
-        {"\xE4" "ab", 2, "\xE4" "a"},       // a lead byte without continuations does not eat "a"
+        {"ab\x80"
+         "c",
+         3, "ab\x80"},                  // a stray continuation byte is a character of its own
+        {"a\xE4\xBD", 3, "a\xE4\xBD"},  // a cut-off sequence keeps the bytes it has
+        {"\xE4"
+         "ab",
+         2,
+         "\xE4"
+         "a"},  // a lead byte without continuations does not eat "a"
     };
     for (const Case& c : cases) EXPECT_EQ(utf8PrefixWithin(c.text, c.budget), c.expected) << c.text;
     EXPECT_EQ(utf8CharCount("a" + two + three), 3u);
@@ -97,7 +103,8 @@ TEST(Particles, ABurstFinishesAndTheSameSeedRepeatsItself) {
     EXPECT_FALSE(other.particles().empty() && !other.isFinished());
 
     ParticleSimulation endless(*parseParticleText(R"({"format": "shardline-particles", "version": 1,
-        "texture": "t.png", "endless": true, "emissionRate": 30, "life": 0.2})"), 1);
+        "texture": "t.png", "endless": true, "emissionRate": 30, "life": 0.2})"),
+                               1);
     for (int i = 0; i < 600; ++i) endless.step(1.0f / 60);
     EXPECT_FALSE(endless.isFinished());
     EXPECT_FALSE(endless.particles().empty());

@@ -11,12 +11,16 @@ namespace {
 
 constexpr float kTick = 1.0f / 60.0f;
 
-Track trackOf(TrackProperty property, std::vector<Keyframe> keys) { return {"", property, std::move(keys)}; }
+Track trackOf(TrackProperty property, std::vector<Keyframe> keys) {
+    return {"", property, std::move(keys)};
+}
 
 TEST(TimelineSampling, InterpolatesHoldsAndSwitchesByPropertyAndEase) {
-    const Track opacity = trackOf(TrackProperty::Opacity, {{10, 0.0f, KeyEase::Linear}, {20, 200.0f, KeyEase::Hold},
-                                                           {30, 100.0f, KeyEase::Linear}});
-    const Track eased = trackOf(TrackProperty::Rotation, {{0, 0.0f, KeyEase::QuadIn}, {10, 100.0f, KeyEase::Linear}});
+    const Track opacity =
+        trackOf(TrackProperty::Opacity,
+                {{10, 0.0f, KeyEase::Linear}, {20, 200.0f, KeyEase::Hold}, {30, 100.0f, KeyEase::Linear}});
+    const Track eased =
+        trackOf(TrackProperty::Rotation, {{0, 0.0f, KeyEase::QuadIn}, {10, 100.0f, KeyEase::Linear}});
     const Track position = trackOf(TrackProperty::Position, {{0, Vec2{0, 0}}, {4, Vec2{8, -4}}});
     const Track color = trackOf(TrackProperty::Color, {{0, Color3B{0, 0, 0}}, {2, Color3B{255, 100, 10}}});
     const Track visible = trackOf(TrackProperty::Visible, {{0, true}, {10, false}});

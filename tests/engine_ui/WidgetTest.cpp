@@ -97,7 +97,8 @@ TEST_F(Widgets, ScrollViewDragsClampsAndClipsTheTouchesOfItsContent) {
     // only 540 … 545 lies inside the view.
     RefPtr<Button> button = Button::create("img/btn.png");
     std::vector<int> seen;
-    button->addTouchEventListener([&](Node*, TouchEventType type) { seen.push_back(static_cast<int>(type)); });
+    button->addTouchEventListener(
+        [&](Node*, TouchEventType type) { seen.push_back(static_cast<int>(type)); });
     button->setPosition(200, 780);
     view->addContentChild(button.get());
 
@@ -167,7 +168,8 @@ TEST_F(Widgets, ListViewStacksItemsFromTheTopAndPageViewTurnsPages) {
         float fromX, toX;
         std::size_t page;
     };
-    const Swipe swipes[] = {{500, 250, 1}, {500, 450, 1}, {250, 500, 0}, {540, 250, 1}, {540, 250, 2}, {250, 540, 1}};
+    const Swipe swipes[] = {{500, 250, 1}, {500, 450, 1}, {250, 500, 0},
+                            {540, 250, 1}, {540, 250, 2}, {250, 540, 1}};
     for (const Swipe& swipe : swipes) {
         host->touchDown({swipe.fromX, 650});
         steps(20);  // a slow drag: no flick
@@ -195,7 +197,8 @@ protected:
         ASSERT_TRUE(field);
         field->setTextAreaSize({300, 60});
         field->setPosition(360, 640);
-        field->addEventListener([this](Node*, TextFieldEvent event) { events.push_back(static_cast<int>(event)); });
+        field->addEventListener(
+            [this](Node*, TextFieldEvent event) { events.push_back(static_cast<int>(event)); });
         scene->addChild(field.get());
     }
 
@@ -215,7 +218,9 @@ TEST_F(TextFields, TypedTextKeepsWholeCharactersWithinTheByteBudget) {
         {"twelve letters fit, the thirteenth does not", {"abcdefghijkl", "m"}, "abcdefghijkl"},
         {"four three-byte characters fit, a fifth does not", {ni + ni, ni + ni, ni}, ni + ni + ni + ni},
         {"a character that would straddle the limit is dropped whole", {"abcdefghijk", e}, "abcdefghijk"},
-        {"a long paste keeps the characters that fit", {"abc" + e + ni + ni + "xyz"}, "abc" + e + ni + ni + "x"},
+        {"a long paste keeps the characters that fit",
+         {"abc" + e + ni + ni + "xyz"},
+         "abc" + e + ni + ni + "x"},
         {"a line break ends typing", {"ab\ncd"}, "ab"},
     };
     for (const Case& c : cases) {

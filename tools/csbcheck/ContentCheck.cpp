@@ -20,7 +20,8 @@ std::vector<std::string> filesEndingWith(const fs::path& root, const std::string
     std::error_code error;
     for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file()) continue;
-        if (it->path().extension() == ending) names.push_back(fs::relative(it->path(), root).generic_string());
+        if (it->path().extension() == ending)
+            names.push_back(fs::relative(it->path(), root).generic_string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -37,12 +38,13 @@ CheckReport checkContent(const std::string& contentRoot) {
     engine::SceneLoader::clearCache();
 
     std::vector<std::string> errors;
-    const engine::LogSink previous = engine::setLogSink(
-        [&errors](engine::LogLevel level, std::string_view, std::string_view text) {
+    const engine::LogSink previous =
+        engine::setLogSink([&errors](engine::LogLevel level, std::string_view, std::string_view text) {
             if (level == engine::LogLevel::Error) errors.emplace_back(text);
         });
     const auto collect = [&](const std::string& file) {
-        for (const std::string& line : errors) report.problems.push_back(file + ": " + line);
+        for (const std::string& line : errors)
+            report.problems.push_back(std::string(file).append(": ").append(line));
         errors.clear();
     };
 

@@ -1,6 +1,10 @@
 #include "data/uiRms.h"
 
+#include <sys/stat.h>
+
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 
 #include "data/IOHelper.h"
 #include "data/RecordStore.h"
@@ -81,10 +85,44 @@ struct FieldWriter {
     }
 };
 
+// A directory or device at the record's path opens but cannot be read as a record.
+bool isRegularFile(FILE* file) {
+    struct stat status {};
+    return ::fstat(::fileno(file), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 RecordFile openForReading(const char* record) {
     RecordFile file = RecordStore::openRecordStore(record, RMS_Operator::Read);
+    if (file && !isRegularFile(file.get())) file = RecordFile();
     engine::logLine(engine::LogLevel::Info, "main", file ? "file isOK" : "file isNULL");
     return file;
+}
+
+// Reads the fields with `read`; on an I/O error (not a short file, which reads as zeros) the
+// values the fields held before are put back from `previous`, so a failing disk changes nothing.
+template <class Read>
+bool readOrKeep(FILE* file, const std::string& previous, Read read) {
+    read(file);
+    if (!std::ferror(file)) return true;
+    engine::logFormat(engine::LogLevel::Error, "main", "record read failed: %s", std::strerror(errno));
+    std::string copy = previous;
+    if (FILE* saved = fmemopen(copy.data(), copy.size(), "rb")) {
+        read(saved);
+        std::fclose(saved);
+    }
+    return false;
+}
+
+void readEngineFields(FILE* file) {
+    FieldReader reader{file};
+    engineRecordLayout(reader);
+}
+
+MusicSwitches readMusicFields(FILE* file) {
+    MusicSwitches switches;
+    FieldReader reader{file};
+    musicRecordLayout(reader, switches);
+    return switches;
 }
 
 bool replaceRecord(const char* record, const std::string& bytes) {
@@ -101,15 +139,15 @@ bool replaceRecord(const char* record, const std::string& bytes) {
 
 }  // namespace
 
-void uiRms::readRMSFrom(FILE* file) {
-    FieldReader reader{file};
-    engineRecordLayout(reader);
+bool uiRms::readRMSFrom(FILE* file) {
+    return readOrKeep(file, encodeRMS(), readEngineFields);
 }
 
-MusicSwitches uiRms::readMusicRMSFrom(FILE* file) {
+std::optional<MusicSwitches> uiRms::readMusicRMSFrom(FILE* file) {
     MusicSwitches switches;
-    FieldReader reader{file};
-    musicRecordLayout(reader, switches);
+    const bool read =
+        readOrKeep(file, encodeMusicRMS({}), [&switches](FILE* from) { switches = readMusicFields(from); });
+    if (!read) return std::nullopt;
     return switches;
 }
 
@@ -130,9 +168,7 @@ std::string uiRms::encodeMusicRMS(const MusicSwitches& switches) {
 
 bool uiRms::readRMS() {
     const RecordFile file = openForReading(kEngineRecord);
-    if (!file) return false;
-    readRMSFrom(file.get());
-    return true;
+    return file && readRMSFrom(file.get());
 }
 
 bool uiRms::writeRMS() {

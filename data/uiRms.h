@@ -26,22 +26,24 @@ public:
     /// "music_rms" is this many bytes plus the bytes of the player name.
     static constexpr size_t kMusicRecordFixedSize = 811;
 
-    /// Restores the saved `uiData` values from "engine_ui_rms". A missing file logs "file isNULL"
-    /// and changes nothing (false). Fields the file is too short for become 0.
+    /// Restores the saved `uiData` values from "engine_ui_rms". A missing or unreadable file (not a
+    /// regular file, or a read error) logs and changes nothing (false). Fields the file is too short
+    /// for become 0.
     static bool readRMS();
     /// Replaces "engine_ui_rms" with the current values; false (record unchanged) on failure.
     static bool writeRMS();
 
     /// Restores the leaderboard identity from "music_rms" and returns the saved switches. A missing
-    /// file logs "file isNULL", clears `uiData::isHaveOnLineRMS` and returns nothing.
+    /// file (or one that is not a regular file) logs "file isNULL", clears `uiData::isHaveOnLineRMS`
+    /// and returns nothing; a read error changes nothing and returns nothing.
     static std::optional<MusicSwitches> readMusicRMS();
     /// Replaces "music_rms" with the given switches and the current identity; false on failure.
     static bool writeMusicRMS(const MusicSwitches& switches);
 
     /// The readers and writers on open files and byte buffers, shared by the operations above and
-    /// the fuzz target.
-    static void readRMSFrom(FILE* file);
-    static MusicSwitches readMusicRMSFrom(FILE* file);
+    /// the fuzz target. A read error (not a short file) puts every field back as it was and fails.
+    static bool readRMSFrom(FILE* file);
+    static std::optional<MusicSwitches> readMusicRMSFrom(FILE* file);
     static std::string encodeRMS();
     static std::string encodeMusicRMS(const MusicSwitches& switches);
 };

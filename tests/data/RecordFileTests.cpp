@@ -21,11 +21,11 @@ const std::string kMusicFile = "music_rms_db";
 
 // The cut tests read thousands of variants: from memory, through the same readers as the files.
 void readEngineBytes(const std::string& bytes) {
-    uiRms::readRMSFrom(MemoryFile(bytes).get());
+    ASSERT_TRUE(uiRms::readRMSFrom(MemoryFile(bytes).get()));
 }
 
 MusicSwitches readMusicBytes(const std::string& bytes) {
-    return uiRms::readMusicRMSFrom(MemoryFile(bytes).get());
+    return uiRms::readMusicRMSFrom(MemoryFile(bytes).get()).value();
 }
 
 TEST_F(RecordFileTest, RecordNamesMapToDbFilesInTheWritableDirectory) {
@@ -270,6 +270,38 @@ TEST_F(RecordFileTest, MissingFilesChangeNothingAndWriteNothing) {
     EXPECT_EQ(uiData::PlayerName, "kept");
     EXPECT_FALSE(uiData::isHaveOnLineRMS);
     EXPECT_TRUE(std::filesystem::is_empty(root_ / "rw"));
+}
+
+// Unlike a short file, a record that cannot be read at all changes nothing: a directory in its
+// place, or a read that fails with an I/O error part-way.
+TEST_F(RecordFileTest, UnreadableRecordsChangeNothing) {
+    uiData::getInstance();
+    uiData::highScore = 55;
+    uiData::curCoin = 77;
+    uiData::playerID = 9;
+    uiData::PlayerName = "kept";
+    const std::string engineBefore = uiRms::encodeRMS();
+    const std::string musicBefore = uiRms::encodeMusicRMS({});
+
+    std::filesystem::create_directory(writableFile(kEngineFile));
+    std::filesystem::create_directory(writableFile(kMusicFile));
+    logLines_.clear();
+    EXPECT_FALSE(uiRms::readRMS());
+    EXPECT_EQ(uiRms::readMusicRMS(), std::nullopt);
+    EXPECT_TRUE(logged("file isNULL"));
+    EXPECT_FALSE(logged("file isOK"));
+    EXPECT_EQ(uiRms::encodeRMS(), engineBefore);
+    EXPECT_EQ(uiRms::encodeMusicRMS({}), musicBefore);
+
+    // Reading from a stream opened only for writing fails on the first field.
+    FILE* writeOnly = std::fopen((root_ / "write_only").c_str(), "wb");
+    ASSERT_NE(writeOnly, nullptr);
+    EXPECT_FALSE(uiRms::readRMSFrom(writeOnly));
+    std::clearerr(writeOnly);
+    EXPECT_EQ(uiRms::readMusicRMSFrom(writeOnly), std::nullopt);
+    std::fclose(writeOnly);
+    EXPECT_EQ(uiRms::encodeRMS(), engineBefore);
+    EXPECT_EQ(uiRms::encodeMusicRMS({}), musicBefore);
 }
 
 TEST_F(RecordFileTest, UnwritableDirectoryLogsAndChangesNothing) {

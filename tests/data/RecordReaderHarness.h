@@ -21,11 +21,11 @@ inline bool exerciseReaders(const uint8_t* data, size_t size) {
     if (!file) return false;
     const long start = std::ftell(file);
 
-    uiRms::readRMSFrom(file);
-    bool ok = uiRms::encodeRMS().size() == uiRms::kEngineRecordSize;
+    bool ok = uiRms::readRMSFrom(file);
+    ok = ok && uiRms::encodeRMS().size() == uiRms::kEngineRecordSize;
 
     std::fseek(file, start, SEEK_SET);
-    const MusicSwitches switches = uiRms::readMusicRMSFrom(file);
+    const MusicSwitches switches = uiRms::readMusicRMSFrom(file).value_or(MusicSwitches{});
     // A name is only ever bytes the input holds after the fixed part.
     ok = ok &&
          (uiData::PlayerName.empty() || uiData::PlayerName.size() + uiRms::kMusicRecordFixedSize <= size);

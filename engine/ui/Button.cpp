@@ -20,18 +20,18 @@ RefPtr<Button> Button::create(std::string_view normal, std::string_view pressed,
 
 bool Button::init(std::string_view normal, std::string_view pressed, std::string_view disabled) {
     if (!Widget::init()) return false;
-    normal_ = TextureCache::shared().get(normal);
-    if (!normal_) return false;
-    pressed_ = optionalTexture(pressed, normal_);
-    disabled_ = optionalTexture(disabled, normal_);
+    RefPtr<Texture> normalImage = TextureCache::shared().get(normal);
+    if (!normalImage) return false;
+    Widget::setContentSize(normalImage->size());
+    pressed_.setImage(optionalTexture(pressed, normalImage));
+    disabled_.setImage(optionalTexture(disabled, normalImage));
+    normal_.setImage(std::move(normalImage));
     setTouchEnabled(true);
     setAnchorPoint({0.5f, 0.5f});
-    Widget::setContentSize(normal_->size());
     return true;
 }
 
 void Button::setContentSize(Size size) {
-    sizeFixed_ = true;
     Widget::setContentSize(size);
     if (titleLabel_) titleLabel_->setPosition(size.width / 2, size.height / 2);
 }
@@ -50,13 +50,17 @@ void Button::setTitle(std::string_view text, const FontStyle& style) {
     addChild(titleLabel_.get(), 1);
 }
 
-const Texture* Button::currentTexture() const {
-    if (!isEnabled()) return disabled_.get();
-    return isHighlighted() ? pressed_.get() : normal_.get();
+void Button::setSliceInsets(SliceInsets insets) {
+    for (SlicedImage* image : {&normal_, &pressed_, &disabled_}) image->setInsets(insets);
+}
+
+SlicedImage& Button::currentImage() {
+    if (!isEnabled()) return disabled_;
+    return isHighlighted() ? pressed_ : normal_;
 }
 
 void Button::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) {
-    if (const Texture* texture = currentTexture())
+    if (const Texture* texture = currentImage().textureFor(contentSize()))
         drawTextureInBox(renderer, *texture, nodeToWorld, contentSize(), color(), opacity);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/render/Texture.h"
+#include "engine/ui/NineSlice.h"
 #include "engine/ui/SceneDescription.h"
 #include "engine/ui/Widget.h"
 
@@ -25,6 +26,8 @@ public:
     bool init(std::string_view normal, std::string_view pressed, std::string_view disabled);
 
     void setPressedScale(float scale) { pressedScale_ = scale; }
+    /// Nine-slice borders for all three images (see ImageView).
+    void setSliceInsets(SliceInsets insets);
     float pressedScale() const { return pressedScale_; }
     /// Shows `text` centred on the button in the given style (empty text removes the title).
     void setTitle(std::string_view text, const FontStyle& style);
@@ -37,16 +40,15 @@ public:
     void visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_t parentOpacity) override;
 
 private:
-    const Texture* currentTexture() const;
+    SlicedImage& currentImage();
 
-    RefPtr<Texture> normal_;
-    RefPtr<Texture> pressed_;
-    RefPtr<Texture> disabled_;
+    SlicedImage normal_;
+    SlicedImage pressed_;
+    SlicedImage disabled_;
     RefPtr<TextLabel> titleLabel_;
     std::string title_;
     FontStyle titleStyle_;
     float pressedScale_ = 0.92f;
-    bool sizeFixed_ = false;
 };
 
 }  // namespace engine

@@ -37,8 +37,8 @@ RefPtr<ImageView> ImageView::create(std::string_view file) {
 bool ImageView::loadTexture(std::string_view file) {
     RefPtr<Texture> loaded = TextureCache::shared().get(file);
     if (!loaded) return false;
-    texture_ = std::move(loaded);
-    if (!sizeFixed_) Widget::setContentSize(texture_->size());
+    if (!sizeFixed_) Widget::setContentSize(loaded->size());
+    image_.setImage(std::move(loaded));
     return true;
 }
 
@@ -48,7 +48,8 @@ void ImageView::setContentSize(Size size) {
 }
 
 void ImageView::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) {
-    if (texture_) drawTextureInBox(renderer, *texture_, nodeToWorld, contentSize(), color(), opacity);
+    if (const Texture* texture = image_.textureFor(contentSize()))
+        drawTextureInBox(renderer, *texture, nodeToWorld, contentSize(), color(), opacity);
 }
 
 RefPtr<Panel> Panel::create() {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/NineSlice.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -23,13 +24,17 @@ public:
 
     /// Swaps the image; false (and the old image kept) when the file cannot be loaded.
     bool loadTexture(std::string_view file);
-    Texture* texture() const { return texture_.get(); }
+    Texture* texture() const { return image_.image().get(); }
+    /// Nine-slice borders: the image then stretches to the content size without distorting
+    /// its corners. Empty insets draw it plainly.
+    void setSliceInsets(SliceInsets insets) { image_.setInsets(insets); }
+    const SliceInsets& sliceInsets() const { return image_.insets(); }
     void setContentSize(Size size) override;
 
     void draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) override;
 
 private:
-    RefPtr<Texture> texture_;
+    SlicedImage image_;
     bool sizeFixed_ = false;
 };
 

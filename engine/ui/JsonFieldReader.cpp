@@ -177,6 +177,19 @@ void JsonFieldReader::color4(const char* key, Color4B& out) {
     out = {channels[0], channels[1], channels[2], channels[3]};
 }
 
+void JsonFieldReader::numbers(const char* key, float* out, std::size_t count, float min, float max) {
+    const rapidjson::Value* value = member(key);
+    if (!value) return;
+    if (!value->IsArray() || value->Size() != count)
+        return fail(key, "expected an array of " + std::to_string(count) + " numbers");
+    for (rapidjson::SizeType i = 0; i < count; ++i) {
+        const rapidjson::Value& item = (*value)[i];
+        if (!finite(item) || item.GetDouble() < min || item.GetDouble() > max)
+            return fail(key, "number " + std::to_string(i) + " is not a number in range");
+    }
+    for (rapidjson::SizeType i = 0; i < count; ++i) out[i] = static_cast<float>((*value)[i].GetDouble());
+}
+
 void JsonFieldReader::spread(const char* key, float& mean, float& variance) {
     const rapidjson::Value* value = member(key);
     if (!value) return;

@@ -58,6 +58,8 @@ public:
     void color(const char* key, std::optional<Color3B>& out);
     /// [r, g, b, a] or "#rrggbbaa".
     void color4(const char* key, Color4B& out);
+    /// An array of exactly `count` numbers, each within min … max.
+    void numbers(const char* key, float* out, std::size_t count, float min, float max);
     /// A number, or [mean, variance] with variance ≥ 0.
     void spread(const char* key, float& mean, float& variance);
     /// One word out of `choices`; returns its index (or -1 when absent or wrong).

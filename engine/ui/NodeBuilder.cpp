@@ -54,8 +54,11 @@ RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedFiles& embedded, 
             return Node::create();
         case NodeType::Sprite:
             return Sprite::create(d.image);
-        case NodeType::ImageView:
-            return ImageView::create(d.image);
+        case NodeType::ImageView: {
+            RefPtr<ImageView> view = ImageView::create(d.image);
+            if (view) view->setSliceInsets(d.slice);
+            return view;
+        }
         case NodeType::Panel: {
             const auto& props = std::get<PanelProps>(d.widget);
             RefPtr<Panel> panel = Panel::create();
@@ -69,6 +72,7 @@ RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedFiles& embedded, 
                 Button::create(props.normalImage, props.pressedImage, props.disabledImage);
             if (!button) return nullptr;
             button->setPressedScale(props.pressedScale);
+            button->setSliceInsets(props.slice);
             button->setEnabled(props.enabled);
             if (hasSize(d.size)) button->setContentSize(d.size);
             button->setTitle(props.title, props.titleStyle);

@@ -38,6 +38,18 @@ std::optional<NodeType> nodeTypeFromName(std::string_view name);
 enum class HorizontalAlign { Left, Center, Right };
 enum class VerticalAlign { Top, Center, Bottom };
 
+/// Widths of the fixed borders of a nine-slice image, in image pixels: the corners keep
+/// their size, the edges and the middle stretch.
+struct SliceInsets {
+    float left = 0;
+    float top = 0;
+    float right = 0;
+    float bottom = 0;
+
+    bool isEmpty() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+    constexpr bool operator==(const SliceInsets&) const = default;
+};
+
 /// Font settings shared by text labels, button titles and text fields.
 struct FontStyle {
     std::string font = "res/fonts/DejaVuSans.ttf";
@@ -56,6 +68,8 @@ struct ButtonProps {
     FontStyle titleStyle;
     /// Scale the button takes while pressed (1 = no change).
     float pressedScale = 0.92f;
+    /// When set, the images stretch as nine-slices to the button's size.
+    SliceInsets slice;
     bool enabled = true;
 };
 
@@ -129,6 +143,7 @@ struct NodeDescription {
     bool visible = true;
     Color3B color;
     std::string image;  ///< sprites and image views
+    SliceInsets slice;  ///< image views: nine-slice borders (none by default)
     int zOrder = 0;
     WidgetProps widget;
     std::vector<NodeDescription> children;

@@ -60,13 +60,23 @@ void readRequiredName(JsonFieldReader& fields, const char* key, std::string& out
     if (fields.require(key)) fields.name(key, out);
 }
 
+// "slice": [left, top, right, bottom] in image pixels.
+void readSlice(JsonFieldReader& fields, SliceInsets& insets) {
+    float values[4] = {insets.left, insets.top, insets.right, insets.bottom};
+    fields.numbers("slice", values, 4, 0, 4096);
+    insets = {values[0], values[1], values[2], values[3]};
+}
+
 WidgetProps readWidget(NodeType type, JsonFieldReader& fields, NodeDescription& node) {
     switch (type) {
         case NodeType::Node:
             return {};
         case NodeType::Sprite:
+            readRequiredName(fields, "image", node.image);
+            return {};
         case NodeType::ImageView:
             readRequiredName(fields, "image", node.image);
+            readSlice(fields, node.slice);
             return {};
         case NodeType::Panel: {
             PanelProps panel;
@@ -84,6 +94,7 @@ WidgetProps readWidget(NodeType type, JsonFieldReader& fields, NodeDescription& 
             fields.string("title", button.title);
             readFont(fields, "titleFont", button.titleStyle);
             fields.number("pressedScale", button.pressedScale, 0.1f, 4);
+            readSlice(fields, button.slice);
             fields.boolean("enabled", button.enabled);
             return button;
         }

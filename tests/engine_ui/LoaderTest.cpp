@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/NodeSearch.h"
 #include "engine/ui/NumberLabel.h"
 #include "engine/ui/ParticleEmitter.h"
@@ -109,6 +110,7 @@ TEST_F(Loader, BuildsTheTreeWithWidgetsAndEmbeddedFiles) {
         {"type": "scrollView", "name": "ScrollView_top", "size": [600, 400], "innerSize": [600, 2000], "children": [
             {"type": "sprite", "name": "Row", "image": "img/a.png", "position": [10, 1990]}]},
         {"type": "particle", "name": "Sparks", "file": "spark.json"},
+        {"type": "imageView", "name": "Image_Panel", "image": "img/b.png", "slice": [4, 1, 4, 2], "size": [300, 90]},
         {"type": "sprite", "name": "Image_Top", "image": "img/a.png"}
     ]})"));
 
@@ -155,6 +157,10 @@ TEST_F(Loader, BuildsTheTreeWithWidgetsAndEmbeddedFiles) {
     EXPECT_EQ(scroll->scrollOffset().y, -1600);  // starts showing the top of its content
 
     EXPECT_NE(dynamic_cast<ParticleEmitter*>(root->getChildByName("Sparks")), nullptr);
+    auto* panel = dynamic_cast<ImageView*>(root->getChildByName("Image_Panel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->sliceInsets(), (SliceInsets{4, 1, 4, 2}));
+    EXPECT_EQ(panel->contentSize(), (Size{300, 90}));
 
     // Screens fill labels without knowing which kind of label the file made.
     EXPECT_TRUE(setNodeText(score, ".42"));

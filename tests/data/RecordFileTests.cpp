@@ -250,8 +250,11 @@ TEST_F(RecordFileTest, HostileNameLengthNeverAllocatesIt) {
             status >> pages;
             limit.rlim_cur = pages * static_cast<size_t>(sysconf(_SC_PAGESIZE)) + (64u << 20);
             setrlimit(RLIMIT_AS, &limit);
-            const bool read = uiRms::readMusicRMS().has_value();
-            std::_Exit(read && uiData::PlayerName.empty() ? 0 : 1);
+            const bool passed = uiRms::readMusicRMS().has_value() && uiData::PlayerName.empty();
+            // The child ran its own SetUp and never reaches TearDown.
+            std::error_code ignored;
+            std::filesystem::remove_all(root_, ignored);
+            std::_Exit(passed ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }

@@ -126,31 +126,9 @@ private:
     int pending_ = 0;
 };
 
-class RedisStore::Lease {
-public:
-    explicit Lease(RedisStore& store) : store_(store) {
-        std::unique_lock lock(store_.poolMutex_);
-        store_.connectionReturned_.wait(lock, [this] { return !store_.idle_.empty(); });
-        connection_ = std::move(store_.idle_.back());
-        store_.idle_.pop_back();
-    }
-    ~Lease() {
-        {
-            std::lock_guard lock(store_.poolMutex_);
-            store_.idle_.push_back(std::move(connection_));
-        }
-        store_.connectionReturned_.notify_one();
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-
-    /// The connection, connected; null when Redis cannot be reached.
-    Connection* get() { return connection_->ensureConnected() ? connection_.get() : nullptr; }
-
-private:
-    RedisStore& store_;
-    std::unique_ptr<Connection> connection_;
-};
+RedisStore::Connection* RedisStore::connected(ConnectionPool<Connection>::Lease& lease) {
+    return lease->ensureConnected() ? &*lease : nullptr;
+}
 
 RedisStore::RedisStore(RedisOptions options) : options_(std::move(options)) {}
 RedisStore::~RedisStore() = default;
@@ -158,10 +136,10 @@ RedisStore::~RedisStore() = default;
 std::unique_ptr<RedisStore> RedisStore::open(const RedisOptions& options) {
     std::unique_ptr<RedisStore> store(new RedisStore(options));
     for (int i = 0; i < std::max(1, options.connectionCount); ++i) {
-        store->idle_.push_back(std::make_unique<Connection>(store->options_));
+        store->pool_.add(std::make_unique<Connection>(store->options_));
     }
-    Lease lease(*store);
-    Connection* connection = lease.get();
+    ConnectionPool<Connection>::Lease lease(store->pool_);
+    Connection* connection = connected(lease);
     if (!connection) return nullptr;
     // ZADD GT needs Redis 6.2; asking with it on a scratch key fails early on older servers.
     const std::string probe = "sl:probe";
@@ -175,16 +153,16 @@ std::unique_ptr<RedisStore> RedisStore::open(const RedisOptions& options) {
 }
 
 bool RedisStore::saveProfile(std::string_view appId, std::string_view uid, const PlayerInfo& profile) {
-    Lease lease(*this);
-    Connection* connection = lease.get();
+    ConnectionPool<Connection>::Lease lease(pool_);
+    Connection* connection = connected(lease);
     if (!connection) return false;
     connection->append({"HSET", profileKey(appId, uid), "nick", profile.nick, "other", profile.other});
     return connection->collect().has_value();
 }
 
 bool RedisStore::saveNick(std::string_view appId, std::string_view uid, std::string_view nick) {
-    Lease lease(*this);
-    Connection* connection = lease.get();
+    ConnectionPool<Connection>::Lease lease(pool_);
+    Connection* connection = connected(lease);
     if (!connection) return false;
     const std::string key = profileKey(appId, uid);
     // HSETNX first: a player unknown so far gets an empty country, a known one keeps theirs.
@@ -198,8 +176,8 @@ bool RedisStore::saveNick(std::string_view appId, std::string_view uid, std::str
 
 bool RedisStore::submitScore(const BoardKey& board, std::string_view uid, std::int32_t score,
                              const PlayerInfo& profile) {
-    Lease lease(*this);
-    Connection* connection = lease.get();
+    ConnectionPool<Connection>::Lease lease(pool_);
+    Connection* connection = connected(lease);
     if (!connection) return false;
     connection->append({"EVAL", kSubmitScript, "3", boardKey(board), reachedKey(board), profileKey(board.appId, uid),
                         std::string(uid), std::to_string(score), std::to_string(static_cast<long long>(kTieSpan)), profile.nick, profile.other});
@@ -207,8 +185,8 @@ bool RedisStore::submitScore(const BoardKey& board, std::string_view uid, std::i
 }
 
 std::optional<RankingPage> RedisStore::ranking(const BoardKey& board, std::string_view uid, int start, int end) {
-    Lease lease(*this);
-    Connection* connection = lease.get();
+    ConnectionPool<Connection>::Lease lease(pool_);
+    Connection* connection = connected(lease);
     if (!connection) return std::nullopt;
     const std::string key = boardKey(board);
     const std::string member(uid);

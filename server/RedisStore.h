@@ -3,12 +3,11 @@
 // Each board is a sorted set, each profile a hash; all keys of one application share a hash tag,
 // so a submission (profile and score) is one atomic script.
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
 
 namespace lbserver {
@@ -35,13 +34,12 @@ public:
 
 private:
     class Connection;
-    class Lease;
+    /// The pool's connection, connected; null when Redis cannot be reached.
+    static Connection* connected(ConnectionPool<Connection>::Lease& lease);
     explicit RedisStore(RedisOptions options);
 
     RedisOptions options_;
-    std::mutex poolMutex_;
-    std::condition_variable connectionReturned_;
-    std::vector<std::unique_ptr<Connection>> idle_;
+    ConnectionPool<Connection> pool_;
 };
 
 }  // namespace lbserver

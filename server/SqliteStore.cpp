@@ -35,30 +35,6 @@ struct SqliteStore::PendingWrite {
     bool stored = false;
 };
 
-class SqliteStore::ReaderLease {
-public:
-    explicit ReaderLease(SqliteStore& store) : store_(store) {
-        std::unique_lock lock(store_.readersMutex_);
-        store_.readerReturned_.wait(lock, [this] { return !store_.idleReaders_.empty(); });
-        connection_ = std::move(store_.idleReaders_.back());
-        store_.idleReaders_.pop_back();
-    }
-    ~ReaderLease() {
-        {
-            std::lock_guard lock(store_.readersMutex_);
-            store_.idleReaders_.push_back(std::move(connection_));
-        }
-        store_.readerReturned_.notify_one();
-    }
-    ReaderLease(const ReaderLease&) = delete;
-    ReaderLease& operator=(const ReaderLease&) = delete;
-    Connection& operator*() const { return *connection_; }
-
-private:
-    SqliteStore& store_;
-    std::unique_ptr<Connection> connection_;
-};
-
 SqliteStore::SqliteStore(size_t rankedBoards) : ranks_(rankedBoards) {}
 
 SqliteStore::~SqliteStore() = default;
@@ -104,7 +80,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
             !reader->prepare({kBeginRead, kEndRead, kStanding, kProfile, kPage})) {
             return nullptr;
         }
-        store->idleReaders_.push_back(std::move(reader));
+        store->readers_.add(std::move(reader));
     }
     return store;
 }
@@ -212,7 +188,7 @@ bool SqliteStore::ensureRanksLoaded(const BoardKey& board, const std::string& na
 
 std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::string_view uid, int start, int end) {
     const std::string name = boardName(board);
-    ReaderLease lease(*this);
+    ConnectionPool<Connection>::Lease lease(readers_);
     Connection& reader = *lease;
     // One read transaction, so the own record and the rows come from the same snapshot.
     if (!Use(reader[kBeginRead]).run()) {

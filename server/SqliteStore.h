@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
 #include "server/RankIndex.h"
 
@@ -41,7 +42,6 @@ public:
     std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start, int end) override;
 
 private:
-    class ReaderLease;
     struct Batch;
     struct PendingWrite;
     /// One caller's part of a transaction: runs statements on the writer, false on failure.
@@ -61,9 +61,7 @@ private:
     std::unique_ptr<sqlite::Connection> writer_;
     std::int64_t lastReached_ = 0;  // order in which scores were reached; breaks ties
 
-    std::mutex readersMutex_;
-    std::condition_variable readerReturned_;
-    std::vector<std::unique_ptr<sqlite::Connection>> idleReaders_;
+    ConnectionPool<sqlite::Connection> readers_;
 
     RankIndex ranks_;
 };

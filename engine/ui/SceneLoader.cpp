@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,20 @@ using EmbeddedFiles = std::vector<std::pair<std::string, SharedSceneDescription>
 std::map<std::string, SharedSceneDescription, std::less<>>& cache() {
     static std::map<std::string, SharedSceneDescription, std::less<>> parsed;
     return parsed;
+}
+
+// Descriptions whose images, fonts and particle files were all found once. Content does not
+// vanish while the game runs, so later loads skip the file-system checks.
+std::set<const SceneDescription*>& referencesFound() {
+    static std::set<const SceneDescription*> found;
+    return found;
+}
+
+bool checkReferencesOnce(const SceneDescription& scene, std::string& error) {
+    if (referencesFound().count(&scene)) return true;
+    if (!checkReferencedFiles(scene, error)) return false;
+    referencesFound().insert(&scene);
+    return true;
 }
 
 // The cached or freshly parsed description; on failure `error` says why (nothing logged).
@@ -58,7 +73,7 @@ bool resolveEmbedded(const NodeDescription& node, std::vector<std::string>& chai
         if (!inner) {
             std::string innerError;
             inner = describeQuietly(file->file, innerError);
-            if (!inner || !checkReferencedFiles(*inner, innerError)) {
+            if (!inner || !checkReferencesOnce(*inner, innerError)) {
                 error = "embedded file \"" + file->file + "\": " + innerError;
                 return false;
             }
@@ -93,8 +108,7 @@ RefPtr<Node> SceneLoader::load(std::string_view file) {
     SharedSceneDescription scene = describeQuietly(file, error);
     EmbeddedFiles embedded;
     std::vector<std::string> chain{std::string(file)};
-    if (scene && checkReferencedFiles(*scene, error) &&
-        resolveEmbedded(scene->root, chain, embedded, error)) {
+    if (scene && checkReferencesOnce(*scene, error) && resolveEmbedded(scene->root, chain, embedded, error)) {
         if (RefPtr<Node> root = buildNodeTree(scene->root, embedded, error)) return root;
     }
     logFailure(file, error);
@@ -105,7 +119,7 @@ RefPtr<Timeline> SceneLoader::loadTimeline(std::string_view file) {
     std::string error;
     SharedSceneDescription scene = describeQuietly(file, error);
     if (scene && !scene->timeline) error = "has no timeline";
-    if (!scene || !scene->timeline || !checkReferencedFiles(*scene, error)) {
+    if (!scene || !scene->timeline || !checkReferencesOnce(*scene, error)) {
         logFailure(file, error);
         return nullptr;
     }

@@ -146,10 +146,9 @@ void uiData::initDataInfo() {
     mapStar.fill(0);
     mapStar[0] = 3;
     mapStar[1] = 1;
-    for (int32_t level = 0; level < kMapCount; ++level) {
-        maoDifLockInfo[level * kDifficulties] = 1;
-        maoDifLockInfo[level * kDifficulties + 1] = 1;
-        maoDifLockInfo[level * kDifficulties + 2] = level == 0 ? 1 : 0;
+    // Per level the first two difficulties are open and the third closed, except on level 0.
+    for (size_t k = 0; k < maoDifLockInfo.size(); ++k) {
+        maoDifLockInfo[k] = k % kDifficulties < 2 || k < kDifficulties ? 1 : 0;
     }
     mapDifRateInfo.fill(0);
     mapDifRateInfo[0] = 1;

@@ -56,8 +56,9 @@ TEST_F(PlayerStateTest, FreshStartWithoutRecordsShowsStartValues) {
     EXPECT_EQ(uiData::gunLockInfo[13], -1);
     EXPECT_EQ(uiData::equipBoxInfo, (std::array{0, 1, -2}));
     EXPECT_EQ(uiData::skillLockInfo, (std::array{1, 0, 0, 2, 0, 0, 10, 0, 0}));
-    EXPECT_EQ(uiData::taskData[4 * 3], 200);
-    EXPECT_EQ(uiData::taskData[15 * 3 + 2], 800);
+    EXPECT_EQ(uiData::getInstance()->getTaskMaxCount(4), 200);
+    EXPECT_EQ(uiData::getInstance()->getTaskAward(15), 800);
+    EXPECT_EQ(uiData::getInstance()->getTaskAwardType(5), 1);
     EXPECT_TRUE(logged("file isNULL"));
     EXPECT_TRUE(logged("json file is not find [data/ModesRowCol.json]"));
     EXPECT_TRUE(uiData::getInstance()->modeShapes.empty());

@@ -1,0 +1,147 @@
+#include "puzzle/autoplay/AutoPlayer.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "app/ADsControl.h"
+#include "data/Tools.h"
+#include "data/uiData.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "puzzle/autoplay/MoveChooser.h"
+#include "puzzle/scene/LayerMain.h"
+#include "screens/LayerContinueLive.h"
+#include "screens/LayerWinEngine.h"
+
+namespace autoplay {
+
+namespace {
+
+template <typename Screen>
+Screen* screenOf(engine::Scene* scene) {
+    if (!scene) return nullptr;
+    for (const auto& child : scene->children()) {
+        if (auto* screen = dynamic_cast<Screen*>(child.get())) return screen;
+    }
+    return nullptr;
+}
+
+engine::Vec2 toVec(rules::Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::HeadlessHost& host, PlayOptions options) : host_(host), options_(options) {}
+
+LayerMain* AutoPlayer::runningGame() { return screenOf<LayerMain>(engine::Director::shared().runningScene()); }
+
+void AutoPlayer::step(int32_t frames) {
+    engine::Director& director = engine::Director::shared();
+    for (int32_t i = 0; i < frames; ++i, ++frames_) {
+        if (options_.drawEvery > 0 && frames_ % options_.drawEvery == 0) {
+            host_.step(1);
+            continue;
+        }
+        director.setRenderer(nullptr);
+        director.step(engine::HeadlessHost::kStep);
+        director.setRenderer(&host_.renderer());
+    }
+}
+
+GameReport AutoPlayer::playGame(uint32_t seed) {
+    GameReport report;
+    frames_ = 0;
+    // Every game starts from a new player's state, so that the seed alone decides it.
+    uiData::highScore = 0;
+    uiData::winCount = 0;
+    uiData::dayWinCount = 0;
+    uiData::firstRate = false;
+    Tools::seedRandom(seed);
+    engine::Director::shared().replaceScene(LayerMain::createScene());
+    step();
+    while (frames_ < options_.frameLimit) {
+        engine::Scene* scene = engine::Director::shared().runningScene();
+        if (screenOf<LayerWinEngine>(scene)) {
+            report.reachedResult = true;
+            break;
+        }
+        LayerMain* game = screenOf<LayerMain>(scene);
+        if (!game) {
+            step();
+            continue;
+        }
+        report.finalBoard = game->board();
+        if (game->getChildByTag(LayerMain::kReviveDialogTag)) {
+            report.reviveOffered = true;
+            report.revived = answerReviveDialog(*game) || report.revived;
+            continue;
+        }
+        if (game->isClearing() || game->isLocked() || game->isDragging()) {
+            step();
+            continue;
+        }
+        const std::optional<rules::Move> move =
+            chooseMove(game->board(), uiData::getInstance()->modeShapes, game->currentOffer(), uiData::teachIndex);
+        if (!move || !drag(*game, *move)) {
+            step();
+            continue;
+        }
+        report.moves.push_back(*move);
+    }
+    report.score = uiData::curScore;
+    report.frames = frames_;
+    return report;
+}
+
+bool AutoPlayer::drag(LayerMain& game, const rules::Move& move) {
+    const rules::Point slot = LayerMain::MODE_XY[static_cast<size_t>(move.slot)];
+    const engine::Vec2 start = toVec(slot);
+    // The piece is lifted 200 points above its slot; the finger carries it by the same delta.
+    const engine::Vec2 lifted{start.x, start.y + 200};
+    const engine::Vec2 target = toVec(rules::cellCenter(game.geometry(), move.anchor));
+    const engine::Vec2 end = start + (target - lifted);
+    host_.touchDown(start);
+    step();
+    if (!game.isDragging()) {
+        host_.touchUp(start);
+        step();
+        return false;
+    }
+    for (int32_t k = 1; k <= options_.dragFrames; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(options_.dragFrames);
+        host_.touchMove({std::round(start.x + (end.x - start.x) * t), std::round(start.y + (end.y - start.y) * t)});
+        step();
+    }
+    const rules::Offer offer = game.currentOffer();
+    host_.touchUp(end);
+    step();
+    return game.currentOffer() != offer || runningGame() != &game;
+}
+
+bool AutoPlayer::answerReviveDialog(LayerMain& game) {
+    auto* dialog = dynamic_cast<LayerContinueLive*>(game.getChildByTag(LayerMain::kReviveDialogTag));
+    if (!dialog) {
+        step();
+        return false;
+    }
+    const engine::Vec2 button = dialog->buttonCentre(options_.acceptRevive ? 0 : 1);
+    host_.touchDown(button);
+    step();
+    host_.touchUp(button);
+    if (!options_.acceptRevive) {
+        step();
+        return false;
+    }
+    // The SDK answers on a thread of its own. Waiting for the answer before the next frame
+    // makes the frame that picks it up, and so the rest of the game, independent of timing.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!ADsControl::pendingReward() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    step();
+    // The result comes back through the SDK; wait for the scene to act on it.
+    for (int32_t wait = 0; wait < 600 && game.isLocked() && runningGame() == &game; ++wait) step();
+    return runningGame() == &game && !game.isLocked();
+}
+
+}  // namespace autoplay

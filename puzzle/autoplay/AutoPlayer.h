@@ -1,0 +1,66 @@
+#pragma once
+// Plays whole games of the real game scene through the headless backend: synthetic touches
+// frame by frame along the same path a finger takes, the revive dialog answered by a tap.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/headless/HeadlessHost.h"
+#include "puzzle/rules/RulesGame.h"
+
+class LayerMain;
+
+namespace autoplay {
+
+/// How the player plays.
+struct PlayOptions {
+    /// Tap "watch video" when the revive is offered (else "no thanks").
+    bool acceptRevive = true;
+    /// Frames of finger movement from the slot to the target.
+    int32_t dragFrames = 8;
+    /// A game that has not reached the result screen after this many frames is abandoned.
+    int32_t frameLimit = 60 * 60 * 30;
+    /// Draw every n-th frame (1 = all, 0 = none): the scene steps the same either way, and
+    /// drawing is most of the cost of a headless frame.
+    int32_t drawEvery = 0;
+};
+
+/// What one game did.
+struct GameReport {
+    int32_t score = 0;
+    std::vector<rules::Move> moves;
+    rules::Board finalBoard;
+    bool revived = false;        ///< a revive was granted and played on
+    bool reviveOffered = false;  ///< the revive dialog was shown
+    bool reachedResult = false;  ///< the result screen came
+    int32_t frames = 0;
+    /// rules::gameHash of the moves and the final board.
+    uint64_t hash() const { return rules::gameHash(moves, finalBoard); }
+};
+
+/// Drives the running game scene. Main thread; the caller owns the host, the content set-up
+/// and the SDK behind the seam.
+class AutoPlayer {
+public:
+    AutoPlayer(engine::HeadlessHost& host, PlayOptions options = {});
+
+    /// Resets the player state that shapes a game (best, games finished, rating prompt),
+    /// seeds the game's random numbers, starts a new game scene and plays it to the result
+    /// screen (or the frame limit).
+    GameReport playGame(uint32_t seed);
+
+    /// The game scene now running, or null.
+    static LayerMain* runningGame();
+
+private:
+    /// One drop from slot to anchor, frame by frame; false when the scene refused it.
+    bool drag(LayerMain& game, const rules::Move& move);
+    void step(int32_t frames = 1);
+    bool answerReviveDialog(LayerMain& game);
+
+    engine::HeadlessHost& host_;
+    PlayOptions options_;
+    int32_t frames_ = 0;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,24 @@
+#include "puzzle/scene/JewelLook.h"
+
+#include "engine/ui/SceneLoader.h"
+
+JewelLook JewelLook::create(int32_t colorId) {
+    JewelLook look;
+    look.node = engine::SceneLoader::load(kJewelFile);
+    if (!look.node) {
+        look.node = engine::Node::create();
+        return look;
+    }
+    look.timeline = engine::SceneLoader::loadTimeline(kJewelFile);
+    if (look.timeline) {
+        look.node->runAction(look.timeline);
+    }
+    look.show(colorId);
+    return look;
+}
+
+void JewelLook::show(int32_t colorId) const {
+    if (timeline) {
+        timeline->gotoFrameAndPause(5 * colorId);
+    }
+}

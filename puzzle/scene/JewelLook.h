@@ -1,0 +1,23 @@
+#pragma once
+// One jewel as the screen shows it: a node built from "Node_Pic_BaoShi.csb" whose timeline
+// holds one look per colour id, five frames apart.
+
+#include <cstdint>
+
+#include "engine/core/Node.h"
+#include "engine/ui/Timeline.h"
+
+/// The scene file of a jewel.
+inline constexpr const char* kJewelFile = "Node_Pic_BaoShi.csb";
+
+/// A jewel node and its look timeline. When the file cannot be loaded (missing or broken
+/// content) the node is an empty group, so the game still runs without the art.
+struct JewelLook {
+    engine::RefPtr<engine::Node> node;
+    engine::RefPtr<engine::Timeline> timeline;
+
+    /// Builds the node and shows the look of `colorId`.
+    static JewelLook create(int32_t colorId);
+    /// Jumps to frame 5 × colorId and holds it there.
+    void show(int32_t colorId) const;
+};

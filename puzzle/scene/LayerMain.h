@@ -1,0 +1,172 @@
+#pragma once
+// The game scene: one game from the first set of pieces to the grey-out. The rules
+// (rules::Board, the landing and line tests, generation, the clearing ticks) decide; this
+// layer shows their results as jewels, pieces, effects and sounds, and drives them from
+// touches and the frame step.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Geometry.h"
+#include "engine/core/KeyboardListener.h"
+#include "engine/core/Scene.h"
+#include "engine/core/TouchListener.h"
+#include "engine/ui/Timeline.h"
+#include "engine/ui/Widget.h"
+#include "puzzle/rules/Board.h"
+#include "puzzle/rules/Clearing.h"
+#include "puzzle/rules/Generation.h"
+#include "puzzle/rules/Geometry.h"
+#include "puzzle/rules/Offer.h"
+#include "puzzle/scene/ObjJewel.h"
+#include "puzzle/scene/ObjMode.h"
+#include "screens/LayerBase.h"
+
+class LayerMain : public LayerBase {
+public:
+    /// Scene-child tags that other code finds again.
+    static constexpr int kHintGhostTag = 1000;
+    static constexpr int kTeachOverlayTag = 1001;
+    static constexpr int kReviveDialogTag = 1006;
+    /// Action tag of a piece's move back to its slot.
+    static constexpr int kReturnActionTag = 818;
+    /// Where the score panel stands in its parent while no dialog is open.
+    static constexpr engine::Vec2 kScorePanelHome{288, 1200};
+
+    /// The running game has passed the best score that stood when it began.
+    static bool isBreakingNewTop;
+    /// Offer-slot positions: the constant base and the ones in use (safe-area shifted).
+    static const std::array<rules::Point, rules::kSlotCount> MODE_XY_BASE;
+    static std::array<rules::Point, rules::kSlotCount> MODE_XY;
+
+    /// A new scene holding one new, set-up game layer (empty when set-up fails).
+    static engine::RefPtr<engine::Scene> createScene();
+
+    LayerMain();
+    ~LayerMain() override;
+    bool init() override;
+    void update(float dt) override;
+
+    // Drag and drop: what the single-touch listener calls.
+    bool onTouchBegan(engine::Touch& touch) override;
+    void onTouchMoved(engine::Touch& touch) override;
+    void onTouchEnded(engine::Touch& touch) override;
+    void onTouchCancelled(engine::Touch& touch) override;
+    void onKeyReleased(engine::KeyCode key);
+
+    // Pieces and the end of the game.
+    void produceMode();
+    bool checkGameOver();
+    void ShowLayerContinue();
+    void ContinueLiveSuccess();
+    void ContinueLiveSkill();
+    void ContinueLiveFail();
+    void setOverGray();
+    void showWinFullAdPreAni();
+    void showWinScene();
+    void RewardVideoLogic();
+    void resetGame();
+    void clearAllModeBoxs();
+    /// The SDK's rewarded-video handler: only publishes the result (any thread).
+    static void onRewardVideoAdResult(bool success, int rewardId);
+
+    // Scene furniture.
+    void openStartAni();
+    void EndActionStart();
+    void addTeach2();
+    void menuPauseCallback(engine::Node* sender, engine::TouchEventType type);
+    void showLayerPause();
+    void ScoreMoveRight();
+
+    // Scoring display.
+    void addShowScore(int32_t points, rules::Point position);
+    void funcScoreDelay(engine::Node* popup, int32_t points);
+    void addShowAchieveRate(const char* bannerFile);
+    void addDisLineSound(int32_t lines);
+    void updateShowScore();
+
+    /// Puts these colours on the board (shadows stay), as the tutorial boards do; for tests,
+    /// replays and tools that start from a given position.
+    void setBoardColors(const std::array<int32_t, rules::kBoardCells>& colors) { setBoardFromColors(colors); }
+    /// Replaces the offered pieces by these ids (kNoPiece leaves a slot empty), then runs the
+    /// end-of-game check as a new set does.
+    void replaceOffer(const rules::Offer& offer);
+
+    // What tests, the autoplay player and the dialogs read.
+    const rules::Board& board() const { return board_; }
+    const ObjJewel& jewel(rules::CellPos cell) const { return *jewels_[static_cast<size_t>(rules::cellIndex(cell))]; }
+    ObjMode* slot(int32_t i) const { return slots_[static_cast<size_t>(i)].get(); }
+    /// Piece ids in the slots (kNoPiece for an empty one).
+    rules::Offer currentOffer() const;
+    /// Where slot i's piece waits (with its centring offset, none in the tutorial).
+    rules::Point slotHome(int32_t i) const { return slotHome_[static_cast<size_t>(i)]; }
+    const rules::BoardGeometry& geometry() const { return geometry_; }
+    bool isDragging() const { return dragging_; }
+    bool isClearing() const { return clearing_.clearing; }
+    bool isLocked() const { return locked_; }
+    bool wasReviveOffered() const { return reviveOffered_; }
+    int32_t shownScore() const { return shownScore_; }
+    int32_t shownBest() const { return shownBest_; }
+    int32_t frameCount() const { return frameCounter_; }
+
+private:
+    void setBg();
+    void setBoardFromColors(const std::array<int32_t, rules::kBoardCells>& colors);
+    void addTeachOverlay(const char* file);
+    void removeTeachOverlay();
+    void findWidgets();
+    void shiftForSafeArea();
+    void placePiece(int32_t slot, int32_t pieceId, bool tutorial);
+    void placeOffer(const rules::Offer& offer);
+    rules::GenerationInput generationInput() const;
+
+    // Drag and drop helpers.
+    void liftPiece(int32_t slot);
+    void returnPiece(bool animated);
+    void refreshPreview();
+    void clearColorShadow();
+    void setColorShadow();
+    void showLineShadows();
+    void showTouchModeDisStep(bool withBoard);
+    void commitDrop();
+    void updateEngine();
+    void endOfClearing();
+    void endIfNothingFits();
+    void creditCells(int32_t cells);
+    void applyNewBest();
+
+    rules::Board board_;
+    std::array<std::unique_ptr<ObjJewel>, rules::kBoardCells> jewels_;
+    std::array<engine::RefPtr<ObjMode>, rules::kSlotCount> slots_;
+    std::array<rules::Point, rules::kSlotCount> slotHome_{};
+    rules::BoardGeometry geometry_;
+    rules::ClearingSequence clearing_;
+    rules::TickTimer tickTimer_;
+    uint64_t litBits_ = 0;
+    int32_t draggedSlot_ = 0;
+    engine::Vec2 lastTouch_;
+    bool dragging_ = false;
+    rules::CellPos anchor_{};
+    bool locked_ = false;
+    int32_t shownBest_ = 0;
+    int32_t shownScore_ = 0;
+    int32_t countStep_ = 1;
+    int32_t frameCounter_ = 0;
+    bool reviveOffered_ = false;
+    int32_t scoreAtRevive_ = 0;
+
+    engine::Node* nodeUiTop_ = nullptr;
+    engine::Node* nodeUiMid_ = nullptr;
+    engine::Node* nodeUiDown_ = nullptr;
+    engine::Node* bestLabel_ = nullptr;
+    engine::Node* scoreLabel_ = nullptr;
+    engine::Node* scorePanel_ = nullptr;
+    engine::Node* imageTop_ = nullptr;
+    engine::Node* startNode_ = nullptr;
+    engine::Timeline* startTimeline_ = nullptr;  // owned by the start node
+    engine::Node* badge_ = nullptr;
+    engine::Timeline* badgeTimeline_ = nullptr;  // owned by the badge
+    engine::Node* easyIndicator_ = nullptr;
+    engine::RefPtr<engine::KeyboardListener> keyListener_;
+};

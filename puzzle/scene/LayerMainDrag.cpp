@@ -1,0 +1,260 @@
+// Drag and drop: lifting a waiting piece, the landing preview, the drop, and the clearing ticks.
+#include <cmath>
+
+#include "app/MusicHelper.h"
+#include "data/uiData.h"
+#include "data/uiRms.h"
+#include "engine/core/Actions.h"
+#include "engine/core/InstantActions.h"
+#include "puzzle/rules/Drop.h"
+#include "puzzle/rules/Landing.h"
+#include "puzzle/rules/Scoring.h"
+#include "puzzle/scene/LayerMain.h"
+
+namespace {
+constexpr float kPickUpHalfBox = 100;
+constexpr float kLiftHeight = 200;
+constexpr float kLiftedScale = 1.0f;
+constexpr float kLiftedCellScale = 0.9f;
+constexpr float kWaitingScale = 0.5f;
+constexpr float kReturnSeconds = 0.25f;
+constexpr uint8_t kShadowOpacity = 150;
+constexpr uint8_t kFullOpacity = 255;
+constexpr float kShadowScale = 0.9f;
+
+engine::Vec2 toVec(rules::Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+
+const rules::Shape& shapeOf(const ObjMode& piece) {
+    return *rules::shapeFor(uiData::getInstance()->modeShapes, piece.getModeId());
+}
+}  // namespace
+
+bool LayerMain::onTouchBegan(engine::Touch& touch) {
+    if (clearing_.clearing || locked_ || dragging_) {
+        return false;
+    }
+    uiData::IsEnterBackground = false;
+    lastTouch_ = touch.location;
+    for (int32_t i = 0; i < rules::kSlotCount; ++i) {
+        const rules::Point home = MODE_XY[static_cast<size_t>(i)];
+        const bool inBox = std::abs(touch.location.x - home.x) <= kPickUpHalfBox &&
+                           std::abs(touch.location.y - home.y) <= kPickUpHalfBox;
+        if (inBox && slot(i)) {
+            liftPiece(i);
+            break;
+        }
+    }
+    return true;
+}
+
+void LayerMain::liftPiece(int32_t i) {
+    draggedSlot_ = i;
+    dragging_ = true;
+    ObjMode* piece = slot(i);
+    const rules::Point home = MODE_XY[static_cast<size_t>(i)];
+    piece->stopActionByTag(kReturnActionTag);
+    piece->stopActionByTag(ObjMode::kGrowActionTag);
+    piece->setPosition(static_cast<float>(home.x), static_cast<float>(home.y) + kLiftHeight);
+    piece->setScale(kLiftedScale);
+    piece->setJewelsScale(kLiftedCellScale);
+    piece->setLocalZOrder(1);
+    litBits_ = 0;
+}
+
+void LayerMain::onTouchMoved(engine::Touch& touch) {
+    if (!dragging_) {
+        return;
+    }
+    ObjMode* piece = slot(draggedSlot_);
+    const engine::Vec2 delta = touch.location - lastTouch_;
+    piece->setPosition(piece->position() + engine::Vec2{std::trunc(delta.x), std::trunc(delta.y)});
+    lastTouch_ = touch.location;
+    refreshPreview();
+}
+
+void LayerMain::refreshPreview() {
+    clearColorShadow();
+    litBits_ = 0;
+    ObjMode* piece = slot(draggedSlot_);
+    const rules::Shape& shape = shapeOf(*piece);
+    int32_t teachIndex = uiData::teachIndex;
+    const rules::Landing landing =
+        rules::checkIsIn(board_, geometry_, shape, {piece->position().x, piece->position().y}, false, teachIndex);
+    anchor_ = landing.anchor;
+    if (!landing.fits) {
+        showTouchModeDisStep(false);
+        return;
+    }
+    setColorShadow();
+    const rules::LineScan scan = rules::checkDisLines(board_, shape, anchor_, piece->getColorId(), nullptr);
+    showLineShadows();
+    litBits_ = scan.litBits;
+    showTouchModeDisStep(true);
+}
+
+void LayerMain::clearColorShadow() {
+    for (size_t i = 0; i < board_.cells.size(); ++i) {
+        if (board_.cells[i].shadowID != rules::kEmptyColor) {
+            jewels_[i]->setShadowID(board_.cells[i].id);
+            jewels_[i]->node()->setOpacity(kFullOpacity);
+        }
+    }
+    rules::clearColorShadow(board_);
+}
+
+void LayerMain::setColorShadow() {
+    ObjMode* piece = slot(draggedSlot_);
+    const rules::Shape& shape = shapeOf(*piece);
+    rules::setColorShadow(board_, shape, anchor_, piece->getColorId());
+    for (const RowColData& cell : shape) {
+        ObjJewel& jewel = *jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))];
+        jewel.setShadowID(piece->getColorId());
+        jewel.node()->setOpacity(kShadowOpacity);
+        jewel.node()->setScale(kShadowScale);
+    }
+}
+
+void LayerMain::showLineShadows() {
+    // The line test has put the piece's colour on every cell of a completed line.
+    for (size_t i = 0; i < board_.cells.size(); ++i) {
+        const int32_t shadow = board_.cells[i].shadowID;
+        if (shadow != rules::kEmptyColor && jewels_[i]->getShadowID() != shadow) {
+            jewels_[i]->setShadowID(shadow);
+        }
+    }
+}
+
+void LayerMain::showTouchModeDisStep(bool withBoard) {
+    ObjMode* piece = slot(draggedSlot_);
+    const rules::Shape& shape = shapeOf(*piece);
+    for (size_t k = 0; k < shape.size(); ++k) {
+        const float scale = (k < 64 && (litBits_ >> k) & 1u) ? 1.0f : kShadowScale;
+        piece->setJewelScale(k, scale);
+        if (withBoard) {
+            const rules::CellPos cell{anchor_.row + shape[k].row, anchor_.col + shape[k].col};
+            jewels_[static_cast<size_t>(rules::cellIndex(cell))]->node()->setScale(scale);
+        }
+    }
+}
+
+void LayerMain::onTouchEnded(engine::Touch&) {
+    if (!dragging_) {
+        return;
+    }
+    if (clearing_.clearing || locked_) {
+        // A lifted piece is never left hanging, whatever stopped the game meanwhile.
+        dragging_ = false;
+        returnPiece(true);
+        return;
+    }
+    dragging_ = false;
+    clearColorShadow();
+    ObjMode* piece = slot(draggedSlot_);
+    const rules::Landing landing = rules::checkIsIn(board_, geometry_, shapeOf(*piece),
+                                                    {piece->position().x, piece->position().y}, true,
+                                                    uiData::teachIndex);
+    anchor_ = landing.anchor;
+    if (!landing.fits) {
+        returnPiece(true);
+        return;
+    }
+    commitDrop();
+}
+
+void LayerMain::onTouchCancelled(engine::Touch& touch) {
+    // Treated like a failed drop: the piece goes home and the board stays playable.
+    if (!dragging_) {
+        return;
+    }
+    (void)touch;
+    dragging_ = false;
+    clearColorShadow();
+    returnPiece(true);
+}
+
+void LayerMain::returnPiece(bool animated) {
+    dragging_ = false;
+    ObjMode* piece = slot(draggedSlot_);
+    if (!piece) {
+        return;
+    }
+    piece->setScale(kWaitingScale);
+    piece->setJewelsScale(1.0f);
+    piece->setLocalZOrder(0);
+    piece->stopActionByTag(kReturnActionTag);
+    const engine::Vec2 home = toVec(slotHome(draggedSlot_));
+    if (!animated) {
+        piece->setPosition(home);
+        return;
+    }
+    auto move = engine::MoveTo::create(kReturnSeconds, home);
+    move->setTag(kReturnActionTag);
+    piece->runAction(move);
+}
+
+void LayerMain::commitDrop() {
+    if (uiData::teachIndex <= rules::kTeachDone) {
+        removeTeachOverlay();
+    }
+    MusicHelper::shared()->playEffect("sound/hitcoll2.ogg");
+    engine::RefPtr<ObjMode> piece = slots_[static_cast<size_t>(draggedSlot_)];
+    const rules::Shape& shape = shapeOf(*piece);
+    const rules::DropEvent drop = rules::commitDrop(board_, shape, anchor_, piece->getColorId(), clearing_);
+    for (const RowColData& cell : shape) {
+        jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))]->setID(
+            piece->getColorId());
+    }
+    if (drop.scan.any) {
+        showLineShadows();
+        const engine::Vec2 at = piece->position();
+        addShowScore(drop.lineBonus, {at.x, at.y});
+        if (const char* banner = rules::praiseBanner(drop.praise)) {
+            addShowAchieveRate(banner);
+        }
+        const int32_t lines = drop.linesCompleted;
+        runAction(engine::Sequence::create(
+            {engine::DelayTime::create(0.5f), engine::CallFunc::create([this, lines] { addDisLineSound(lines); })}));
+    }
+    creditCells(drop.cellsPlaced);
+    piece->removeFromParent(true);
+    slots_[static_cast<size_t>(draggedSlot_)] = nullptr;
+    if (rules::offerEmpty(currentOffer())) {
+        produceMode();
+    }
+    if (checkGameOver() && !clearing_.clearing) {
+        locked_ = true;
+        ShowLayerContinue();
+    }
+}
+
+void LayerMain::updateEngine() {
+    const rules::TickEvents tick = rules::updateEngine(clearing_, board_, uiData::teachIndex);
+    for (const rules::Explosion& explosion : tick.exploded) {
+        jewels_[static_cast<size_t>(rules::cellIndex(explosion.cell))]->setDisExp();
+    }
+    if (tick.soundIndex > 0) {
+        MusicHelper::shared()->playEffect(rules::clearingSoundName(tick.soundIndex));
+    }
+    if (tick.finished) {
+        endOfClearing();
+    }
+}
+
+void LayerMain::endOfClearing() {
+    if (uiData::teachIndex == 1) {
+        addTeach2();
+    } else if (uiData::teachIndex == 2) {
+        removeTeachOverlay();
+        setBoardFromColors(rules::TeachMap3);
+        uiData::teachIndex = rules::kTeachDone;
+        uiRms::writeRMS();
+    }
+    endIfNothingFits();
+}
+
+void LayerMain::endIfNothingFits() {
+    if (checkGameOver()) {
+        locked_ = true;
+        ShowLayerContinue();
+    }
+}

@@ -1,0 +1,210 @@
+// New sets, the end-of-game check with dimming and the hint ghost, revive, grey-out, the
+// way to the result screen, and the restart in place.
+#include "app/ADsControl.h"
+#include "app/LayerAdLoading.h"
+#include "app/MusicHelper.h"
+#include "app/sdk/TeskSDK.h"
+#include "data/Tools.h"
+#include "data/uiData.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/InstantActions.h"
+#include "engine/render/Sprite.h"
+#include "puzzle/rules/Generation.h"
+#include "puzzle/rules/Landing.h"
+#include "puzzle/rules/RandomSource.h"
+#include "puzzle/rules/Scoring.h"
+#include "puzzle/scene/LayerMain.h"
+#include "screens/LayerContinueLive.h"
+#include "screens/LayerWinEngine.h"
+
+namespace {
+constexpr int kReviveRewardId = 1;
+constexpr int kDialogZ = 9999;
+constexpr int32_t kReviveAttempts = 1000;
+constexpr float kGreyToResultSeconds = 3.5f;
+constexpr const char* kGreyJewel = "res/enginegame/baoshihuise.png";
+}  // namespace
+
+void LayerMain::produceMode() {
+    rules::LibcRandom random;
+    placeOffer(rules::produceMode(generationInput(), random));
+}
+
+rules::GenerationInput LayerMain::generationInput() const {
+    return {.board = board_,
+            .catalogue = uiData::getInstance()->modeShapes,
+            .score = uiData::curScore,
+            .isEasy = uiData::isEasy,
+            .teachIndex = uiData::teachIndex};
+}
+
+void LayerMain::placeOffer(const rules::Offer& offer) {
+    const bool tutorial = uiData::teachIndex < rules::kTeachDone;
+    for (int32_t i = 0; i < rules::kSlotCount; ++i) {
+        if (offer[static_cast<size_t>(i)] != rules::kNoPiece) {
+            placePiece(i, offer[static_cast<size_t>(i)], tutorial);
+        }
+    }
+}
+
+bool LayerMain::checkGameOver() {
+    const rules::FitReport report = rules::checkGameOver(board_, uiData::getInstance()->modeShapes, currentOffer());
+    for (int32_t i = 0; i < rules::kSlotCount; ++i) {
+        if (ObjMode* piece = slot(i)) {
+            piece->setJewelsBright(report.bright(i));
+        }
+    }
+    removeChildByTag(kHintGhostTag);
+    if (const auto single = report.singlePlacement()) {
+        const auto [slotIndex, cell] = *single;
+        if (auto ghost = ObjMode::create(slot(slotIndex)->getModeId(), rules::kHintColor)) {
+            const rules::Point centre = rules::cellCenter(geometry_, cell);
+            ghost->setPosition(static_cast<float>(centre.x), static_cast<float>(centre.y));
+            ghost->stopActionByTag(ObjMode::kGrowActionTag);
+            ghost->setScale(1.0f);
+            addChild(ghost, 0, kHintGhostTag);
+        }
+    }
+    return report.nothingFits();
+}
+
+void LayerMain::ShowLayerContinue() {
+    if (TeskSDK::getRemoteConfigBoolean("reviveable") && !reviveOffered_) {
+        reviveOffered_ = true;
+        if (TeskSDK::hasRewardAd()) {
+            scoreAtRevive_ = uiData::curScore;
+            if (auto dialog = LayerContinueLive::create()) {
+                openDialog(this, dialog, kDialogZ, kReviveDialogTag);
+                return;
+            }
+        }
+    }
+    setOverGray();
+}
+
+void LayerMain::onRewardVideoAdResult(bool success, int rewardId) { ADsControl::publishReward(success, rewardId); }
+
+void LayerMain::RewardVideoLogic() {
+    const std::optional<ADsControl::RewardReport> pending = ADsControl::pendingReward();
+    if (!pending) {
+        return;
+    }
+    ADsControl::getInstance()->setCloseAdTime();
+    if (pending->rewardId != kReviveRewardId) {
+        return;
+    }
+    ADsControl::clearReward();
+    if (pending->success) {
+        ContinueLiveSuccess();
+    } else {
+        locked_ = true;
+        setOverGray();
+    }
+}
+
+void LayerMain::ContinueLiveSuccess() {
+    locked_ = false;
+    // The sets are tried on the rules alone; only the one kept becomes pieces on screen.
+    clearAllModeBoxs();
+    rules::LibcRandom random;
+    placeOffer(rules::produceFittingSet(generationInput(), random, kReviveAttempts));
+    checkGameOver();
+    ContinueLiveSkill();
+}
+
+void LayerMain::ContinueLiveSkill() {
+    clearing_.start(rules::centreBlastLines());
+    addShowScore(rules::kReviveBonus, {360, 640});
+}
+
+void LayerMain::ContinueLiveFail() {
+    locked_ = true;
+    setOverGray();
+}
+
+void LayerMain::setOverGray() {
+    MusicHelper::shared()->playEffect("sound/hover.ogg");
+    for (size_t i = 0; i < board_.cells.size(); ++i) {
+        if (board_.cells[i].id == rules::kEmptyColor || Tools::getRandomInt(100) > 89) {
+            continue;
+        }
+        const int target = Tools::getRandomInt(100) < 91 ? 255 : 100 + Tools::getRandomInt(100);
+        const float seconds = static_cast<float>(Tools::getRandomInt(3) + 1);
+        if (auto grey = engine::Sprite::create(kGreyJewel)) {
+            grey->setOpacity(1);
+            jewels_[i]->node()->addChild(grey);
+            grey->runAction(engine::FadeTo::create(seconds, static_cast<uint8_t>(target)));
+        }
+    }
+    runAction(engine::Sequence::create({engine::DelayTime::create(kGreyToResultSeconds),
+                                        engine::CallFunc::create([this] { showWinFullAdPreAni(); })}));
+}
+
+void LayerMain::showWinFullAdPreAni() {
+    const bool adConsidered = uiData::firstRate || uiData::winCount <= 1;
+    const bool adWanted = adConsidered && TeskSDK::getRemoteConfigBoolean("gameoverads") &&
+                          (uiData::winCount > 2 || TeskSDK::getRemoteConfigBoolean("gameoverads_3rounds"));
+    if (adWanted) {
+        if (TeskSDK::hasFull("passlevel")) {
+            TeskSDK::trackEvent("gameoverads", "default,default");
+            TeskSDK::closeBanner();
+            if (auto overlay = LayerAdLoading::create()) {
+                overlay->setEndAniCallFunc([this] { showWinScene(); });
+                openDialog(this, overlay, kDialogZ);
+                return;
+            }
+        } else {
+            TeskSDK::showPromoteAd("default");
+        }
+    }
+    showWinScene();
+}
+
+void LayerMain::showWinScene() {
+    ++uiData::winCount;
+    ++uiData::dayWinCount;
+    engine::Director::shared().replaceScene(LayerWinEngine::createScene());
+}
+
+void LayerMain::replaceOffer(const rules::Offer& offer) {
+    clearAllModeBoxs();
+    placeOffer(offer);
+    checkGameOver();
+}
+
+void LayerMain::clearAllModeBoxs() {
+    for (auto& piece : slots_) {
+        if (piece) {
+            piece->removeFromParent(true);
+            piece = nullptr;
+        }
+    }
+    dragging_ = false;
+}
+
+void LayerMain::resetGame() {
+    isBreakingNewTop = false;
+    MusicHelper::shared()->playEffect("sound/ready.mp3");
+    if (scorePanel_) {
+        scorePanel_->stopAllActions();
+        scorePanel_->runAction(engine::MoveTo::create(0.3f, kScorePanelHome));
+    }
+    if (imageTop_) {
+        imageTop_->setVisible(true);
+    }
+    if (badge_) {
+        badge_->setVisible(false);
+    }
+    openStartAni();
+    ObjMode::COLOR_BASE = Tools::getRandomInt(6);
+    clearing_.clearing = false;
+    locked_ = false;
+    uiData::curScore = 0;
+    clearAllModeBoxs();
+    for (size_t i = 0; i < board_.cells.size(); ++i) {
+        board_.cells[i].id = rules::kEmptyColor;
+        jewels_[i]->setID(rules::kEmptyColor);
+    }
+    produceMode();
+}

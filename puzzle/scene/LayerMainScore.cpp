@@ -1,0 +1,130 @@
+// Points popups, praise banners and voices, the counting-up labels and the new-best badge.
+#include <cstdio>
+
+#include "app/MusicHelper.h"
+#include "data/uiData.h"
+#include "engine/core/Actions.h"
+#include "engine/core/InstantActions.h"
+#include "engine/ui/SceneLoader.h"
+#include "puzzle/rules/Generation.h"
+#include "puzzle/rules/Scoring.h"
+#include "puzzle/scene/LayerMain.h"
+#include "puzzle/scene/SceneHelpers.h"
+#include "screens/uiTools.h"
+
+namespace {
+constexpr const char* kPopupFile = "Node_Add_Score_Act.csb";
+constexpr float kPopupScale = 1.2f;
+constexpr int kBannerZ = 999;
+constexpr float kJumpSeconds = 0.3f;
+constexpr float kJumpFactor = 1.2f;
+constexpr float kJumpBase = 1.2f;
+
+// The easy phase's inputs from the player state and this scene.
+rules::EasyRule easyRuleNow(bool reviveOffered, int32_t scoreAtRevive) {
+    return {.fdStart = uiData::fdStart,
+            .fdStep = uiData::fdStep,
+            .fdEnd = uiData::fdEnd,
+            .fdRevive_bonus = uiData::fdRevive_bonus,
+            .dayWinCount = uiData::dayWinCount,
+            .reviveOffered = reviveOffered,
+            .scoreAtRevive = scoreAtRevive};
+}
+}  // namespace
+
+void LayerMain::addShowScore(int32_t points, rules::Point position) {
+    engine::RefPtr<engine::Node> popup = engine::SceneLoader::load(kPopupFile);
+    engine::RefPtr<engine::Timeline> timeline = popup ? engine::SceneLoader::loadTimeline(kPopupFile) : nullptr;
+    if (!popup || !timeline) {
+        // Without its animation the bonus is credited at once: points are never lost to content.
+        funcScoreDelay(nullptr, points);
+        return;
+    }
+    popup->setScale(kPopupScale);
+    popup->setPosition(static_cast<float>(rules::scorePopupX(position.x)), static_cast<float>(position.y - 40));
+    char text[16];
+    std::snprintf(text, sizeof text, ".%d", points);
+    scene::setLabelText(uiTools::seekNodeByName(popup->getChildByName("Node_text"), "AtlasLabel_add_score"), text);
+    addChild(popup);
+    popup->runAction(timeline);
+    timeline->play(true);
+    engine::Node* popupNode = popup.get();
+    engine::Timeline* popupTimeline = timeline.get();
+    timeline->setLastFrameCallback([this, popupNode, popupTimeline, points] {
+        popupTimeline->clearLastFrameCallback();
+        funcScoreDelay(popupNode, points);
+    });
+}
+
+void LayerMain::funcScoreDelay(engine::Node* popup, int32_t points) {
+    if (popup) {
+        popup->removeFromParent(true);
+    }
+    uiData::curScore += points;
+    countStep_ = rules::countStepAfterBonus(points);
+    applyNewBest();
+}
+
+void LayerMain::creditCells(int32_t cells) {
+    uiData::curScore += cells;
+    uiTools::NodeJumpAction(scoreLabel_, kJumpSeconds, kJumpFactor, kJumpBase);
+    if (uiData::curScore > uiData::highScore) {
+        uiTools::NodeJumpAction(bestLabel_, kJumpSeconds, kJumpFactor, kJumpBase);
+        applyNewBest();
+    }
+}
+
+void LayerMain::applyNewBest() {
+    // The best only ever moves up: a bonus credited while the score is still below it
+    // leaves it alone.
+    if (!rules::raiseBest(uiData::curScore, uiData::highScore)) {
+        return;
+    }
+    if (badge_ && badge_->isVisible()) {
+        return;
+    }
+    isBreakingNewTop = true;
+    MusicHelper::shared()->playEffect("sound/achieveOneAch.mp3");
+    if (badge_) {
+        badge_->setVisible(true);
+        if (badgeTimeline_) {
+            badgeTimeline_->gotoFrameAndPlay(0, false);
+        }
+    }
+    if (imageTop_) {
+        imageTop_->setVisible(false);
+    }
+}
+
+void LayerMain::addShowAchieveRate(const char* bannerFile) {
+    engine::RefPtr<engine::Node> banner = engine::SceneLoader::load(bannerFile);
+    if (!banner) {
+        return;
+    }
+    engine::Timeline* timeline = uiTools::playTimeLineAni(banner, bannerFile, false);
+    banner->setPosition(360, static_cast<float>(geometry_.engineStarY - 2 * geometry_.engineSpaceW));
+    addChild(banner, kBannerZ);
+    if (!timeline) {
+        banner->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), engine::RemoveSelf::create()}));
+        return;
+    }
+    engine::Node* bannerNode = banner.get();
+    timeline->setLastFrameCallback([bannerNode] { bannerNode->removeFromParent(true); });
+}
+
+void LayerMain::addDisLineSound(int32_t lines) {
+    if (const char* voice = rules::praiseVoice(rules::praiseFor(lines))) {
+        MusicHelper::shared()->playEffect(voice);
+    }
+}
+
+void LayerMain::updateShowScore() {
+    shownBest_ = rules::countUp(shownBest_, uiData::highScore, countStep_);
+    shownScore_ = rules::countUp(shownScore_, uiData::curScore, countStep_);
+    scene::setLabelNumber(bestLabel_, shownBest_);
+    scene::setLabelNumber(scoreLabel_, shownScore_);
+    uiData::isEasy = rules::easyFlag(easyRuleNow(reviveOffered_, scoreAtRevive_), uiData::curScore);
+    if (easyIndicator_) {
+        easyIndicator_->setVisible(uiData::isEasy);
+    }
+}

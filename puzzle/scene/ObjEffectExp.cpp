@@ -1,0 +1,48 @@
+#include "puzzle/scene/ObjEffectExp.h"
+
+#include <array>
+
+#include "engine/core/Log.h"
+#include "engine/ui/SceneLoader.h"
+
+namespace {
+constexpr std::array<const char*, 6> kColorExplosions{
+    "Node_B_Exp_Base_Color_ID_1.csb", "Node_B_Exp_Base_Color_ID_2.csb", "Node_B_Exp_Base_Color_ID_3.csb",
+    "Node_B_Exp_Base_Color_ID_4.csb", "Node_B_Exp_Base_Color_ID_5.csb", "Node_B_Exp_Base_Color_ID_6.csb",
+};
+constexpr int32_t kAdsFailType = 9;
+}  // namespace
+
+const char* ObjEffectExp::fileForType(int32_t type) {
+    if (type >= 1 && type <= static_cast<int32_t>(kColorExplosions.size())) {
+        return kColorExplosions[static_cast<size_t>(type - 1)];
+    }
+    return type == kAdsFailType ? "Node_Touch_Ads_Fail.csb" : nullptr;
+}
+
+engine::RefPtr<ObjEffectExp> ObjEffectExp::create(int32_t type) { return engine::createInitialised<ObjEffectExp>(type); }
+
+bool ObjEffectExp::init(int32_t type) {
+    if (!Node::init()) {
+        return false;
+    }
+    type_ = type;
+    const char* file = fileForType(type);
+    if (!file) {
+        engine::logFormat(engine::LogLevel::Error, "main", "no effect of type %d", type);
+        return false;
+    }
+    effectNode_ = engine::SceneLoader::load(file);
+    timeline_ = engine::SceneLoader::loadTimeline(file);
+    if (!effectNode_ || !timeline_) {
+        return false;
+    }
+    addChild(effectNode_);
+    effectNode_->runAction(timeline_);
+    timeline_->play(false);
+    timeline_->setLastFrameCallback([this] {
+        timeline_->clearLastFrameCallback();
+        removeFromParent(true);
+    });
+    return true;
+}

@@ -1,0 +1,88 @@
+// The three tutorial boards, each played through with its piece and anchor.
+#include <filesystem>
+
+#include "data/uiData.h"
+#include "data/uiRms.h"
+#include "engine/core/FileUtils.h"
+#include "puzzle/rules/Landing.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+
+bool boardShows(const LayerMain& scene, const std::array<int32_t, rules::kBoardCells>& colors) {
+    for (int32_t i = 0; i < rules::kBoardCells; ++i) {
+        if (scene.board().cells[static_cast<size_t>(i)].id != colors[static_cast<size_t>(i)]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+class TutorialTest : public GameFixture {};
+
+TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
+    LayerMain& scene = startGame(0);
+    ASSERT_TRUE(boardShows(scene, rules::TeachMap1));
+    EXPECT_NE(scene.getChildByTag(LayerMain::kTeachOverlayTag), nullptr);
+    EXPECT_EQ(scene.currentOffer(), (rules::Offer{rules::kNoPiece, 3, rules::kNoPiece}));
+    // The tutorial piece stands on the middle slot itself, without a centring offset.
+    EXPECT_EQ(scene.slot(1)->position().x, 360.0f);
+    EXPECT_EQ(scene.slot(1)->position().y, 235.0f);
+
+    struct Step {
+        int32_t piece;
+        rules::CellPos wrongButFits;
+        rules::CellPos anchor;
+        int32_t teachAfterDrop;
+        const std::array<int32_t, rules::kBoardCells>* nextBoard;
+        bool overlayAfter;
+    };
+    const Step steps[] = {
+        {3, {4, 5}, {4, 2}, 1, &rules::TeachMap2, true},
+        {4, {5, 0}, {2, 4}, 2, &rules::TeachMap3, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "piece " << s.piece);
+        ASSERT_EQ(scene.currentOffer()[1], s.piece);
+        // A drop where the piece fits but the tutorial does not want it goes back to where
+        // the piece stood, and the tutorial does not move on.
+        const int32_t before = uiData::teachIndex;
+        dragSlotTo(1, cellCentre(s.wrongButFits));
+        stepSeconds(0.3f);
+        EXPECT_EQ(uiData::teachIndex, before);
+        EXPECT_EQ(scene.slot(1)->position().x, 360.0f);
+        EXPECT_EQ(scene.slot(1)->position().y, 235.0f);
+        EXPECT_NE(scene.getChildByTag(LayerMain::kTeachOverlayTag), nullptr);
+
+        dragSlotTo(1, cellCentre(s.anchor));
+        EXPECT_EQ(uiData::teachIndex, s.teachAfterDrop);
+        EXPECT_EQ(scene.getChildByTag(LayerMain::kTeachOverlayTag), nullptr);
+        ASSERT_TRUE(scene.isClearing());
+        // The tutorial's clearing lasts 17 ticks.
+        stepSeconds(0.9f);
+        EXPECT_TRUE(scene.isClearing());
+        finishClearing();
+        EXPECT_TRUE(boardShows(scene, *s.nextBoard));
+        EXPECT_EQ(scene.getChildByTag(LayerMain::kTeachOverlayTag) != nullptr, s.overlayAfter);
+    }
+    // The third board is shown: progress is done and already saved.
+    EXPECT_EQ(uiData::teachIndex, 3);
+    uiData::teachIndex = 0;
+    ASSERT_TRUE(uiRms::readRMS());
+    EXPECT_EQ(uiData::teachIndex, 3);
+
+    ASSERT_EQ(scene.currentOffer()[1], 17);
+    dragSlotTo(1, cellCentre({3, 3}));
+    EXPECT_TRUE(scene.isClearing());
+    finishClearing();
+    EXPECT_EQ(scene.board().at({3, 3}).id, 0);
+    // From now on sets are full.
+    for (int32_t i = 0; i < 3; ++i) EXPECT_NE(scene.slot(i), nullptr) << "slot " << i;
+}
+
+TEST_F(TutorialTest, ThePauseButtonOnlyClicksDuringTheTutorial) {
+    LayerMain& scene = startGame(0);
+    const size_t children = scene.children().size();
+    scene.showLayerPause();
+    EXPECT_EQ(scene.children().size(), children);
+}

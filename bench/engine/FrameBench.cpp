@@ -11,6 +11,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Scene.h"
 #include "engine/headless/HeadlessHost.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/ShapeNode.h"
 #include "engine/render/Sprite.h"
 
 namespace {
@@ -72,6 +75,25 @@ void BM_FrameUpdateAndDraw(benchmark::State& state) {
     Director::shared().reset();
 }
 BENCHMARK(BM_FrameUpdateAndDraw)->Arg(1280)->Arg(1920)->Unit(benchmark::kMicrosecond);
+
+// The busy scene under a full-screen dim cover with a round hole cut by a stencil (how a
+// tutorial shows the one place to play), at 720 × 1280.
+void BM_FrameWithClippedCover(benchmark::State& state) {
+    Director::shared().reset();
+    std::unique_ptr<HeadlessHost> host = HeadlessHost::create({.screen = {720, 1280}});
+    buildBusyScene();
+    RefPtr<ShapeNode> hole = ShapeNode::create();
+    hole->addCircle({360, 640}, 160, {255, 255, 255, 255});
+    RefPtr<ClippingNode> cover = ClippingNode::create(hole);
+    cover->setInverted(true);
+    cover->setAlphaThreshold(0.5f);
+    cover->addChild(ColorLayer::create({0, 0, 0, 170}));
+    Director::shared().runningScene()->addChild(cover, 100);
+    host->step(1);
+    for (auto _ : state) host->step(1);
+    Director::shared().reset();
+}
+BENCHMARK(BM_FrameWithClippedCover)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/PixelOps.h"
 #include "engine/render/SdlRender.h"
 #include "engine/render/Texture.h"
 
@@ -32,21 +33,13 @@ SDL_Vertex sdlVertex(const Transform& toFrame, Vec2 position, Color4B color, Vec
     return SDL_Vertex{{p.x, p.y}, {color.r, color.g, color.b, color.a}, {texCoord.x, texCoord.y}};
 }
 
-// Blending onto a transparent picture leaves colour multiplied by alpha (and composites
-// correctly that way); dividing it out gives the straight alpha that later blending expects.
-void unpremultiply(std::vector<std::uint8_t>& rgba) {
-    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const int alpha = rgba[i + 3];
-        if (alpha == 0 || alpha == 255) continue;
-        for (int c = 0; c < 3; ++c) rgba[i + c] = static_cast<std::uint8_t>(std::min(255, rgba[i + c] * 255 / alpha));
-    }
-}
-
 }  // namespace
 
 Renderer::Impl::~Impl() {
+    white = nullptr;  // its upload belongs to this renderer
     for (Texture::Impl* upload : uploads) upload->dropUploads(false);  // destroyed with the SDL renderer below
     for (SDL_Texture* layer : layers) SDL_DestroyTexture(layer);
+    for (SDL_Texture* layer : spareLayers) SDL_DestroyTexture(layer);
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(frame);
 }
@@ -70,12 +63,12 @@ SDL_Texture* Renderer::Impl::textureFor(const Texture& texture) {
 }
 
 SDL_Texture* Renderer::Impl::variantFor(const Texture& texture, const SDL_Rect& source, int width, int height,
-                                        bool flipX, bool flipY) {
+                                        bool flipX, bool flipY, Color4B tint) {
     if (!textureFor(texture)) return nullptr;
     Texture::Impl& t = texture.impl();
     ++drawCount;
     for (Texture::Impl::Variant& v : t.variants) {
-        if (v.width == width && v.height == height && v.flipX == flipX && v.flipY == flipY &&
+        if (v.width == width && v.height == height && v.flipX == flipX && v.flipY == flipY && v.tint == tint &&
             SDL_RectEquals(&v.source, &source)) {
             v.lastUse = drawCount;
             return v.texture;
@@ -85,22 +78,10 @@ SDL_Texture* Renderer::Impl::variantFor(const Texture& texture, const SDL_Rect& 
     if (!sized) return nullptr;
     SDL_Rect from = source;
     if (SDL_SoftStretchLinear(t.surface, &from, sized, nullptr) != 0) SDL_SoftStretch(t.surface, &from, sized, nullptr);
-    if (flipX || flipY) {
-        auto* pixels = static_cast<std::uint32_t*>(sized->pixels);
-        const int stride = sized->pitch / 4;
-        for (int y = 0; y < (flipY ? height / 2 : height); ++y) {
-            for (int x = 0; x < (flipY ? width : width / 2); ++x) {
-                const int mx = flipX ? width - 1 - x : x;
-                const int my = flipY ? height - 1 - y : y;
-                std::swap(pixels[y * stride + x], pixels[my * stride + mx]);
-            }
-        }
-        if (flipX && flipY && height % 2 == 1) {
-            // The middle row was left alone by the row swaps; mirror it on its own.
-            std::uint32_t* row = pixels + (height / 2) * stride;
-            std::reverse(row, row + width);
-        }
-    }
+    flipPixels(sized, flipX, flipY);
+    // Modulated blits are many times slower than plain ones in the software renderer, so
+    // the tint is part of the copy.
+    modulatePixels(sized, tint);
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, sized);
     SDL_FreeSurface(sized);
     if (!made) return nullptr;
@@ -111,7 +92,7 @@ SDL_Texture* Renderer::Impl::variantFor(const Texture& texture, const SDL_Rect& 
         SDL_DestroyTexture(oldest->texture);
         t.variants.erase(oldest);
     }
-    t.variants.push_back({source, width, height, flipX, flipY, made, drawCount});
+    t.variants.push_back({source, width, height, flipX, flipY, tint, made, drawCount});
     return made;
 }
 
@@ -148,10 +129,9 @@ void Renderer::beginFrame(Color4B clear) {
 
 void Renderer::beginFrame(Color4B clear, const Transform& designToFrame) {
     Impl& r = *impl_;
-    while (!r.layers.empty()) {
-        SDL_DestroyTexture(r.layers.back());
-        r.layers.pop_back();
-    }
+    // Layers left open by an interrupted draw go back to the pool.
+    r.spareLayers.insert(r.spareLayers.end(), r.layers.begin(), r.layers.end());
+    r.layers.clear();
     SDL_SetRenderTarget(r.renderer, nullptr);
     r.view = designToFrame;
     SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);
@@ -184,13 +164,14 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
                            static_cast<int>(std::lround(area.x + area.w)) - static_cast<int>(std::lround(area.x)),
                            static_cast<int>(std::lround(area.y + area.h)) - static_cast<int>(std::lround(area.y))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
-        // The software renderer blends scaled copies slowly; a cached resized copy blits fast.
-        const bool plain = dst.w == src.w && dst.h == src.h && !mirrorX && !mirrorY;
-        SDL_Texture* drawn = plain ? sdlTexture : impl_->variantFor(texture, src, dst.w, dst.h, mirrorX, mirrorY);
+        // The software renderer blends scaled or modulated copies slowly; a cached copy that
+        // is already resized, mirrored and tinted blits fast.
+        const bool plain = dst.w == src.w && dst.h == src.h && !mirrorX && !mirrorY && tint == Color4B{255, 255, 255, 255};
+        SDL_Texture* drawn = plain ? sdlTexture : impl_->variantFor(texture, src, dst.w, dst.h, mirrorX, mirrorY, tint);
         if (!drawn) return;
         SDL_SetTextureBlendMode(drawn, sdlBlend(blend));
-        SDL_SetTextureColorMod(drawn, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(drawn, tint.a);
+        SDL_SetTextureColorMod(drawn, 255, 255, 255);
+        SDL_SetTextureAlphaMod(drawn, 255);
         SDL_RenderCopy(impl_->renderer, drawn, plain ? &src : nullptr, &dst);
         return;
     }
@@ -213,13 +194,35 @@ void Renderer::fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B 
         const bool opaque = bottom.a == 255 && top.a == 255;
         SDL_SetRenderDrawBlendMode(impl_->renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_FRect area = frameRect(toFrame, rect);
+        const SDL_Rect pixels{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                              static_cast<int>(std::lround(area.x + area.w)) - static_cast<int>(std::lround(area.x)),
+                              static_cast<int>(std::lround(area.y + area.h)) - static_cast<int>(std::lround(area.y))};
+        const bool upright = toFrame.d < 0;
+        if (!opaque && impl_->layers.empty()) {
+            // SDL's blended fills are slow; on the frame itself we blend by hand.
+            SDL_RenderFlush(impl_->renderer);
+            blendFill(impl_->frame, pixels, upright ? top : bottom, upright ? bottom : top);
+            return;
+        }
         if (bottom == top) {
+            if (!opaque && pixels.w > 0 && pixels.h > 0) {
+                // Inside a layer: a cached block of the colour blits faster than SDL's blended fill.
+                if (!impl_->white) {
+                    const std::uint8_t white[] = {255, 255, 255, 255};
+                    impl_->white = Texture::fromPixels(1, 1, white);
+                }
+                const SDL_Rect one{0, 0, 1, 1};
+                if (SDL_Texture* block = impl_->white ? impl_->variantFor(*impl_->white, one, pixels.w, pixels.h, false, false, top) : nullptr) {
+                    SDL_SetTextureBlendMode(block, SDL_BLENDMODE_BLEND);
+                    SDL_RenderCopy(impl_->renderer, block, nullptr, &pixels);
+                    return;
+                }
+            }
             SDL_SetRenderDrawColor(impl_->renderer, top.r, top.g, top.b, top.a);
-            SDL_RenderFillRectF(impl_->renderer, &area);
+            SDL_RenderFillRect(impl_->renderer, &pixels);
             return;
         }
         // A vertical gradient as one band per frame row.
-        const bool upright = toFrame.d < 0;
         const int rows = std::max(1, static_cast<int>(std::ceil(area.h)));
         for (int row = 0; row < rows; ++row) {
             const float t = (row + 0.5f) / static_cast<float>(rows);  // 0 at the top row
@@ -269,8 +272,13 @@ void Renderer::drawTriangles(const Texture* texture, const Transform& nodeToWorl
 
 void Renderer::pushLayer() {
     Impl& r = *impl_;
-    SDL_Texture* layer =
-        SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width(), height());
+    SDL_Texture* layer = nullptr;
+    if (!r.spareLayers.empty()) {
+        layer = r.spareLayers.back();
+        r.spareLayers.pop_back();
+    } else {
+        layer = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width(), height());
+    }
     if (!layer) {
         logFormat(LogLevel::Error, "engine", "layer cannot be made: %s", SDL_GetError());
         return;
@@ -294,26 +302,29 @@ void Renderer::popMaskedLayers(float alphaThreshold, bool inverted) {
     SDL_RenderReadPixels(r.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, maskPixels.data(), width() * 4);
     SDL_SetRenderTarget(r.renderer, content);
     SDL_RenderReadPixels(r.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, contentPixels.data(), width() * 4);
-    SDL_DestroyTexture(mask);
-    SDL_DestroyTexture(content);
+    r.spareLayers.push_back(mask);
     SDL_SetRenderTarget(r.renderer, r.layers.empty() ? nullptr : r.layers.back());
 
     // A threshold of 1 or more means "any drawn pixel of the mask counts".
     const int limit = alphaThreshold >= 1.0f ? 0 : static_cast<int>(std::clamp(alphaThreshold, 0.0f, 1.0f) * 255.0f);
-    for (std::size_t i = 0; i < pixelCount; ++i) {
-        std::uint8_t* p = &contentPixels[i * 4];
-        const bool inMask = maskPixels[i * 4 + 3] > limit;
-        if (inMask == inverted) {
-            p[0] = p[1] = p[2] = p[3] = 0;
-        }
+    r.spareLayers.push_back(content);
+    if (r.layers.empty()) {
+        SDL_RenderFlush(r.renderer);
+        compositeMasked(r.frame, contentPixels, maskPixels, limit, inverted);
+        return;
     }
+    for (std::size_t i = 0; i < pixelCount; ++i) {
+        if ((maskPixels[i * 4 + 3] > limit) == inverted) std::fill_n(&contentPixels[i * 4], 4, 0);
+    }
+    // SDL blends straight alpha: undo the premultiplication before handing the layer back.
     unpremultiply(contentPixels);
-    SDL_Texture* combined = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width(), height());
-    if (!combined) return;
-    SDL_UpdateTexture(combined, nullptr, contentPixels.data(), width() * 4);
-    SDL_SetTextureBlendMode(combined, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(r.renderer, combined, nullptr, nullptr);
-    SDL_DestroyTexture(combined);
+    // A texture of its own: the content layer may be reused before this copy is carried out.
+    SDL_Texture* masked = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width(), height());
+    if (!masked) return;
+    SDL_UpdateTexture(masked, nullptr, contentPixels.data(), width() * 4);
+    SDL_SetTextureBlendMode(masked, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(r.renderer, masked, nullptr, nullptr);
+    SDL_DestroyTexture(masked);  // SDL carries out the queued copy first
 }
 
 std::vector<std::uint8_t> Renderer::readPixels() const {

@@ -198,6 +198,59 @@ TEST_F(RenderTest, LabelsMeasureTheirTextAndReportAMissingFont) {
     EXPECT_EQ(broken->textSize().width, 0);
 }
 
+// A stencil whose left half is faint (alpha 100) and right half solid, over x 160 … 560.
+RefPtr<Sprite> halfFaintStencil() {
+    const std::uint8_t pixels[] = {255, 255, 255, 100, 255, 255, 255, 255};
+    RefPtr<Sprite> stencil = Sprite::createWithTexture(Texture::fromPixels(2, 1, pixels));
+    stencil->setPosition(360, 640);
+    stencil->setScale(200, 200);
+    return stencil;
+}
+
+TEST_F(RenderTest, ClippingFollowsStencilAlphaThresholdAndInversion) {
+    struct Case {
+        bool inverted;
+        float threshold;
+        bool outside, faint, solid;  // whether the red content shows there
+    };
+    const Case cases[] = {
+        {false, 1.0f, false, true, true},
+        {false, 0.5f, false, false, true},
+        {true, 0.5f, true, true, false},
+        {true, 1.0f, true, false, false},
+    };
+    const Vec2 outside{100, 100}, faint{260, 640}, solid{460, 640};
+    for (const Case& c : cases) {
+        scene->removeAllChildren();
+        RefPtr<ClippingNode> clip = ClippingNode::create(halfFaintStencil());
+        clip->setInverted(c.inverted);
+        clip->setAlphaThreshold(c.threshold);
+        clip->addChild(ColorLayer::create({255, 0, 0, 255}));
+        scene->addChild(clip);
+        host->step(1);
+        const std::vector<std::uint8_t> frame = host->renderer().readPixels();
+        const auto red = [&](Vec2 at) { return pixelAtDesign(frame, at).r > 200; };
+        EXPECT_EQ(red(outside), c.outside) << "inverted " << c.inverted << " threshold " << c.threshold;
+        EXPECT_EQ(red(faint), c.faint) << "inverted " << c.inverted << " threshold " << c.threshold;
+        EXPECT_EQ(red(solid), c.solid) << "inverted " << c.inverted << " threshold " << c.threshold;
+    }
+}
+
+TEST_F(RenderTest, NestedClippingShowsTheIntersection) {
+    RefPtr<ShapeNode> rightHalf = ShapeNode::create();
+    rightHalf->addRect({{360, 0}, {360, 1280}}, {255, 255, 255, 255});
+    RefPtr<ClippingNode> outer = ClippingNode::create(rightHalf);
+    RefPtr<ClippingNode> inner = ClippingNode::create(halfFaintStencil());
+    inner->addChild(ColorLayer::create({255, 0, 0, 255}));
+    outer->addChild(inner);
+    scene->addChild(outer);
+    host->step(1);
+    const std::vector<std::uint8_t> frame = host->renderer().readPixels();
+    EXPECT_LT(pixelAtDesign(frame, {260, 640}).r, 50);   // in the inner stencil, left of the outer
+    EXPECT_GT(pixelAtDesign(frame, {460, 640}).r, 200);  // in both
+    EXPECT_LT(pixelAtDesign(frame, {600, 100}).r, 50);   // in the outer only
+}
+
 TEST_F(RenderTest, FrameStatisticsShowOnlyWhileSwitchedOn) {
     host->step(2);
     const std::vector<std::uint8_t> without = host->renderer().readPixels();

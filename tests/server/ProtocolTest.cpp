@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 
 #include "server/StoreFactory.h"
@@ -154,7 +153,7 @@ TEST_P(LeaderboardProtocol, KeepsBestScoresAndRanksTiesByWhoReachedThemFirst) {
     ASSERT_EQ(again.rows.size(), seenByA.rows.size());
     for (size_t i = 0; i < again.rows.size(); ++i) {
         const std::string& u = again.rows[i].u;
-        EXPECT_TRUE(std::regex_match(u, std::regex("[0-9a-f]{32}"))) << u;
+        EXPECT_TRUE(u.size() == 32 && u.find_first_not_of("0123456789abcdef") == std::string::npos) << u;
         EXPECT_EQ(u, seenByA.rows[i].u);
         EXPECT_EQ(u.find("dev-"), std::string::npos);
         opaque.insert(u);

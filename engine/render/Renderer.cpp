@@ -164,16 +164,21 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
                            static_cast<int>(std::lround(area.x + area.w)) - static_cast<int>(std::lround(area.x)),
                            static_cast<int>(std::lround(area.y + area.h)) - static_cast<int>(std::lround(area.y))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
-        // The software renderer blends scaled or modulated copies slowly; a cached copy that
-        // is already resized, mirrored and tinted blits fast.
-        const bool plain = dst.w == src.w && dst.h == src.h && !mirrorX && !mirrorY && tint == Color4B{255, 255, 255, 255};
-        SDL_Texture* drawn = plain ? sdlTexture : impl_->variantFor(texture, src, dst.w, dst.h, mirrorX, mirrorY, tint);
-        if (!drawn) return;
-        SDL_SetTextureBlendMode(drawn, sdlBlend(blend));
-        SDL_SetTextureColorMod(drawn, 255, 255, 255);
-        SDL_SetTextureAlphaMod(drawn, 255);
-        SDL_RenderCopy(impl_->renderer, drawn, plain ? &src : nullptr, &dst);
-        return;
+        // A copy far bigger than the frame is not worth making; triangles draw it below.
+        const bool hugeCopy = static_cast<long long>(dst.w) * dst.h > 4LL * width() * height();
+        if (!hugeCopy) {
+            // The software renderer blends scaled or modulated copies slowly; a cached copy
+            // that is already resized, mirrored and tinted blits fast.
+            const bool plain =
+                dst.w == src.w && dst.h == src.h && !mirrorX && !mirrorY && tint == Color4B{255, 255, 255, 255};
+            SDL_Texture* drawn = plain ? sdlTexture : impl_->variantFor(texture, src, dst.w, dst.h, mirrorX, mirrorY, tint);
+            if (!drawn) return;
+            SDL_SetTextureBlendMode(drawn, sdlBlend(blend));
+            SDL_SetTextureColorMod(drawn, 255, 255, 255);
+            SDL_SetTextureAlphaMod(drawn, 255);
+            SDL_RenderCopy(impl_->renderer, drawn, plain ? &src : nullptr, &dst);
+            return;
+        }
     }
     const std::array<SDL_Vertex, 4> vertices = {
         sdlVertex(toFrame, {quad.minX(), quad.minY()}, tint, {u0, vBottom}),

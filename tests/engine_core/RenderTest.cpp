@@ -189,6 +189,9 @@ TEST_F(RenderTest, LabelsMeasureTheirTextAndReportAMissingFont) {
     EXPECT_NEAR(shortText->textSize().height, 40 * 1.2f, 12);
     RefPtr<Label> twoLines = Label::create("one\ntwo", 40);
     EXPECT_GT(twoLines->textSize().height, shortText->textSize().height * 1.8f);
+    RefPtr<Label> wrapped = Label::create({.text = "Hi there, player", .fontSize = 40, .dimensions = {160, 0}});
+    EXPECT_EQ(wrapped->textSize().width, 160);  // the area's width, the text wrapped inside it
+    EXPECT_GT(wrapped->textSize().height, shortText->textSize().height * 1.8f);
 
     std::string logged;
     LogSink previous = setLogSink([&](LogLevel, std::string_view, std::string_view text) { logged += text; });
@@ -233,6 +236,22 @@ TEST_F(RenderTest, ClippingFollowsStencilAlphaThresholdAndInversion) {
         EXPECT_EQ(red(outside), c.outside) << "inverted " << c.inverted << " threshold " << c.threshold;
         EXPECT_EQ(red(faint), c.faint) << "inverted " << c.inverted << " threshold " << c.threshold;
         EXPECT_EQ(red(solid), c.solid) << "inverted " << c.inverted << " threshold " << c.threshold;
+    }
+}
+
+TEST_F(RenderTest, HugelyMagnifiedSpriteStillCoversTheFrame) {
+    const std::uint8_t green[] = {0, 255, 0, 255};
+    RefPtr<Sprite> tiny = Sprite::createWithTexture(Texture::fromPixels(1, 1, green));
+    tiny->setPosition(360, 640);
+    tiny->setScale(100000);  // a copy that size could never be made
+    tiny->setColor({255, 128, 255});
+    scene->addChild(tiny);
+    host->step(1);
+    const std::vector<std::uint8_t> frame = host->renderer().readPixels();
+    for (Vec2 at : {Vec2{5, 5}, Vec2{360, 640}, Vec2{715, 1275}}) {
+        const Color4B c = pixelAtDesign(frame, at);
+        EXPECT_NEAR(c.g, 128, 3) << at.x << "," << at.y;
+        EXPECT_EQ(c.r, 0);
     }
 }
 

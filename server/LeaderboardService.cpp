@@ -11,6 +11,8 @@ namespace {
 
 using Outcome = LeaderboardService::Outcome;
 
+constexpr size_t kMaxBodyBytes = 1024;
+
 Outcome refused(std::string reason) {
     std::string body = failureReply(reason);
     return {400, std::move(body), std::move(reason)};
@@ -81,6 +83,8 @@ void LeaderboardService::configureTransport(httplib::Server& server, int threads
     server.set_tcp_nodelay(true);
     server.set_keep_alive_max_count(1000);
     server.set_keep_alive_timeout(2);
+    // Every parameter travels in the query; a body is never read, so none may be large.
+    server.set_payload_max_length(kMaxBodyBytes);
 }
 
 Outcome LeaderboardService::registerUser(const QueryParams& params) {

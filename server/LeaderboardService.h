@@ -33,8 +33,8 @@ public:
     /// Adds the endpoints, and JSON failure replies for everything else, to `server`.
     void mount(httplib::Server& server);
 
-    /// Transport settings: `threads` request threads, Nagle off, and idle keep-alive connections
-    /// (each holds a thread) closed after two seconds.
+    /// Transport settings: `threads` request threads, Nagle off, idle keep-alive connections (each
+    /// holds a thread) closed after two seconds, request bodies of at most 1 KB.
     static void configureTransport(httplib::Server& server, int threads);
 
     /// The result of one request before it is written out.

@@ -294,6 +294,30 @@ TEST_P(LeaderboardProtocol, RefusesWhatNoHonestClientSends) {
     }
 }
 
+TEST_P(LeaderboardProtocol, AnswersUnknownRequestsAndLargeBodiesInTheReplyForm) {
+    httplib::Client raw("127.0.0.1", server_->port());
+    struct Case {
+        const char* what;
+        httplib::Result result;
+        int http;
+    };
+    const std::string target = renameTarget("1001", "dev-body", "Body");
+    Case cases[] = {
+        {"unknown path", raw.Get("/api/index/nothing"), 404},
+        {"download sent as POST", raw.Post(downloadTarget("1001", "dev-body", jsonSentence({{"week", kWeek}}), 0, 33)),
+         404},
+        {"rename with a 64 KB body", raw.Post(target, std::string(65536, 'x'), "text/plain"), 413},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.result);
+        EXPECT_EQ(c.result->status, c.http);
+        EXPECT_FALSE((Reply{c.result->status, c.result->body}.succeeded()));
+        EXPECT_NE(c.result->body.find("\"status\":0"), std::string::npos) << c.result->body;
+    }
+    EXPECT_FALSE(ranking("dev-body").ownNick) << "the rename with a large body was applied";
+}
+
 // The window of accepted week keys follows the server's local calendar across year ends.
 TEST_P(LeaderboardProtocol, AcceptsOnlyTheCurrentAndNeighbouringWeeksAcrossYearEnds) {
     struct Case {

@@ -123,9 +123,10 @@ void ParticleSimulation::step(float dt) {
     if (!description_.isEndless()) emitTime = std::min(dt, std::max(0.0f, description_.duration - elapsed_));
     elapsed_ += dt;
     emissionDebt_ += emitTime * description_.emissionRate;
-    const int due = static_cast<int>(emissionDebt_);
-    emissionDebt_ -= static_cast<float>(due);
-    emit(due);
+    // A long frame owes many particles; more than the emitter can hold are never needed.
+    const float due = std::min(std::floor(emissionDebt_), static_cast<float>(description_.maxParticles));
+    emissionDebt_ = std::min(emissionDebt_ - due, static_cast<float>(description_.maxParticles));
+    emit(static_cast<int>(due));
     if (!description_.isEndless() && elapsed_ >= description_.duration) emitting_ = false;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ParticleEmitter.h"
 
+#include <cmath>
 #include <map>
 #include <random>
 
@@ -8,6 +9,11 @@
 #include "engine/render/Renderer.h"
 
 namespace engine {
+namespace {
+
+constexpr float kFarAway = 1e6f;  // points
+
+}  // namespace
 
 const ParticleDescription* particleDescriptionFor(std::string_view file) {
     static std::map<std::string, ParticleDescription, std::less<>> cache;
@@ -66,7 +72,10 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform& nodeToWorld, std
     const BlendMode blend = simulation_->description().additive ? BlendMode::Additive : BlendMode::Alpha;
     for (const Particle& particle : simulation_->particles()) {
         const float size = particle.size();
-        if (size <= 0) continue;
+        // Content may fling particles absurdly far; such ones are never on screen anyway.
+        const bool placeable = std::fabs(particle.position.x) < kFarAway &&
+                               std::fabs(particle.position.y) < kFarAway && size < kFarAway;
+        if (size <= 0 || !placeable) continue;
         Color4B tint = simulation_->colorOf(particle);
         tint.a = static_cast<std::uint8_t>(unsigned{tint.a} * opacity / 255);
         if (tint.a == 0) continue;

@@ -108,6 +108,8 @@ TEST(Particles, ABurstFinishesAndTheSameSeedRepeatsItself) {
     for (int i = 0; i < 600; ++i) endless.step(1.0f / 60);
     EXPECT_FALSE(endless.isFinished());
     EXPECT_FALSE(endless.particles().empty());
+    endless.step(1e9f);  // a huge stall emits at most a full emitter, and all of it dies at once
+    EXPECT_LE(endless.particles().size(), static_cast<std::size_t>(endless.description().maxParticles));
     endless.stopEmitting();
     for (int i = 0; i < 30; ++i) endless.step(1.0f / 60);
     EXPECT_TRUE(endless.isFinished());

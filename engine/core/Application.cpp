@@ -7,6 +7,7 @@ namespace {
 // own life time, and the hook the game library registered at load.
 Application* currentApplication = nullptr;
 StartHook startHook = nullptr;
+StopHook stopHook = nullptr;
 
 }  // namespace
 
@@ -18,8 +19,13 @@ Application::~Application() {
 
 Application* Application::current() { return currentApplication; }
 
-StartHookRegistration::StartHookRegistration(StartHook hook) { startHook = hook; }
+StartHookRegistration::StartHookRegistration(StartHook hook, StopHook stop) {
+    startHook = hook;
+    stopHook = stop;
+}
 
 StartHook registeredStartHook() { return startHook; }
+
+StopHook registeredStopHook() { return stopHook; }
 
 }  // namespace engine

@@ -37,14 +37,19 @@ public:
 
 /// The game library's native start hook: it creates (and keeps) the game's Application.
 using StartHook = void (*)();
+/// Optional counterpart run by a front end before it closes: it destroys the application
+/// while the platform (window, audio device) still exists.
+using StopHook = void (*)();
 
 /// Registers the start hook at static-initialisation time: a game source file holds
-/// `static engine::StartHookRegistration registration{&myStartHook};`.
+/// `static engine::StartHookRegistration registration{&myStartHook, &myStopHook};`.
 struct StartHookRegistration {
-    explicit StartHookRegistration(StartHook hook);
+    explicit StartHookRegistration(StartHook hook, StopHook stop = nullptr);
 };
 
 /// The registered start hook, or null when no game is linked in.
 StartHook registeredStartHook();
+/// The registered stop hook, or null.
+StopHook registeredStopHook();
 
 }  // namespace engine

@@ -112,6 +112,9 @@ int main(int argc, char** argv) {
     } else {
         status = window->run(*app);
     }
+    if (!demo) {
+        if (engine::StopHook stop = engine::registeredStopHook()) stop();
+    }
     engine::Director::shared().reset();
     return status;
 }

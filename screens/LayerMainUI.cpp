@@ -1,0 +1,62 @@
+#include "screens/LayerMainUI.h"
+
+#include "app/MusicHelper.h"
+#include "app/sdk/TeskSDK.h"
+#include "data/uiData.h"
+#include "engine/core/Director.h"
+#if __has_include("puzzle/scene/LayerMain.h")
+#include "puzzle/scene/LayerMain.h"
+#define SL_HAVE_GAME_SCENE 1
+#else
+#include "engine/core/Log.h"
+#endif
+#include "screens/uiTools.h"
+
+bool LayerMainUI::isIntoMainUI = false;
+
+engine::RefPtr<engine::Scene> LayerMainUI::createScene() {
+    return sceneWith<LayerMainUI>();
+}
+
+bool LayerMainUI::init() {
+    if (!LayerBase::init()) return false;
+    keyListener_ = engine::KeyboardListener::create();
+    keyListener_->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
+    engine::Director::shared().input().addKeyboardListener(keyListener_, this);
+
+    if (loadUiRoot(kSceneFile)) {
+        uiTools::playTimeLineAni(uiRoot, kSceneFile, true);
+        applySafeAreaShift(SafeAreaLayout::Home);
+        bindButton("Button_1", &LayerMainUI::menuPlayCallback);
+    }
+
+    TeskSDK::closeBanner();
+    TeskSDK::showBanner(4);
+    isIntoMainUI = true;
+    loadRemoteData();
+    return true;
+}
+
+void LayerMainUI::menuPlayCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) {
+        MusicHelper::shared()->resumeEffect();
+        playClickSound();
+    } else if (type == touchType::Ended) {
+#ifdef SL_HAVE_GAME_SCENE
+        engine::Director::shared().replaceScene(LayerMain::createScene());
+#else
+        engine::logLine(engine::LogLevel::Warning, "main", "home: the game scene is not part of this build yet");
+#endif
+    }
+}
+
+void LayerMainUI::onKeyReleased(engine::KeyCode key) {
+    if (key == engine::KeyCode::Back) TeskSDK::onQuit();
+}
+
+void LayerMainUI::loadRemoteData() {
+    uiData::fdStart = TeskSDK::getRemoteConfigInt("start");
+    uiData::fdStep = TeskSDK::getRemoteConfigInt("step");
+    uiData::fdEnd = TeskSDK::getRemoteConfigInt("end");
+    uiData::fdRevive_bonus = TeskSDK::getRemoteConfigInt("revive_bonus");
+}

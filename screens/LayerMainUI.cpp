@@ -4,12 +4,7 @@
 #include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
 #include "engine/core/Director.h"
-#if __has_include("puzzle/scene/LayerMain.h")
 #include "puzzle/scene/LayerMain.h"
-#define SL_HAVE_GAME_SCENE 1
-#else
-#include "engine/core/Log.h"
-#endif
 #include "screens/uiTools.h"
 
 bool LayerMainUI::isIntoMainUI = false;
@@ -42,11 +37,7 @@ void LayerMainUI::menuPlayCallback(engine::Node*, touchType type) {
         MusicHelper::shared()->resumeEffect();
         playClickSound();
     } else if (type == touchType::Ended) {
-#ifdef SL_HAVE_GAME_SCENE
         engine::Director::shared().replaceScene(LayerMain::createScene());
-#else
-        engine::logLine(engine::LogLevel::Warning, "main", "home: the game scene is not part of this build yet");
-#endif
     }
 }
 

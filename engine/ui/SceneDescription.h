@@ -58,6 +58,9 @@ struct FontStyle {
     /// Outline drawn around the glyphs; 0 means none.
     float outlineSize = 0;
     Color3B outlineColor{0, 0, 0};
+    /// Drop shadow under the glyphs, when set (its alpha included).
+    std::optional<Color4B> shadowColor;
+    Vec2 shadowOffset{2, -2};
 };
 
 struct ButtonProps {

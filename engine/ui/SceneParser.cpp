@@ -53,6 +53,12 @@ void readFont(JsonFieldReader& fields, const char* key, FontStyle& style) {
     font.color("color", style.color);
     font.number("outlineSize", style.outlineSize, 0, 64);
     font.color("outlineColor", style.outlineColor);
+    if (font.has("shadowColor")) {
+        Color4B shadow{0, 0, 0, 160};
+        font.color4("shadowColor", shadow);
+        style.shadowColor = shadow;
+    }
+    font.vec2("shadowOffset", style.shadowOffset);
     font.rejectUnknownMembers();
 }
 

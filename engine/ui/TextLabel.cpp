@@ -38,6 +38,8 @@ bool TextLabel::init(std::string_view text, const FontStyle& style) {
         options.outlineColor = opaque(style.outlineColor);
         options.outlineWidth = style.outlineSize;
     }
+    options.shadowColor = style.shadowColor;
+    options.shadowOffset = style.shadowOffset;
     label_ = Label::create(std::move(options));
     if (!label_) return false;
     label_->setAnchorPoint({0.5f, 0.5f});

@@ -16,7 +16,7 @@ constexpr const char* kGoodScene = R"({
       {"type": "panel", "name": "Panel_bg", "size": [720, 1280], "fill": "#1a1040", "fillTop": [60, 20, 120]},
       {"type": "node", "name": "Node_UI_Top", "position": [360, 1200], "children": [
         {"type": "button", "name": "Button_Pause", "tag": 7, "normal": "ui/pause.png",
-         "pressed": "ui/pause_on.png", "title": "II", "titleFont": {"size": 30, "color": "#ffffff"}},
+         "pressed": "ui/pause_on.png", "title": "II", "titleFont": {"size": 30, "color": "#ffffff", "shadowColor": "#00000080"}},
         {"type": "numberLabel", "name": "AtlasLabel_Score", "atlas": "ui/digits.png",
          "glyphSize": [40, 56], "startChar": ".", "text": "0"},
         {"type": "file", "name": "ProjectNode_Top", "file": "Node_Top_Ani.csb", "z": 3}
@@ -61,6 +61,8 @@ TEST(SceneParser, ReadsTreeWidgetsAndTimeline) {
     EXPECT_EQ(props.pressedImage, "ui/pause_on.png");
     EXPECT_EQ(props.disabledImage, "");
     EXPECT_EQ(props.titleStyle.size, 30);
+    EXPECT_EQ(props.titleStyle.shadowColor, (Color4B{0, 0, 0, 128}));
+    EXPECT_EQ(props.titleStyle.shadowOffset, (Vec2{2, -2}));
 
     const auto& atlas = std::get<NumberLabelProps>(findByPath(root, "Node_UI_Top/AtlasLabel_Score")->widget);
     EXPECT_EQ(atlas.startChar, '.');

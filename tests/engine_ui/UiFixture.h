@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -72,6 +73,17 @@ protected:
     }
 
     void steps(int count) { host->step(count); }
+
+    /// The colour drawn at a design point in the last frame (the frame is a quarter size).
+    Color4B drawnAt(Vec2 design) {
+        const std::vector<std::uint8_t> rgba = host->renderer().readPixels();
+        const int width = host->renderer().width();
+        const int height = host->renderer().height();
+        const int x = std::clamp(static_cast<int>(design.x * width / 720), 0, width - 1);
+        const int y = std::clamp(static_cast<int>((1280 - design.y) * height / 1280), 0, height - 1);
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
 
     const std::string& contentRoot() const { return root_; }
 

@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/NodeSearch.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextLabel.h"
@@ -183,6 +184,47 @@ TEST_F(Widgets, ListViewStacksItemsFromTheTopAndPageViewTurnsPages) {
         EXPECT_FLOAT_EQ(pages->scrollOffset().x, -400.0f * static_cast<float>(swipe.page));
     }
     EXPECT_EQ(turns, (std::vector<std::size_t>{1, 0, 1, 2, 1}));
+}
+
+TEST_F(Widgets, ClippingAndThePressedLookShowOnScreen) {
+    constexpr Color4B kBlack{0, 0, 0, 255};
+    constexpr Color4B kRed{200, 0, 0, 255};
+    constexpr Color4B kWhite{255, 255, 255, 255};
+    RefPtr<ScrollView> view = ScrollView::create();
+    view->setContentSize({400, 200});
+    view->setInnerContainerSize({400, 1000});
+    view->setPosition(160, 540);
+    RefPtr<Panel> fill = Panel::create();
+    fill->setFill({200, 0, 0}, std::nullopt, 255);
+    fill->setContentSize({400, 1000});
+    view->addContentChild(fill.get());
+    scene->addChild(view.get());
+
+    RefPtr<Button> button = addButton();  // white, red while pressed, centred at (360, 640)
+    button->setPosition(360, 300);
+    button->setPressedScale(0.5f);
+
+    struct Probe {
+        const char* what;
+        Vec2 at;
+        Color4B idle;
+        Color4B pressed;
+    };
+    const Probe probes[] = {
+        {"inside the scroll view", {360, 640}, kRed, kRed},
+        {"above the scroll view: clipped", {360, 800}, kBlack, kBlack},
+        {"left of the scroll view: clipped", {100, 640}, kBlack, kBlack},
+        {"button centre", {360, 300}, kWhite, kRed},
+        {"button edge, outside the pressed scale", {400, 315}, kWhite, kBlack},
+    };
+    steps(1);
+    for (const Probe& p : probes) EXPECT_EQ(drawnAt(p.at), p.idle) << p.what;
+    host->touchDown({360, 300});
+    steps(1);
+    for (const Probe& p : probes) EXPECT_EQ(drawnAt(p.at), p.pressed) << p.what << " (pressed)";
+    host->touchUp({360, 300});
+    steps(1);
+    EXPECT_EQ(drawnAt({360, 300}), kWhite);
 }
 
 class TextFields : public UiTest {

@@ -4,6 +4,7 @@ make_art.py draws them and checks each against its declared size; check_art.py (
 the committed files match this table. Scene files rely on the paths and sizes listed here.
 """
 import atlases
+import extras
 import gems
 import scenery
 import widgets as w
@@ -40,6 +41,8 @@ def images():
         (eg + "btn_pause.png", _round(84), lambda: w.round_button("violet", "pause", 84)),
         (eg + "soudon.png", _round(112), lambda: w.round_button("blue", "sound_on")),
         (eg + "soundoff.png", _round(112), lambda: w.round_button("grey", "sound_off")),
+        (eg + "top_bar.png", (700, 128), lambda: extras.plate(700, 128)),
+        (eg + "offer_tray.png", (700, 240), lambda: extras.plate(700, 240, 34)),
         (eg + "praise_good.png", (440, 150), lambda: scenery.praise("good")),
         (eg + "praise_cool.png", (440, 150), lambda: scenery.praise("cool")),
         (eg + "praise_excellent.png", (640, 150), lambda: scenery.praise("excellent")),
@@ -50,6 +53,10 @@ def images():
         (RES + "particles/glow.png", (64, 64), gems.particle_glow),
         (RES + "particles/sparkle.png", (64, 64), gems.particle_sparkle),
         (RES + "particles/shard.png", (32, 32), gems.particle_shard),
+        (RES + "particles/shockwave.png", (128, 128), extras.shockwave),
+        (RES + "ui_teach/hand.png", (120, 150), extras.hand),
+        (RES + "ui_teach/arrow.png", (84, 104), extras.arrow),
+        (RES + "ui_teach/cover.png", (16, 16), lambda: w.flat_tile("#05040f", 180)),
     ]
     table += [(f"{RES}numbers/{name}.png", _atlas_size(name), lambda n=name: atlases.atlas(n))
               for name in atlases.ATLASES]
@@ -81,10 +88,16 @@ def images():
     table += [(f"{dlg}btn_pill_{face}.png", _pill(320), lambda f=face: w.pill_button(f))
               for face in ("green", "blue", "orange")]
     table += [
+        (dlg + "title_paused.png", (480, 102), lambda: scenery.heading("PAUSED", 480)),
+        (dlg + "title_game_over.png", (560, 102), lambda: scenery.heading("GAME OVER", 560)),
+        (dlg + "label_score.png", (200, 56), lambda: scenery.label("SCORE")),
+        (dlg + "label_best.png", (200, 56), lambda: scenery.label("BEST")),
         (RES + "ui_revive/title_continue.png", (560, 102), lambda: scenery.heading("CONTINUE?", 560)),
+        (RES + "ui_revive/ring.png", (240, 240), extras.countdown_ring),
         (RES + "ui_rate/star_on.png", (104, 104), lambda: w.star_rating(True)),
         (RES + "ui_rate/star_off.png", (104, 104), lambda: w.star_rating(False)),
         (RES + "ui_rate/title_rate_us.png", (420, 102), lambda: scenery.heading("Rate us", 420)),
+        (RES + "ui_rate/thank_you.png", (560, 150), scenery.thank_you),
     ]
     top = RES + "ui_top/"
     table += [(f"{top}top_{rank}.png", (72, 72), lambda r=rank: w.medal(r)) for rank in range(1, 5)]
@@ -97,6 +110,10 @@ def images():
         (top + "notice_name_updated.png", (480, 88), lambda: scenery.toast("Name updated!")),
         (top + "notice_board_updated.png", (480, 88), lambda: scenery.toast("Leaderboard updated!")),
         (RES + "ui_name/field_bg.png", (480, 88), w.text_field),
+        (RES + "ui_name/title_nickname.png", (480, 102), lambda: scenery.heading("NICKNAME", 480)),
         (RES + "ui_ad/notice_no_video.png", (480, 88), lambda: scenery.toast("No video available")),
+        (RES + "ui_ad_loading/spinner.png", (96, 96), extras.spinner),
     ]
+    table += [(f"{RES}flag/{code}@2x.png", (extras.FLAG_W, extras.FLAG_H), lambda c=code: extras.flag(c))
+              for code in extras.FLAGS]
     return table

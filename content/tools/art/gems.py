@@ -3,7 +3,7 @@ import random
 
 from PIL import Image, ImageDraw
 
-from artlib import (blur, ellipse, glow, gradient, intersect, mix, new, paint, polygon, radial,
+from artlib import (scale_mask, blur, ellipse, glow, gradient, intersect, mix, new, paint, polygon, radial,
                     rrect, rrect_outline, shift, subtract, union, with_alpha)
 
 CELL = 76
@@ -70,7 +70,7 @@ def socket():
     s = CELL
     img = new(s, s)
     body = rrect(s, s, (1, 1, s - 1, s - 1), 12)
-    paint(img, with_alpha("#05031a", 96), body)
+    paint(img, with_alpha("#05031a", 72), body)
     paint(img, with_alpha("#000000", 90), intersect(blur(subtract(body, shift(body, 0, 4)), 2), body))
     paint(img, with_alpha("#b9a8ff", 36), subtract(body, shift(body, 0, -2)))
     paint(img, with_alpha("#ffffff", 10), rrect_outline(s, s, (1, 1, s - 1, s - 1), 12, 1))
@@ -78,14 +78,15 @@ def socket():
 
 
 def hint():
-    """Where a lifted piece would land: a glowing gold frame over a translucent white fill."""
+    """Where a lifted piece would land: a bright gold frame glowing inward over a faint white fill."""
     s = CELL
     img = new(s, s)
     body = rrect(s, s, (3, 3, s - 3, s - 3), 12)
-    paint(img, gradient(s, s, [(0, with_alpha("#fffbe8", 150)), (1, with_alpha("#ffe08a", 105))]), body)
+    paint(img, radial(s, s, (s / 2, s / 2), s * 0.62, with_alpha("#fff3c0", 70), with_alpha("#ffd24a", 150)), body)
     frame = rrect_outline(s, s, (4, 4, s - 4, s - 4), 11, 3)
-    glow(img, frame, 2.5, with_alpha("#ffd24a", 255), 1.4)
-    paint(img, "#fff1b8", frame)
+    paint(img, with_alpha("#ffd24a", 255), intersect(scale_mask(blur(frame, 4), 1.6), body))
+    glow(img, frame, 2, with_alpha("#ffe9a0", 255), 1.3)
+    paint(img, "#fff6d2", frame)
     return img
 
 

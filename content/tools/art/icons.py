@@ -52,12 +52,17 @@ def home(w, h, cx, cy, u):
 
 
 def restart(w, h, cx, cy, u):
-    r = u * 0.62
+    """A clockwise arrow round a circle, open at the top right."""
+    r, start, end = u * 0.66, 25, 285
     arc = mask(w, h, lambda d, s: d.arc([(cx - r) * s, (cy - r) * s, (cx + r) * s, (cy + r) * s],
-                                        start=-30, end=250, fill=255, width=int(u * 0.3 * s)))
-    a = math.radians(-30)
-    tx, ty = cx + r * math.cos(a), cy + r * math.sin(a)
-    head = polygon(w, h, [(tx - u * 0.38, ty - u * 0.02), (tx + u * 0.34, ty - u * 0.08), (tx + u * 0.06, ty - u * 0.66)])
+                                        start=start, end=end, fill=255, width=int(u * 0.24 * s)))
+    a = math.radians(end)
+    ex, ey = cx + (r - u * 0.12) * math.cos(a), cy + (r - u * 0.12) * math.sin(a)
+    tx, ty = -math.sin(a), math.cos(a)
+    nx, ny = math.cos(a), math.sin(a)
+    half, length = u * 0.38, u * 0.5
+    head = polygon(w, h, [(ex + nx * half, ey + ny * half), (ex - nx * half, ey - ny * half),
+                          (ex + tx * length, ey + ty * length)])
     return union(arc, head)
 
 

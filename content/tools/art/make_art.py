@@ -40,36 +40,50 @@ def checker(w, h, cell=12):
     return img
 
 
+def _preview(img):
+    if img.width >= 720:
+        return img.resize((img.width // 4, img.height // 4), Image.LANCZOS), "1/4"
+    if img.width > 600 or img.height > 300:
+        return img.resize((img.width // 2, img.height // 2), Image.LANCZOS), "1/2"
+    return img, ""
+
+
 def contact_sheet():
-    """Every image at 1:1 (backgrounds at a quarter) on a checker, labelled, in catalogue order."""
-    width, pad, label = 1920, 14, 18
-    tiles = []
+    """Every image on a checker, grouped by folder and labelled; large ones reduced (noted)."""
+    width, pad, label, header = 1920, 16, 18, 30
+    groups = {}
     for path, _, _ in catalogue.images():
-        img = Image.open(os.path.join(CONTENT, path)).convert("RGBA")
-        if img.width >= 720:
-            img = img.resize((img.width // 4, img.height // 4), Image.LANCZOS)
-        tiles.append((path[len(catalogue.RES):], img))
-    rows, row, x = [], [], pad
-    for name, img in tiles:
-        if x + img.width + pad > width and row:
-            rows.append(row)
-            row, x = [], pad
-        row.append((name, img, x))
-        x += max(img.width, 120) + pad
-    rows.append(row)
-    height = pad + sum(max(img.height for _, img, _ in r) + label + pad for r in rows)
-    sheet = checker(width, height)
-    d = ImageDraw.Draw(sheet)
+        folder, name = os.path.split(path[len(catalogue.RES):])
+        img, note = _preview(Image.open(os.path.join(CONTENT, path)).convert("RGBA"))
+        groups.setdefault(folder, []).append((name + (f" ({note})" if note else ""), img))
     f = artlib.font(12, bold=False)
-    y = pad
-    for r in rows:
-        tallest = max(img.height for _, img, _ in r)
-        for name, img, x in r:
-            sheet.alpha_composite(img, (x, y))
-            d.text((x, y + tallest + 3), name, font=f, fill=(210, 200, 255, 255))
+    layout, y = [], pad
+    for folder, tiles in groups.items():
+        layout.append(("header", folder, 0, y))
+        y += header
+        x, tallest = pad, 0
+        for name, img in tiles:
+            cell = max(img.width, int(f.getlength(name)) + 6)
+            if x + cell > width - pad:
+                y += tallest + label + pad
+                x, tallest = pad, 0
+            layout.append(("tile", name, img, (x, y)))
+            x += cell + pad
+            tallest = max(tallest, img.height)
         y += tallest + label + pad
+    sheet = checker(width, y)
+    d = ImageDraw.Draw(sheet)
+    heading = artlib.font(20)
+    for kind, name, img, at in layout:
+        if kind == "header":
+            d.text((pad, at + 4), "res/" + name, font=heading, fill=(255, 215, 90, 255))
+            d.line((pad, at + header - 4, width - pad, at + header - 4), fill=(120, 100, 200, 255))
+            continue
+        x, ty = at
+        sheet.alpha_composite(img, (x, ty))
+        d.text((x, ty + img.height + 3), name, font=f, fill=(210, 200, 255, 255))
     sheet.convert("RGB").save(SHEET, optimize=True)
-    print(f"contact sheet {SHEET} {width}x{height}")
+    print(f"contact sheet {SHEET} {width}x{y}")
 
 
 def main():

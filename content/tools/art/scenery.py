@@ -172,3 +172,19 @@ def toast(text, w=480, h=88, icon=None):
     if icon:
         icon(img, (tx - f.getlength(text) / 2 - 28, h / 2 - 3))
     return img
+
+
+def thank_you():
+    img = banner("THANK YOU!", 560, 150, 76, [(0, "#fff0f6"), (0.5, "#ff8ac0"), (1, "#e0307a")],
+                 "#4a0a2c", "#ff9ad0")
+    for sx, sy, arm in [(40, 40, 14), (522, 36, 11), (506, 118, 9)]:
+        star = sparkle_mask(560, 150, sx, sy, arm, 2)
+        glow(img, star, 3, with_alpha("#ffffff", 200))
+        paint(img, "#ffffff", star)
+    return img
+
+
+def label(text, w=200, h=56, size=34):
+    """Small gold captions over figures ("SCORE", "BEST")."""
+    return banner(text, w, h, size, [(0, "#fffbe0"), (0.6, "#ffd75a"), (1, "#f0a020")], "#2a1052",
+                  "#000000", oblique=False, stroke=4)

@@ -40,11 +40,13 @@ void AutoPlayer::step(int32_t frames) {
     for (int32_t i = 0; i < frames; ++i, ++frames_) {
         if (options_.drawEvery > 0 && frames_ % options_.drawEvery == 0) {
             host_.step(1);
-            continue;
+        } else {
+            director.setRenderer(nullptr);
+            director.step(engine::HeadlessHost::kStep);
+            director.setRenderer(&host_.renderer());
         }
-        director.setRenderer(nullptr);
-        director.step(engine::HeadlessHost::kStep);
-        director.setRenderer(&host_.renderer());
+        if (!options_.onFrame) continue;
+        if (LayerMain* game = runningGame()) options_.onFrame(*game, frames_);
     }
 }
 

@@ -3,6 +3,7 @@
 // frame by frame along the same path a finger takes, the revive dialog answered by a tap.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/headless/HeadlessHost.h"
@@ -23,6 +24,8 @@ struct PlayOptions {
     /// Draw every n-th frame (1 = all, 0 = none): the scene steps the same either way, and
     /// drawing is most of the cost of a headless frame.
     int32_t drawEvery = 0;
+    /// Called after every frame with the running game scene (screenshots, statistics).
+    std::function<void(LayerMain& game, int32_t frame)> onFrame;
 };
 
 /// What one game did.

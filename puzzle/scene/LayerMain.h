@@ -104,6 +104,7 @@ public:
     const rules::BoardGeometry& geometry() const { return geometry_; }
     bool isDragging() const { return dragging_; }
     bool isClearing() const { return clearing_.clearing; }
+    int32_t clearingTick() const { return clearing_.tickCount; }
     bool isLocked() const { return locked_; }
     bool wasReviveOffered() const { return reviveOffered_; }
     int32_t shownScore() const { return shownScore_; }

@@ -1,7 +1,9 @@
 // autoplay: plays seeded games of the real game scene headless, through synthetic touches.
-//   autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet]
+//   autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet] [--shots DIR]
 // Prints one line per game (seed, score, moves, frames, revive, hash) and a summary. The SDK
-// behind the seam is the desktop stand-in (its rewarded video is watched at once).
+// behind the seam is the desktop stand-in (its rewarded video is watched at once). With
+// --shots, the first game is drawn at full size and DIR gets drag.png (a piece being dragged)
+// and clear.png (lines exploding), both after the game's first thousand frames.
 
 #include <charconv>
 #include <chrono>
@@ -17,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/headless/HeadlessHost.h"
 #include "puzzle/autoplay/AutoPlayer.h"
+#include "puzzle/scene/LayerMain.h"
 
 namespace {
 
@@ -26,6 +29,33 @@ struct Arguments {
     bool decline = false;
     bool quiet = false;
     std::string content = SL_DEFAULT_CONTENT_ROOT;
+    std::string shots;
+};
+
+// Saves the two frames --shots asks for.
+class ShotTaker {
+public:
+    ShotTaker(engine::HeadlessHost& host, std::string dir) : host_(host), dir_(std::move(dir)) {}
+    void operator()(LayerMain& game, int32_t frame) {
+        dragFrames_ = game.isDragging() ? dragFrames_ + 1 : 0;
+        if (frame < kFirstFrame) return;
+        if (!dragSaved_ && dragFrames_ == 6) dragSaved_ = save("drag.png");
+        if (!clearSaved_ && game.isClearing() && game.clearingTick() == 3) clearSaved_ = save("clear.png");
+    }
+
+private:
+    static constexpr int32_t kFirstFrame = 1000;
+    bool save(const char* name) {
+        const std::string path = dir_ + "/" + name;
+        const bool saved = host_.saveScreenshot(path);
+        std::printf("%s %s\n", saved ? "saved" : "could not save", path.c_str());
+        return true;
+    }
+    engine::HeadlessHost& host_;
+    std::string dir_;
+    int32_t dragFrames_ = 0;
+    bool dragSaved_ = false;
+    bool clearSaved_ = false;
 };
 
 bool parseNumber(const char* text, int& out) {
@@ -47,6 +77,8 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.content = argv[++i];
         } else if (arg == "--decline") {
             args.decline = true;
+        } else if (arg == "--shots" && hasValue) {
+            args.shots = argv[++i];
         } else if (arg == "--quiet") {
             args.quiet = true;
         } else {
@@ -61,7 +93,7 @@ bool parse(int argc, char** argv, Arguments& args) {
 int main(int argc, char** argv) {
     Arguments args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet]\n");
+        std::fprintf(stderr, "usage: autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet] [--shots DIR]\n");
         return 2;
     }
     if (args.quiet) {
@@ -79,12 +111,19 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(scratch);
     files.setWritablePath(scratch.string() + "/");
 
-    auto host = engine::HeadlessHost::create({.screen = {720, 1280}, .frameScale = 0.25f});
+    const bool shots = !args.shots.empty();
+    auto host = engine::HeadlessHost::create({.screen = {720, 1280}, .frameScale = shots ? 1.0f : 0.25f});
     if (!host) return 1;
     engine::Director::shared().setDesignResolution(720, 1280, engine::ResolutionPolicy::ExactFit);
     auto sdk = DesktopSdk::install();
 
-    autoplay::AutoPlayer player(*host, {.acceptRevive = !args.decline});
+    autoplay::PlayOptions options{.acceptRevive = !args.decline};
+    if (shots) {
+        std::filesystem::create_directories(args.shots);
+        options.drawEvery = 1;
+        options.onFrame = ShotTaker(*host, args.shots);
+    }
+    autoplay::AutoPlayer player(*host, options);
     int reached = 0;
     long long totalScore = 0;
     const auto start = std::chrono::steady_clock::now();

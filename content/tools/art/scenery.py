@@ -1,5 +1,5 @@
 """Backgrounds, the title logo, text banners (praise, start, headings) and notice toasts."""
-from PIL import Image
+from PIL import Image, ImageFilter
 
 from artlib import (blur, ellipse, font, glow, gradient, intersect, mix, new, paint, polygon,
                     radial, rrect, shift, text_mask, with_alpha)
@@ -38,15 +38,31 @@ def bg_home():
                  (360, 650, 320, 240, "#7a4cff", 60)])
     paint(img, radial(720, 1600, (360, 560), 380, with_alpha("#9d7bff", 90), with_alpha("#9d7bff", 0)),
           Image.new("L", (720, 1600), 255))
-    # Faint giant jewels drifting behind the title.
-    for cx, cy, r, colour in [(110, 1330, 90, GEM_COLOURS[4]), (630, 1480, 70, GEM_COLOURS[5]),
-                              (600, 260, 60, GEM_COLOURS[0]), (90, 180, 46, GEM_COLOURS[3])]:
-        diamond = polygon(720, 1600, [(cx, cy - r), (cx + r, cy), (cx, cy + r), (cx - r, cy)])
-        paint(img, with_alpha(colour, 40), diamond)
-        paint(img, with_alpha("#ffffff", 26), intersect(diamond, polygon(
-            720, 1600, [(cx, cy - r), (cx + r, cy), (cx, cy)])))
+    # Faint cut jewels drifting behind the title, softened as if out of focus.
+    drift = new(720, 1600)
+    for cx, cy, r, colour in [(96, 1330, 84, GEM_COLOURS[4]), (640, 1470, 64, GEM_COLOURS[5]),
+                              (630, 250, 54, GEM_COLOURS[0]), (80, 170, 40, GEM_COLOURS[3]),
+                              (610, 880, 34, GEM_COLOURS[2])]:
+        brilliant(drift, cx, cy, r, colour)
+    img.alpha_composite(drift.filter(ImageFilter.GaussianBlur(2.4)))
     sparkle_field(img, 320, 11)
     return img.convert("RGB")
+
+
+def brilliant(img, cx, cy, r, colour, alpha=42):
+    """A cut-jewel silhouette (flat table, crown facets, pointed pavilion) in translucent tones."""
+    w, h = img.size
+    top, girdle, tip = cy - r * 0.62, cy - r * 0.18, cy + r * 0.9
+    table_l, table_r = cx - r * 0.45, cx + r * 0.45
+    facets = [
+        ([(cx - r, girdle), (table_l, top), (table_r, top), (cx + r, girdle)], mix(colour, "#ffffff", 0.45)),
+        ([(cx - r, girdle), (cx + r, girdle), (cx, tip)], colour),
+        ([(cx - r, girdle), (cx - r * 0.3, girdle), (cx, tip)], mix(colour, "#ffffff", 0.2)),
+        ([(cx + r * 0.3, girdle), (cx + r, girdle), (cx, tip)], mix(colour, "#000000", 0.3)),
+        ([(table_l, top), (cx, top), (cx - r * 0.3, girdle)], mix(colour, "#ffffff", 0.65)),
+    ]
+    for points, tone in facets:
+        paint(img, with_alpha(tone, alpha), polygon(w, h, points))
 
 
 def logo():

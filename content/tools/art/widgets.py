@@ -1,7 +1,7 @@
 """Buttons, dialog panels, bars and small game-screen pieces."""
 from PIL import ImageFilter
 
-from artlib import (blur, ellipse, font, glow, gradient, intersect, mix, new, paint, polygon,
+from artlib import (blur, ellipse, font, mask, union, glow, gradient, intersect, mix, new, paint, polygon,
                     rrect, rrect_outline, shift, subtract, text_mask, with_alpha)
 from icons import icon, star_points
 
@@ -145,36 +145,47 @@ def score_panel(w=300, h=96):
 
 
 def crown(w=72, h=60):
-    """The best-score crown: gold, three points tipped with jewels."""
+    """The best-score crown: gold, three points tipped with pearls, a ruby on the band."""
     img = new(w, h)
-    pts = [(6, 18), (20, 34), (36, 8), (52, 34), (66, 18), (60, 50), (12, 50)]
-    body = polygon(w, h, pts)
-    base = rrect(w, h, (11, 46, 61, 56), 3)
-    rim = body.filter(ImageFilter.MaxFilter(5))
+    body = polygon(w, h, [(7, 16), (22, 32), (36, 9), (50, 32), (65, 16), (60, 46), (12, 46)])
+    base = rrect(w, h, (10, 43, 62, 55), 3)
+    pearls = [(7, 14, 5), (36, 8, 5.5), (65, 14, 5)]
+    shape = union(body, base)
+    for cx, cy, r in pearls:
+        shape = union(shape, ellipse(w, h, (cx - r, cy - r, cx + r, cy + r)))
+    rim = shape.filter(ImageFilter.MaxFilter(5))
     paint(img, with_alpha(INK, 150), shift(rim, 0, 2))
     paint(img, INK, rim)
-    paint(img, INK, base.filter(ImageFilter.MaxFilter(5)))
-    paint(img, gradient(w, h, [(0.1, "#fff3b0"), (0.8, "#f0a21a")]), body)
-    paint(img, gradient(w, h, [(0.75, "#ffd45a"), (1, "#c27812")]), base)
-    for cx, cy, r, c in [(6, 16, 5, "#ff4a6a"), (36, 7, 6, "#5aa8ff"), (66, 16, 5, "#3ee07a"), (36, 36, 5, "#ff4a6a")]:
-        gem_dot = ellipse(w, h, (cx - r, cy - r, cx + r, cy + r))
-        paint(img, INK, gem_dot.filter(ImageFilter.MaxFilter(3)))
-        paint(img, c, gem_dot)
-        paint(img, with_alpha("#ffffff", 200), ellipse(w, h, (cx - r * 0.5, cy - r * 0.6, cx, cy - r * 0.1)))
+    paint(img, gradient(w, h, [(0.1, "#fff3b0"), (0.75, "#f0a21a")]), body)
+    paint(img, with_alpha("#ffffff", 90), intersect(body, polygon(w, h, [(0, 0), (w, 0), (w, 24), (0, 34)])))
+    paint(img, gradient(w, h, [(0.72, "#ffe07a"), (0.95, "#c27812")]), base)
+    for cx, cy, r in pearls:
+        paint(img, gradient(w, h, [((cy - r) / h, "#fffbe6"), ((cy + r) / h, "#f0b030")]),
+              ellipse(w, h, (cx - r, cy - r, cx + r, cy + r)))
+    ruby = polygon(w, h, [(36, 42), (42, 49), (36, 56), (30, 49)])
+    paint(img, INK, ruby.filter(ImageFilter.MaxFilter(3)))
+    paint(img, "#e8213f", ruby)
+    paint(img, with_alpha("#ffffff", 170), polygon(w, h, [(36, 43), (39, 47), (33, 47)]))
+    for x in (20, 52):
+        dot = ellipse(w, h, (x - 3, 46, x + 3, 52))
+        paint(img, "#2470ff", dot)
     return img
 
 
 def leaf(w=56, h=56):
-    """The easy-phase marker: a small green leaf in a soft glow."""
+    """The easy-phase marker: a small green leaf with a stem and veins, in a soft glow."""
     img = new(w, h)
-    shape = polygon(w, h, [(10, 46), (12, 28), (22, 14), (38, 8), (48, 8), (48, 20), (42, 36), (28, 46)])
-    shape = blur(shape, 1.2).point(lambda v: 255 if v > 128 else v * 2)
-    glow(img, shape, 5, with_alpha("#7dff9a", 230), 1.4)
-    paint(img, "#0b4a24", shape.filter(ImageFilter.MaxFilter(3)))
-    paint(img, gradient(w, h, [(0.1, "#b6ff8a"), (0.9, "#1fae4a")]), shape)
-    vein = polygon(w, h, [(12, 45), (44, 12), (46, 14), (14, 46)])
-    paint(img, with_alpha("#0e6a2c", 200), intersect(vein, shape))
-    paint(img, with_alpha("#ffffff", 90), intersect(shape, polygon(w, h, [(14, 30), (30, 12), (44, 9), (20, 30)])))
+    shape = intersect(ellipse(w, h, (12, 10, 72, 70)), ellipse(w, h, (-14, -16, 46, 44)))
+    glow(img, shape, 5, with_alpha("#7dff9a", 230), 1.5)
+    stem = mask(w, h, lambda d, s: d.line([(14 * s, 42 * s), (7 * s, 50 * s)], fill=255, width=int(3 * s)))
+    paint(img, "#0b4a24", union(shape, stem).filter(ImageFilter.MaxFilter(3)))
+    paint(img, "#2f9a3e", stem)
+    paint(img, gradient(w, h, [(0.15, "#c8ff8a"), (0.85, "#1fae4a")]), shape)
+    veins = mask(w, h, lambda d, s: [d.line([(a * s, b * s), (c * s, e * s)], fill=255, width=int(1.6 * s))
+                                     for a, b, c, e in ((15, 41, 44, 12), (24, 32, 22, 22), (24, 32, 34, 34),
+                                                        (32, 24, 31, 15), (32, 24, 41, 25))])
+    paint(img, with_alpha("#0e6a2c", 190), intersect(veins, shape))
+    paint(img, with_alpha("#ffffff", 80), intersect(shape, polygon(w, h, [(0, 0), (40, 0), (0, 40)])))
     return img
 
 

@@ -217,11 +217,12 @@ def medal(rank):
     s = 72
     img = new(s, s)
     if rank < 4:
-        for dx, c in ((-14, "#d8304a"), (14, "#2a6ee8")):
-            paint(img, INK, polygon(s, s, [(s / 2 + dx - 10, 36), (s / 2 + dx + 10, 36),
-                                           (s / 2 + dx + 8, 70), (s / 2 + dx, 62), (s / 2 + dx - 8, 70)]))
-            paint(img, c, polygon(s, s, [(s / 2 + dx - 8, 38), (s / 2 + dx + 8, 38), (s / 2 + dx + 6, 66),
-                                         (s / 2 + dx, 59), (s / 2 + dx - 6, 66)]))
+        # Two ribbon tails hanging from behind the disc, notched at the ends.
+        for side, tone in ((-1, "#d8304a"), (1, "#b01e38")):
+            tail = [(36 - side * 2, 40), (36 + side * 12, 40), (36 + side * 22, 70), (36 + side * 15, 65),
+                    (36 + side * 9, 71)]
+            paint(img, INK, polygon(s, s, tail).filter(ImageFilter.MaxFilter(3)))
+            paint(img, tone, polygon(s, s, tail))
     disc_box = (8, 4, 64, 60)
     disc = ellipse(s, s, disc_box)
     paint(img, INK, ellipse(s, s, (6, 2, 66, 62)))

@@ -12,7 +12,9 @@ constexpr float kGlideDecay = 4.0f;   // fraction of speed lost per second, expo
 constexpr float kSpringRate = 12.0f;  // how fast an overscrolled edge comes back
 constexpr float kStopSpeed = 5.0f;    // points per second below which the glide stops
 constexpr float kOverscrollResistance = 0.5f;
-constexpr float kMaxMoveGap = 0.1f;  // a pause longer than this before lifting means no glide
+constexpr float kMaxMoveGap = 0.1f;
+constexpr float kDragHandOverDistance =
+    12.0f;  // points along the scroll direction  // a pause longer than this before lifting means no glide
 
 }  // namespace
 
@@ -138,6 +140,31 @@ void ScrollView::touchCancelled(Touch& touch) {
 }
 
 void ScrollView::dragReleased() {}
+
+bool ScrollView::wantsDragFromChild(const Touch& touch) const {
+    if (!isTouchEnabled() || !isEnabled()) return false;
+    return std::fabs(along(touch.location - touch.startLocation)) > kDragHandOverDistance;
+}
+
+void ScrollView::takeDragFromChild(Touch& touch) {
+    adoptStrayChildren();
+    dragging_ = true;
+    velocity_ = 0;
+    sinceLastMove_ = 0;
+    setHighlighted(true);
+    report(TouchEventType::Began);
+    // The child held the first few points of the drag; the content catches up with them now.
+    Touch sinceStart = touch;
+    sinceStart.previousLocation = touch.startLocation;
+    touchMoved(sinceStart);
+}
+
+void ScrollView::childDragEnded(Touch& touch, bool cancelled) {
+    if (cancelled)
+        touchCancelled(touch);
+    else
+        touchEnded(touch);
+}
 
 void ScrollView::update(float dt) {
     adoptStrayChildren();

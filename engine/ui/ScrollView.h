@@ -49,6 +49,14 @@ public:
     void update(float dt) override;
     void visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_t parentOpacity) override;
 
+    // A drag that began on a widget inside the view and became a scroll.
+    /// Whether the finger has moved far enough along the scroll direction to scroll.
+    bool wantsDragFromChild(const Touch& touch) const;
+    /// Takes the drag over (reports Began, then a move by the whole way since the start).
+    void takeDragFromChild(Touch& touch);
+    void childDragMoved(Touch& touch) { touchMoved(touch); }
+    void childDragEnded(Touch& touch, bool cancelled);
+
 protected:
     bool touchBegan(Touch& touch) override;
     void touchMoved(Touch& touch) override;

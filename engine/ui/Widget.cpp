@@ -1,12 +1,17 @@
 #include "engine/ui/Widget.h"
 
 #include "engine/core/Director.h"
+#include "engine/ui/ScrollView.h"
 
 namespace engine {
 
 RefPtr<Widget> Widget::create() {
     return createInitialised<Widget>();
 }
+
+// Out of line: the scroll view a drag went to is only declared in the header.
+Widget::Widget() = default;
+Widget::~Widget() = default;
 
 bool Widget::init() {
     listener_ = TouchListener::create();
@@ -18,14 +23,25 @@ bool Widget::init() {
     };
     listener_->onTouchMoved = [this](Touch& touch) {
         RefPtr<Widget> keep(this);
+        if (!dragTaker_) {
+            if (ScrollView* scroller = scrollerTakingOver(touch)) {
+                dragTaker_ = RefPtr<ScrollView>(scroller);
+                touchCancelled(touch);
+                dragTaker_->takeDragFromChild(touch);
+                return;
+            }
+        }
+        if (dragTaker_) return dragTaker_->childDragMoved(touch);
         touchMoved(touch);
     };
     listener_->onTouchEnded = [this](Touch& touch) {
         RefPtr<Widget> keep(this);
+        if (RefPtr<ScrollView> taker = std::move(dragTaker_)) return taker->childDragEnded(touch, false);
         touchEnded(touch);
     };
     listener_->onTouchCancelled = [this](Touch& touch) {
         RefPtr<Widget> keep(this);
+        if (RefPtr<ScrollView> taker = std::move(dragTaker_)) return taker->childDragEnded(touch, true);
         touchCancelled(touch);
     };
     return true;
@@ -41,6 +57,16 @@ void Widget::onEnter() {
     InputDispatcher& input = Director::shared().input();
     input.removeListener(listener_.get());
     input.addTouchListener(listener_, this);
+}
+
+ScrollView* Widget::scrollerTakingOver(const Touch& touch) const {
+    // Scroll views keep their own drags; nested scrolling is not handed around.
+    if (dynamic_cast<const ScrollView*>(this)) return nullptr;
+    for (Node* ancestor = parent(); ancestor; ancestor = ancestor->parent()) {
+        if (auto* scroller = dynamic_cast<ScrollView*>(ancestor))
+            return scroller->wantsDragFromChild(touch) ? scroller : nullptr;
+    }
+    return nullptr;
 }
 
 bool Widget::acceptsTouchAt(Vec2 worldPoint) const {

@@ -16,12 +16,18 @@ enum class TouchEventType { Began = 0, Moved = 1, Ended = 2, Canceled = 3 };
 /// visible and it is on screen) a touch that begins inside its content box — and inside
 /// every clipping ancestor — is claimed and, by default, swallowed. The callback then gets
 /// Began, any Moved, and Ended when the finger lifts inside the box or Canceled otherwise.
-/// Handlers may remove the widget.
+/// Inside a scroll view, a touch that drags along the view's direction turns into a scroll:
+/// the widget gets Canceled and the view takes the rest of the drag. Handlers may remove the
+/// widget.
+class ScrollView;
+
 class Widget : public Node {
 public:
     using TouchCallback = std::function<void(Node* sender, TouchEventType type)>;
 
     static RefPtr<Widget> create();
+    Widget();
+    ~Widget() override;
     bool init() override;
 
     void addTouchEventListener(TouchCallback callback) { touchCallback_ = std::move(callback); }
@@ -54,7 +60,11 @@ protected:
     void setHighlighted(bool highlighted);
 
 private:
+    /// The scroll view above that wants this drag now, if any.
+    ScrollView* scrollerTakingOver(const Touch& touch) const;
+
     RefPtr<TouchListener> listener_;
+    RefPtr<ScrollView> dragTaker_;  // set once a drag went over to a scroll view
     TouchCallback touchCallback_;
     bool touchEnabled_ = false;
     bool enabled_ = true;

@@ -140,6 +140,48 @@ TEST_F(Widgets, ScrollViewDragsClampsAndClipsTheTouchesOfItsContent) {
     EXPECT_EQ(view->scrollOffset().y, 0);
 }
 
+TEST_F(Widgets, ADragStartedOnAButtonInsideAScrollViewScrolls) {
+    RefPtr<ScrollView> view = ScrollView::create();
+    view->setContentSize({400, 400});
+    view->setInnerContainerSize({400, 1200});
+    view->setPosition(160, 440);  // shows screen y 440 … 840
+    std::vector<int> viewEvents;
+    view->addTouchEventListener(
+        [&](Node*, TouchEventType type) { viewEvents.push_back(static_cast<int>(type)); });
+    scene->addChild(view.get());
+    RefPtr<Button> button = Button::create("img/btn.png");
+    button->setPosition(200, 1000);  // inner y 1000 is screen y 640 while the top shows
+    std::vector<int> buttonEvents;
+    button->addTouchEventListener(
+        [&](Node*, TouchEventType type) { buttonEvents.push_back(static_cast<int>(type)); });
+    view->addContentChild(button.get());
+
+    struct Case {
+        const char* what;
+        float moveBy;  // along y, in one move
+        std::vector<int> button;
+        std::vector<int> view;
+        float scrolled;
+    };
+    const Case cases[] = {
+        {"a shaky tap stays with the button", 6, {0, 1, 2}, {}, 0},
+        {"a drag becomes a scroll", 60, {0, 3}, {0, 1, 2}, 60},
+    };
+    for (const Case& c : cases) {
+        view->jumpToTop();
+        buttonEvents.clear();
+        viewEvents.clear();
+        const float before = view->scrollOffset().y;
+        host->touchDown({360, 640});
+        host->touchMove({360, 640 + c.moveBy});
+        host->touchUp({360, 640 + c.moveBy});
+        EXPECT_EQ(buttonEvents, c.button) << c.what;
+        EXPECT_EQ(viewEvents, c.view) << c.what;
+        EXPECT_FLOAT_EQ(view->scrollOffset().y - before, c.scrolled) << c.what;
+        EXPECT_FALSE(button->isHighlighted()) << c.what;
+    }
+}
+
 TEST_F(Widgets, ListViewStacksItemsFromTheTopAndPageViewTurnsPages) {
     RefPtr<ListView> list = ListView::create();
     list->setContentSize({300, 200});

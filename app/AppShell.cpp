@@ -62,7 +62,12 @@ AppShell* AppShell::instance() {
 }
 
 engine::SurfaceAttributes AppShell::surfaceAttributes() const {
-    return {.redBits = 8, .greenBits = 8, .blueBits = 8, .alphaBits = 8, .depthBits = 24, .stencilBits = 8,
+    return {.redBits = 8,
+            .greenBits = 8,
+            .blueBits = 8,
+            .alphaBits = 8,
+            .depthBits = 24,
+            .stencilBits = 8,
             .multisamples = 0};
 }
 
@@ -73,15 +78,19 @@ ScreenFit AppShell::chooseScreenFit(int32_t width, int32_t height) {
     const float w = static_cast<float>(width);
     const float h = static_cast<float>(height);
     if (ratio <= 176) {
-        fit = {.designWidth = 800, .designHeight = 1280, .policy = engine::ResolutionPolicy::FixedHeight,
+        fit = {.designWidth = 800,
+               .designHeight = 1280,
+               .policy = engine::ResolutionPolicy::FixedHeight,
                .needRightUI = true};
         const float s = h / 1280.0f;
         fit.offX = std::max(0, static_cast<int32_t>((w - 720.0f * s) / s));
     } else if (ratio == 177) {
         fit = {.designWidth = 720, .designHeight = 1280, .policy = engine::ResolutionPolicy::ExactFit};
     } else {
-        fit = {.designWidth = 720, .designHeight = ratio <= 221 ? 1520 : 1600,
-               .policy = engine::ResolutionPolicy::FixedWidth, .needUpUI = true};
+        fit = {.designWidth = 720,
+               .designHeight = ratio <= 221 ? 1520 : 1600,
+               .policy = engine::ResolutionPolicy::FixedWidth,
+               .needUpUI = true};
         const float s = w / 720.0f;
         fit.offY = std::max(0, static_cast<int32_t>((h - 1280.0f * s) / s));
     }
@@ -164,7 +173,8 @@ void AppShell::didEnterBackground() {
 void AppShell::willEnterForeground() {
     if (uiData::timeBackGround > kHomeAdAwaySeconds && LayerMainUI::isIntoMainUI) {
         uiData::timeBackGround = 0;
-        if (ADsControl::getInstance()->enterForegroundCanShowAd() && TeskSDK::getRemoteConfigBoolean("homeads")) {
+        if (ADsControl::getInstance()->enterForegroundCanShowAd() &&
+            TeskSDK::getRemoteConfigBoolean("homeads")) {
             if (TeskSDK::hasFull("passlevel")) {
                 TeskSDK::closeBanner();
                 showHomeFullAdPreAni();

@@ -56,10 +56,9 @@ void LayerLogo::handOverToHome() {
 }
 
 void LayerLogo::DelayLoadLeaderBoard() {
-    runAction(engine::Sequence::create({engine::DelayTime::create(kLoginDelay),
-                                        engine::CallFunc::create([this] { loginLeader(); }),
-                                        engine::DelayTime::create(kScoreDelay),
-                                        engine::CallFunc::create([this] { loadLeaderScore(); })}));
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kLoginDelay), engine::CallFunc::create([this] { loginLeader(); }),
+         engine::DelayTime::create(kScoreDelay), engine::CallFunc::create([this] { loadLeaderScore(); })}));
 }
 
 void LayerLogo::loginLeader() {

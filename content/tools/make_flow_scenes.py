@@ -33,11 +33,11 @@ def font(size, color='#ffffff', outline=3):
 
 
 def background():
-    # Wide enough for the widest visible canvas (960) and tall enough for the tallest (1600);
-    # the gradient shows wherever the picture does not reach.
+    # The panel and the picture stay put while the UI shifts, so both cover every visible
+    # canvas: up to 960 wide (centred at 480 there) and 1600 tall.
     return {'type': 'panel', 'name': 'Panel_bg', 'size': [1000, 1700], 'fill': '#3b1b6e',
             'fillTop': '#0b0a2c', 'children': [
-                {'type': 'sprite', 'name': 'Sprite_bg', 'image': BG, 'position': [360, 800]}]}
+                {'type': 'sprite', 'name': 'Sprite_bg', 'image': BG, 'position': [480, 800], 'scale': 1.34}]}
 
 
 def top_band():

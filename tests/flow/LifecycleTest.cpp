@@ -86,9 +86,21 @@ TEST(Lifecycle, HomeAdOnReturnFollowsTimeAwayHomeScreenPacingAndSwitches) {
     const std::vector<std::string> none;
     const Case cases[] = {
         {"exactly 40 s", 40, true, false, true, true, none, false},
-        {"41 s, full ad ready", 41, true, false, true, true,
-         {"getRemoteConfigBoolean", "hasFull", "closeBanner", "trackEvent", "loadFullAd", "closeBanner"}, true},
-        {"41 s, no full ad", 41, true, false, true, false, {"getRemoteConfigBoolean", "hasFull", "showPromoteAd"},
+        {"41 s, full ad ready",
+         41,
+         true,
+         false,
+         true,
+         true,
+         {"getRemoteConfigBoolean", "hasFull", "closeBanner", "trackEvent", "loadFullAd", "closeBanner"},
+         true},
+        {"41 s, no full ad",
+         41,
+         true,
+         false,
+         true,
+         false,
+         {"getRemoteConfigBoolean", "hasFull", "showPromoteAd"},
          false},
         {"41 s, switch off", 41, true, false, false, true, {"getRemoteConfigBoolean"}, false},
         {"home never entered", 500, false, false, true, true, none, false},
@@ -116,7 +128,8 @@ TEST(Lifecycle, HomeAdOnReturnFollowsTimeAwayHomeScreenPacingAndSwitches) {
 
         EXPECT_EQ(game.sdkMethods(), c.calls);
         for (const SdkCall& track : (*game.sdk)->callsTo("trackEvent"))
-            EXPECT_EQ(track.arguments, (std::vector<SdkValue>{std::string("homeads"), std::string("default,default")}));
+            EXPECT_EQ(track.arguments,
+                      (std::vector<SdkValue>{std::string("homeads"), std::string("default,default")}));
         const bool conditionMet = c.away > 40 && c.homeEntered;
         EXPECT_EQ(uiData::timeBackGround, conditionMet ? 0 : c.away);
         EXPECT_EQ(ads.wentBackground, !conditionMet) << "marks stay set until a return meets the condition";

@@ -63,11 +63,13 @@ TEST(SceneFlow, TheLoadingScreenHandsOverOnIts180thFrameOnly) {
     EXPECT_TRUE(music[0].path.ends_with("sound/bgbird3.mp3")) << music[0].path;
     EXPECT_TRUE(music[0].loop);
     EXPECT_TRUE(game.audio->musicAudible());
-    EXPECT_EQ(game.audio->eventsOf(AudioCall::PreloadEffect).size(), MusicHelper::shared()->commonEffects().size());
+    EXPECT_EQ(game.audio->eventsOf(AudioCall::PreloadEffect).size(),
+              MusicHelper::shared()->commonEffects().size());
     const auto warmUps = game.audio->eventsOf(AudioCall::PlayEffect);
     ASSERT_EQ(warmUps.size(), 8u);
     for (int i = 0; i < 8; ++i) {
-        EXPECT_TRUE(warmUps[i].path.ends_with("sound/se00" + std::to_string(i + 1) + ".ogg")) << warmUps[i].path;
+        EXPECT_TRUE(warmUps[i].path.ends_with("sound/se00" + std::to_string(i + 1) + ".ogg"))
+            << warmUps[i].path;
         EXPECT_FALSE(warmUps[i].loop);
     }
     EXPECT_EQ(game.audio->audibleEffectPlays(), 0) << "the warm-up plays are silent";
@@ -148,10 +150,11 @@ TEST(SceneFlow, HomeScreenCopiesTheRemoteConfiguration) {
     };
     const Case cases[] = {
         {"no SDK", std::nullopt, 0, 0, 0, 0},
-        {"SDK answers", std::map<std::string, int>{{"start", 120}, {"step", 340}, {"end", 5600}, {"revive_bonus", 780}},
-         120, 340, 5600, 780},
-        {"one key unavailable", std::map<std::string, int>{{"start", 120}, {"step", 340}, {"revive_bonus", 780}}, 120,
-         340, 0, 780},
+        {"SDK answers",
+         std::map<std::string, int>{{"start", 120}, {"step", 340}, {"end", 5600}, {"revive_bonus", 780}}, 120,
+         340, 5600, 780},
+        {"one key unavailable",
+         std::map<std::string, int>{{"start", 120}, {"step", 340}, {"revive_bonus", 780}}, 120, 340, 0, 780},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,14 +17,22 @@ struct FitCase {
     ScreenFit fit;
 };
 
-constexpr ScreenFit exact() { return {}; }
+constexpr ScreenFit exact() {
+    return {};
+}
 constexpr ScreenFit tall(int designHeight, int offY) {
-    return {.designWidth = 720, .designHeight = designHeight, .policy = ResolutionPolicy::FixedWidth,
-            .needUpUI = true, .offY = offY};
+    return {.designWidth = 720,
+            .designHeight = designHeight,
+            .policy = ResolutionPolicy::FixedWidth,
+            .needUpUI = true,
+            .offY = offY};
 }
 constexpr ScreenFit wide(int offX) {
-    return {.designWidth = 800, .designHeight = 1280, .policy = ResolutionPolicy::FixedHeight,
-            .needRightUI = true, .offX = offX};
+    return {.designWidth = 800,
+            .designHeight = 1280,
+            .policy = ResolutionPolicy::FixedHeight,
+            .needRightUI = true,
+            .offX = offX};
 }
 
 const FitCase kCases[] = {
@@ -32,8 +40,7 @@ const FitCase kCases[] = {
     {1080, 1920, exact()},        // r = 177
     {1440, 2560, exact()},        // r = 177
     {1080, 1925, tall(1520, 3)},  // r = 178: the first tall ratio, 3.33 points truncated
-    {1080, 2160, tall(1520, 160)},
-    {1080, 2340, tall(1520, 280)},  // r = 216
+    {1080, 2160, tall(1520, 160)}, {1080, 2340, tall(1520, 280)},  // r = 216
     {1080, 2390, tall(1520, 313)},  // r = 221: the last 1520 ratio, 313.3 truncated
     {1080, 2400, tall(1600, 320)},  // r = 222: the first 1600 ratio
     {1440, 3200, tall(1600, 320)},  // r = 222 at another density

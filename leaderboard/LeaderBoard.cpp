@@ -5,6 +5,7 @@
 #include "app/sdk/TeskSDK.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "leaderboard/HttpFramePump.h"
 #include "leaderboard/LeaderBoardReply.h"
 #include "leaderboard/LeaderBoardSettings.h"
 
@@ -32,6 +33,7 @@ RequestIdentity currentIdentity() {
 
 void sendRequest(engine::HttpMethod method, std::string url, LeaderBoard::Handler handler) {
     engine::HttpClient& client = engine::HttpClient::shared();
+    dispatchHttpEachFrame();
     if (!fitsUrlLimit(url)) {
         // Cutting the URL would send a different request; failing keeps the caller's logic intact.
         engine::logFormat(engine::LogLevel::Warning, "main",

@@ -15,6 +15,12 @@ engine::RefPtr<engine::Scene> LayerWinEngine::createScene() {
     return scene;
 }
 
+LayerWinEngine::LayerWinEngine() {
+    commitWinSucces = false;
+    commitWinScore = uiData::curScore < uiData::highScore ? uiData::highScore : uiData::curScore;
+    commitScore(commitWinScore);
+}
+
 bool LayerWinEngine::init() {
     if (!PlaceholderDialog::init()) {
         return false;

@@ -1,0 +1,200 @@
+#include "leaderboard/LayerTopLine.h"
+
+#include "app/sdk/TeskSDK.h"
+#include "data/uiData.h"
+#include "data/uiRms.h"
+#include "engine/core/Actions.h"
+#include "engine/core/InstantActions.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/SceneLoader.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/WidgetText.h"
+#include "leaderboard/LayerUpdateName.h"
+#include "leaderboard/LeaderBoard.h"
+#include "leaderboard/LeaderBoardSession.h"
+#include "leaderboard/TopLineRows.h"
+#include "screens/LayerWinEngine.h"
+#include "screens/uiTools.h"
+
+int32_t LayerTopLine::theRst = tesk::kUnranked;
+bool LayerTopLine::isLoadingBoardSuccesed = false;
+bool LayerTopLine::isUpdateNameSuccesed = false;
+
+namespace {
+
+constexpr int kBannerPosition = 4;
+constexpr engine::Vec2 kNoticePosition{360, 1150};
+constexpr float kNoticeSeconds = 2;
+constexpr float kRowX = 330;
+constexpr float kFirstRowY = 2600;
+constexpr float kRowPitch = 85;
+
+void moveY(engine::Node* node, float dy) {
+    if (node) node->setPosition(node->position() + engine::Vec2{0, dy});
+}
+
+}  // namespace
+
+LayerTopLine::LayerTopLine() {
+    if (!LayerWinEngine::commitWinSucces) commitScore(LayerWinEngine::commitWinScore);
+}
+
+engine::RefPtr<LayerTopLine> LayerTopLine::create() {
+    return engine::createInitialised<LayerTopLine>();
+}
+
+bool LayerTopLine::init() {
+    if (!LayerBase::init() || !loadUiRoot(kSceneFile)) return false;
+    uiTools::playTimeLineAni(uiRoot, kSceneFile, true);
+    engine::Node* background = uiChild("Node_ui_bg");
+    engine::Node* top = uiChild("Node_ui_Top");
+    if (uiData::mobile_NeedUpUI || uiData::mobile_NeedRightUI) {
+        applySafeAreaShift(SafeAreaLayout::Dialog);
+        moveY(background, static_cast<float>(uiData::mobileOffY / 2));
+        moveY(top, static_cast<float>(uiData::mobileOffY / 4));
+    }
+    if (background) bindButton("Button_1", &LayerTopLine::menuCloseCallback, background);
+    if (isLoadingBoardSuccesed) {
+        isLoadingBoardSuccesed = false;
+        uiRms::writeRMS();
+    }
+    engine::Node* scrollView = uiChild("ScrollView_top");
+    if (auto* scroll = dynamic_cast<engine::Widget*>(scrollView)) {
+        scroll->addTouchEventListener(
+            [this](engine::Node* sender, touchType type) { scrollTopCallback(sender, type); });
+    }
+    meRow = uiChild("ProjectNode_Me");
+    if (meRow) {
+        if (uiData::mobile_NeedUpUI) moveY(meRow, -static_cast<float>(uiData::mobileOffY) * 3.0f / 16.0f);
+        meRow->setLocalZOrder(1);
+        bindButton("Button_0", &LayerTopLine::menuUpdatenameCallback, meRow);
+    }
+    fillOwnRow(true);
+    createRows(scrollView);
+    ShowBannerCallback();
+    scheduleUpdate();
+    loadLeaderScore();
+    return true;
+}
+
+void LayerTopLine::fillOwnRow(bool withFlag) {
+    if (!meRow) return;
+    engine::setNodeText(topline::rowChild(meRow, "Text_Name"), uiData::PlayerName);
+    if (withFlag) topline::setFlag(meRow, uiData::PlayerCountry);
+    engine::setNodeText(topline::rowChild(meRow, "AtlasLabel_top"), topline::ownRankText(theRst));
+    engine::setNodeText(topline::rowChild(meRow, "AtlasLabel_score"), topline::ownScoreText(uiData::dayHighScore));
+    if (auto* medal = dynamic_cast<engine::Sprite*>(topline::rowChild(meRow, "Sprite_top_pic"))) {
+        medal->setTexture(topline::ownMedalImage(theRst));
+    }
+}
+
+void LayerTopLine::createRows(engine::Node* scrollView) {
+    if (!scrollView) return;
+    for (int i = 0; i < kRowCount; ++i) {
+        engine::RefPtr<engine::Node> row = engine::SceneLoader::load(kRowFile);
+        if (!row) return;
+        row->setPosition({kRowX, kFirstRowY - kRowPitch * static_cast<float>(i)});
+        scrollView->addChild(row.get(), 0, i + 1);
+        rowNodes.push_back(row);
+        if (const char* medal = topline::listMedalImage(i)) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(topline::rowChild(row.get(), "Sprite_top_pic"))) {
+                sprite->setTexture(medal);
+            }
+        }
+        engine::setNodeText(topline::rowChild(row.get(), "AtlasLabel_top"), std::to_string(i + 1));
+        topline::fillListRow(row.get(), topline::rowAt(i));
+    }
+}
+
+void LayerTopLine::update(float) {
+    if (isUpdateNameSuccesed) applyRename();
+    if (isLoadingBoardSuccesed) applyDownload();
+}
+
+void LayerTopLine::applyRename() {
+    isUpdateNameSuccesed = false;
+    showNotice(kNameUpdatedNotice);
+    if (theRst >= 1 && theRst <= kRowCount) {
+        const auto index = static_cast<std::size_t>(theRst - 1);
+        std::vector<RankPlayer>& rows = uiData::getInstance()->rankPlayers;
+        if (index < rows.size()) rows[index].nick = uiData::PlayerName;
+        if (index < rowNodes.size()) {
+            engine::setNodeText(topline::rowChild(rowNodes[index].get(), "Text_Name"), uiData::PlayerName);
+        }
+    }
+    if (meRow) engine::setNodeText(topline::rowChild(meRow, "Text_Name"), uiData::PlayerName);
+    uiRms::writeRMS();
+}
+
+void LayerTopLine::applyDownload() {
+    isLoadingBoardSuccesed = false;
+    showNotice(kBoardUpdatedNotice);
+    fillOwnRow(false);
+    for (std::size_t i = 0; i < rowNodes.size(); ++i) {
+        topline::fillListRow(rowNodes[i].get(), topline::rowAt(static_cast<int>(i)));
+    }
+    uiRms::writeRMS();
+}
+
+void LayerTopLine::showNotice(const char* file) {
+    engine::RefPtr<engine::Node> notice = engine::SceneLoader::load(file);
+    if (!notice) return;
+    uiTools::playTimeLineAni(notice.get(), file, false);
+    notice->setPosition(kNoticePosition);
+    addChild(notice.get(), kZOrder);
+    notice->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kNoticeSeconds), engine::RemoveSelf::create()}));
+}
+
+void LayerTopLine::menuCloseCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+    if (type != touchType::Ended) return;
+    engine::RefPtr<LayerTopLine> keep(this);
+    if (parent()) removeFromParent(true);
+}
+
+void LayerTopLine::scrollTopCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+}
+
+void LayerTopLine::menuUpdatenameCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+    if (type == touchType::Ended) ShowUpdateNameLayer();
+}
+
+void LayerTopLine::ShowUpdateNameLayer() {
+    TeskSDK::closeBanner();
+    if (engine::RefPtr<LayerUpdateName> dialog = LayerUpdateName::create()) {
+        addChild(dialog.get(), LayerUpdateName::kZOrder);
+    }
+}
+
+void LayerTopLine::ShowBannerCallback() {
+    TeskSDK::closeBanner();
+    TeskSDK::showBanner(kBannerPosition);
+}
+
+void LayerTopLine::loadLeaderScore() {
+    isLoadingBoardSuccesed = false;
+    LeaderBoardSession::downloadWeek(&LayerTopLine::LoadLeaderScoreCallback);
+}
+
+void LayerTopLine::LoadLeaderScoreCallback(engine::HttpClient&, const engine::HttpResponse& response) {
+    if (LeaderBoardSession::applyRankingReply(response, tesk::NoScoreRule::KeepScores)) {
+        isLoadingBoardSuccesed = true;
+    }
+}
+
+void LayerTopLine::commitScore(int32_t score) {
+    LeaderBoardSession::submitWeekScore(score, &LayerTopLine::commitScoreCallback);
+}
+
+void LayerTopLine::commitScoreCallback(engine::HttpClient&, const engine::HttpResponse& response) {
+    LayerWinEngine::commitWinSucces = tesk::LeaderBoard::checkRegistOrCommitSuccess(&response);
+}
+
+void LayerTopLine::resetForTests() {
+    theRst = tesk::kUnranked;
+    isLoadingBoardSuccesed = false;
+    isUpdateNameSuccesed = false;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The weekly leaderboard dialog over the result screen: the player's own row above a scrolling
+// list of 31 ranked rows. It fills itself at once from memory, downloads the ranking anew each
+// time it opens and refreshes in its per-frame step when a download or a rename has succeeded.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/net/HttpClient.h"
+#include "screens/LayerBase.h"
+
+class LayerTopLine : public LayerBase {
+public:
+    static constexpr const char* kSceneFile = "Scene_Top_Line.csb";
+    static constexpr const char* kRowFile = "res/Node_Top_Item.csb";
+    static constexpr const char* kNameUpdatedNotice = "res/Node_Add_Success.csb";
+    static constexpr const char* kBoardUpdatedNotice = "res/Node_Add_GetSuccess.csb";
+    static constexpr int kRowCount = 31;
+    /// Over the result screen: z-order and tag.
+    static constexpr int kZOrder = 999;
+    static constexpr int kTag = 1007;
+
+    /// The player's weekly rank; 9999999 when unranked.
+    static int32_t theRst;
+    /// Set by this screen's download handler when a reply was accepted; cleared when used.
+    static bool isLoadingBoardSuccesed;
+    /// Set by the nickname dialog's rename handler on success; cleared when used.
+    static bool isUpdateNameSuccesed;
+
+    /// Resubmits the latest result-screen score when it is not confirmed yet.
+    LayerTopLine();
+    static engine::RefPtr<LayerTopLine> create();
+    /// Loads the scene, fills the own row and the 31 rows, shows the banner, starts the
+    /// per-frame step and the download. False (logged) when the scene file cannot be loaded.
+    bool init() override;
+    /// Picks up a successful rename, then an accepted download.
+    void update(float dt) override;
+
+    /// "Button_1": closes the dialog on ended.
+    void menuCloseCallback(engine::Node* sender, touchType type) override;
+    /// "ScrollView_top": the click sound when a touch begins.
+    void scrollTopCallback(engine::Node* sender, touchType type);
+    /// The own row's "Button_0": opens the nickname dialog on ended.
+    void menuUpdatenameCallback(engine::Node* sender, touchType type);
+    /// Hides the banner and opens the nickname dialog over this screen.
+    void ShowUpdateNameLayer();
+    /// Banner back at the bottom.
+    static void ShowBannerCallback();
+
+    /// The weekly download with this screen's handler, after clearing `isLoadingBoardSuccesed`.
+    static void loadLeaderScore();
+    /// Applies an accepted reply (an own score of -1 changes nothing) and sets
+    /// `isLoadingBoardSuccesed`.
+    static void LoadLeaderScoreCallback(engine::HttpClient& client, const engine::HttpResponse& response);
+    /// The weekly submission with this screen's handler.
+    static void commitScore(int32_t score);
+    /// Sets the result screen's confirmation flag from the reply test.
+    static void commitScoreCallback(engine::HttpClient& client, const engine::HttpResponse& response);
+
+    /// Test-only: the class-wide values back to their start values.
+    static void resetForTests();
+
+    /// The player's own row, "ProjectNode_Me".
+    engine::Node* meRow = nullptr;
+    /// The 31 rows in rank order (row i has tag i + 1).
+    std::vector<engine::RefPtr<engine::Node>> rowNodes;
+
+private:
+    void fillOwnRow(bool withFlag);
+    void createRows(engine::Node* scrollView);
+    void showNotice(const char* file);
+    void applyRename();
+    void applyDownload();
+};

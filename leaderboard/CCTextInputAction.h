@@ -43,7 +43,8 @@ public:
     /// each first byte (0xFC.. 6, 0xF8.. 5, 0xF0.. 4, 0xE0.. 3, 0xC0.. 2, else 1), stays within
     /// `budget` bytes; a character cut off by the end of the text keeps the bytes that remain but
     /// costs its full count. Returns the length of `out`.
-    static std::size_t utf8_to_charset(std::string_view text, std::vector<std::string>& out, std::size_t budget);
+    static std::size_t utf8_to_charset(std::string_view text, std::vector<std::string>& out,
+                                       std::size_t budget);
     /// The accepted characters of `utf8_to_charset`, joined.
     static std::string cutToBudget(std::string_view text, std::size_t budget);
 

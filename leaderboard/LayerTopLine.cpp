@@ -82,7 +82,8 @@ void LayerTopLine::fillOwnRow(bool withFlag) {
     engine::setNodeText(topline::rowChild(meRow, "Text_Name"), uiData::PlayerName);
     if (withFlag) topline::setFlag(meRow, uiData::PlayerCountry);
     engine::setNodeText(topline::rowChild(meRow, "AtlasLabel_top"), topline::ownRankText(theRst));
-    engine::setNodeText(topline::rowChild(meRow, "AtlasLabel_score"), topline::ownScoreText(uiData::dayHighScore));
+    engine::setNodeText(topline::rowChild(meRow, "AtlasLabel_score"),
+                        topline::ownScoreText(uiData::dayHighScore));
     if (auto* medal = dynamic_cast<engine::Sprite*>(topline::rowChild(meRow, "Sprite_top_pic"))) {
         medal->setTexture(topline::ownMedalImage(theRst));
     }
@@ -97,7 +98,8 @@ void LayerTopLine::createRows(engine::Node* scrollView) {
         scrollView->addChild(row.get(), 0, i + 1);
         rowNodes.push_back(row);
         if (const char* medal = topline::listMedalImage(i)) {
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(topline::rowChild(row.get(), "Sprite_top_pic"))) {
+            if (auto* sprite =
+                    dynamic_cast<engine::Sprite*>(topline::rowChild(row.get(), "Sprite_top_pic"))) {
                 sprite->setTexture(medal);
             }
         }
@@ -142,8 +144,8 @@ void LayerTopLine::showNotice(const char* file) {
     uiTools::playTimeLineAni(notice.get(), file, false);
     notice->setPosition(kNoticePosition);
     addChild(notice.get(), kZOrder);
-    notice->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(kNoticeSeconds), engine::RemoveSelf::create()}));
+    notice->runAction(
+        engine::Sequence::create({engine::DelayTime::create(kNoticeSeconds), engine::RemoveSelf::create()}));
 }
 
 void LayerTopLine::menuCloseCallback(engine::Node*, touchType type) {

@@ -71,7 +71,9 @@ void LayerUpdateName::textfieldCallback(engine::Node*, engine::TextFieldEvent ev
             removeCharsFromString(editName, "#");
             input_->setString(editName);
             break;
-        case engine::TextFieldEvent::DeleteBackward: CCTextInputAction::isInsertIME = true; break;
+        case engine::TextFieldEvent::DeleteBackward:
+            CCTextInputAction::isInsertIME = true;
+            break;
     }
 }
 

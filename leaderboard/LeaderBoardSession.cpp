@@ -53,7 +53,8 @@ void LeaderBoardSession::downloadWeek(engine::HttpHandler handler) {
                                            tesk::TypeWeek, currentWeekKey(), std::move(handler));
 }
 
-bool LeaderBoardSession::applyRankingReply(const engine::HttpResponse& response, tesk::NoScoreRule noScoreRule) {
+bool LeaderBoardSession::applyRankingReply(const engine::HttpResponse& response,
+                                           tesk::NoScoreRule noScoreRule) {
     const std::optional<tesk::RankingReply> reply = tesk::readRankingReply(response.succeeded, response.body);
     if (!reply) return false;
     int32_t* modeBest = currentModeBest();
@@ -73,8 +74,8 @@ bool LeaderBoardSession::applyRankingReply(const engine::HttpResponse& response,
 }
 
 void LeaderBoardSession::submitWeekScore(int32_t score, engine::HttpHandler handler) {
-    tesk::LeaderBoard::commitLeaderBoardData(score, tesk::LeaderBoard::getTag(), tesk::TypeWeek, currentWeekKey(),
-                                             playerInfo(), std::move(handler));
+    tesk::LeaderBoard::commitLeaderBoardData(score, tesk::LeaderBoard::getTag(), tesk::TypeWeek,
+                                             currentWeekKey(), playerInfo(), std::move(handler));
 }
 
 void LeaderBoardSession::signInCallback(engine::HttpClient&, const engine::HttpResponse& response) {

@@ -57,7 +57,8 @@ std::optional<std::string> flagImageFor(std::string_view country) {
 
 RankPlayer rowAt(int index) {
     const std::vector<RankPlayer>& rows = uiData::getInstance()->rankPlayers;
-    if (index >= 0 && static_cast<std::size_t>(index) < rows.size()) return rows[static_cast<std::size_t>(index)];
+    if (index >= 0 && static_cast<std::size_t>(index) < rows.size())
+        return rows[static_cast<std::size_t>(index)];
     return RankPlayer{.uid = "", .nick = kBlankName, .country = "US", .score = 0};
 }
 

@@ -27,10 +27,12 @@ bool LayerWinEngine::init() {
     }
     // The best score reached in this game is kept on the device.
     uiRms::writeRMS();
-    setLines({LayerMain::isBreakingNewTop ? "New best!" : "Game over", "Score " + std::to_string(uiData::curScore),
-              "Best " + std::to_string(uiData::highScore)});
+    setLines({LayerMain::isBreakingNewTop ? "New best!" : "Game over",
+              "Score " + std::to_string(uiData::curScore), "Best " + std::to_string(uiData::highScore)});
     addButton({"Next game", [this] { nextGame(); }});
     return true;
 }
 
-void LayerWinEngine::nextGame() { engine::Director::shared().replaceScene(LayerMain::createScene()); }
+void LayerWinEngine::nextGame() {
+    engine::Director::shared().replaceScene(LayerMain::createScene());
+}

@@ -1,0 +1,138 @@
+#!/usr/bin/python3
+"""Makes the leaderboard dialog, its row, the nickname dialog, the two notices and the flags.
+
+Run from anywhere: /usr/bin/python3 content/tools/make_leaderboard_scenes.py
+Scene files go to content/res/ (the game names the row and the notices "res/...", which the content
+root resolves there directly); the neutral flag for unknown countries to content/res/flag/.
+"""
+import json
+import os
+
+from PIL import Image, ImageDraw
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), '..', 'res'))
+BOLD = 'res/fonts/DejaVuSans-Bold.ttf'
+INK = '#1a0f3c'
+GOLD = '#ffd75a'
+FIELD_INK = '#2a1f5c'
+# Names of up to 18 bytes: every default name (Player + six digits, 12 bytes) and six
+# three-byte characters fit, and the server's 29-byte limit is never reached.
+NAME_BUDGET = 18
+
+
+def font(size, color='#ffffff', outline=2):
+    return {'file': BOLD, 'size': size, 'color': color, 'outlineSize': outline, 'outlineColor': INK}
+
+
+def write_scene(name, root, timeline=None):
+    scene = {'format': 'shardline-scene', 'version': 1, 'root': root}
+    if timeline:
+        scene['timeline'] = timeline
+    path = os.path.join(ROOT, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w', encoding='utf-8') as out:
+        json.dump(scene, out, indent=1, ensure_ascii=False)
+        out.write('\n')
+
+
+def cover():
+    return {'type': 'panel', 'name': 'Panel_bg', 'position': [-40, -160], 'size': [800, 1600],
+            'fill': '#05040f', 'fillAlpha': 170}
+
+
+def row_children(own):
+    """The widgets of a ranking row, laid out around the row's centre."""
+    children = [
+        {'type': 'imageView', 'name': 'Image_row_bg',
+         'image': 'res/ui_top/row_self.png' if own else 'res/ui_top/row_bg.png',
+         'size': [600, 82], 'slice': [26, 26, 26, 30]},
+        {'type': 'sprite', 'name': 'Sprite_top_pic', 'image': 'res/ui_top/top_1.png',
+         'position': [-248, 2], 'scale': 0.85},
+        {'type': 'numberLabel', 'name': 'AtlasLabel_top', 'atlas': 'res/numbers/num_rank.png',
+         'glyphSize': [22, 30], 'startChar': '.', 'text': '1', 'position': [-248, 2], 'z': 1},
+        {'type': 'sprite', 'name': 'Sprite_flag_pic', 'image': 'flag/unknown@2x.png',
+         'position': [-176, 2]},
+        {'type': 'text', 'name': 'Text_Name', 'text': ' ', 'anchor': [0, 0.5], 'position': [-140, 2],
+         'size': [180 if own else 250, 40], 'align': 'left',
+         'font': font(28, INK, 0) if own else font(28)},
+        {'type': 'numberLabel', 'name': 'AtlasLabel_score', 'atlas': 'res/numbers/num_small.png',
+         'glyphSize': [26, 34], 'startChar': '.', 'text': '.', 'anchor': [1, 0.5],
+         'position': [200 if own else 275, 2]},
+    ]
+    if own:
+        children.append({'type': 'button', 'name': 'Button_0', 'normal': 'res/ui_top/btn_edit.png',
+                         'position': [250, 4], 'scale': 0.8})
+    return children
+
+
+def top_line():
+    write_scene('Node_Top_Item.csb', {'type': 'node', 'name': 'Node_Top_Item', 'children': row_children(False)})
+    rows = 31
+    inner_height = 2650
+    root = {'type': 'node', 'name': 'Scene_Top_Line', 'size': [720, 1280], 'children': [
+        cover(),
+        {'type': 'node', 'name': 'Node_ui_bg', 'children': [
+            {'type': 'imageView', 'name': 'Image_panel', 'image': 'res/ui_top/panel.png', 'position': [360, 640]},
+            {'type': 'button', 'name': 'Button_1', 'normal': 'res/ui_dialog/btn_close.png', 'position': [650, 1130]},
+        ]},
+        {'type': 'node', 'name': 'Node_ui_Top', 'children': [
+            {'type': 'sprite', 'name': 'Sprite_title', 'image': 'res/ui_top/title_leaderboard.png',
+             'position': [360, 1098]},
+        ]},
+        {'type': 'node', 'name': 'ProjectNode_Me', 'position': [360, 990], 'children': row_children(True)},
+        {'type': 'scrollView', 'name': 'ScrollView_top', 'position': [30, 140], 'size': [660, 790],
+         'innerSize': [660, inner_height]},
+    ]}
+    assert inner_height >= 2600 - 85 * (rows - 1) + 50
+    timeline = {'lastFrame': 120, 'tracks': [
+        {'target': 'Node_ui_Top/Sprite_title', 'property': 'scale', 'keys': [
+            {'frame': 0, 'value': [1, 1], 'ease': 'quadInOut'},
+            {'frame': 60, 'value': [1.04, 1.04], 'ease': 'quadInOut'},
+            {'frame': 120, 'value': [1, 1]}]},
+    ]}
+    write_scene('Scene_Top_Line.csb', root, timeline)
+
+
+def notice(name, image):
+    timeline = {'lastFrame': 30, 'tracks': [
+        {'target': 'Sprite_notice', 'property': 'opacity', 'keys': [
+            {'frame': 0, 'value': 0, 'ease': 'quadOut'}, {'frame': 12, 'value': 255}]},
+        {'target': 'Sprite_notice', 'property': 'position', 'keys': [
+            {'frame': 0, 'value': [0, -30], 'ease': 'quadOut'}, {'frame': 18, 'value': [0, 0]}]},
+    ]}
+    write_scene(name, {'type': 'node', 'name': name[:-4], 'children': [
+        {'type': 'sprite', 'name': 'Sprite_notice', 'image': image}]}, timeline)
+
+
+def update_name():
+    root = {'type': 'node', 'name': 'Scene_UpdateName', 'size': [720, 1280], 'children': [
+        cover(),
+        {'type': 'imageView', 'name': 'Image_panel', 'image': 'res/ui_dialog/panel_small.png', 'position': [360, 640]},
+        {'type': 'text', 'name': 'Text_title', 'text': 'Your name', 'position': [360, 798], 'font': font(40, GOLD, 4)},
+        {'type': 'imageView', 'name': 'Image_field', 'image': 'res/ui_name/field_bg.png', 'position': [360, 668]},
+        {'type': 'textField', 'name': 'TextField_name', 'position': [360, 668], 'size': [440, 60],
+         'placeholder': 'Tap to type', 'placeholderColor': '#8a84a8', 'font': font(30, FIELD_INK, 0),
+         'maxLength': NAME_BUDGET, 'maxLengthEnabled': True},
+        {'type': 'button', 'name': 'Button_0', 'normal': 'res/ui_dialog/btn_cancel.png', 'position': [225, 520]},
+        {'type': 'button', 'name': 'Button_1', 'normal': 'res/ui_dialog/btn_ok.png', 'position': [495, 520]},
+    ]}
+    write_scene('Scene_UpdateName_Theme_0.csb', root)
+
+
+def unknown_flag():
+    """The row file's own flag, kept where a country has no flag image (the art kit has the rest)."""
+    image = Image.new('RGBA', (48, 32), '#79819a')
+    d = ImageDraw.Draw(image)
+    d.rectangle([0, 0, 47, 31], outline=INK)
+    d.line([16, 10, 32, 22], fill='#c4c8dc', width=3)
+    d.line([16, 22, 32, 10], fill='#c4c8dc', width=3)
+    os.makedirs(os.path.join(ROOT, 'flag'), exist_ok=True)
+    image.save(os.path.join(ROOT, 'flag', 'unknown@2x.png'))
+
+
+if __name__ == '__main__':
+    top_line()
+    notice('Node_Add_Success.csb', 'res/ui_top/notice_name_updated.png')
+    notice('Node_Add_GetSuccess.csb', 'res/ui_top/notice_board_updated.png')
+    update_name()
+    unknown_flag()

@@ -1,0 +1,146 @@
+// The leaderboard in the game against the reference server on a loopback port: sign-in at start,
+// a finished game's submission, the ranking with the own row, and a rename with multi-byte
+// characters that shows once the server has accepted it.
+
+#include <gtest/gtest.h>
+
+#include "data/RecordStore.h"
+#include "data/uiData.h"
+#include "data/uiRms.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/WidgetText.h"
+#include "leaderboard/LayerTopLine.h"
+#include "leaderboard/LayerUpdateName.h"
+#include "leaderboard/LeaderBoardSession.h"
+#include "screens/LayerWinEngine.h"
+#include "server/StoreFactory.h"
+#include "tests/lbscreens/LbStage.h"
+#include "tests/server/GameClient.h"
+#include "tests/server/ServerHarness.h"
+
+namespace {
+
+std::string textOf(engine::Node* row, const char* child) {
+    engine::Node* node = row ? row->getChildByName(child) : nullptr;
+    return engine::nodeText(node).value_or("<missing>");
+}
+
+class LeaderBoardEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lbserver::ServerSettings settings;
+        settings.databasePath = (dir_.path() / "leaderboard.sqlite3").string();
+        settings.threads = 4;
+        server_ = lbtest::InProcessServer::start(lbserver::openStore(settings), {});
+        ASSERT_TRUE(server_) << "the reference server did not start";
+        client_ = std::make_unique<lbtest::GameClient>(server_->port());
+        lb_ = std::make_unique<LbStage>("http://127.0.0.1:" + std::to_string(server_->port()));
+        week_ = LeaderBoardSession::currentWeekKey();
+    }
+
+    void TearDown() override {
+        lb_.reset();
+        client_.reset();
+        server_.reset();
+    }
+
+    lbtest::TempDir dir_;
+    std::unique_ptr<lbtest::InProcessServer> server_;
+    std::unique_ptr<lbtest::GameClient> client_;
+    std::unique_ptr<LbStage> lb_;
+    std::string week_;
+};
+
+TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
+    // Three other players this week.
+    ASSERT_TRUE(client_->submit("other-a", 3000, week_, "Alma", "FR").succeeded());
+    ASSERT_TRUE(client_->submit("other-b", 1000, week_, "Bo", "JP").succeeded());
+    ASSERT_TRUE(client_->submit("other-c", 800, week_, "Cleo", "US").succeeded());
+
+    // First start: an identity is drawn and saved before the registration goes out.
+    uiData::playerID = 0;
+    uiData::isHaveOnLineRMS = false;
+    uiData::highScore = 1200;
+    LeaderBoardSession::signIn(&LeaderBoardSession::signInCallback);
+    LeaderBoardSession::downloadWeek(&LeaderBoardSession::startupDownloadCallback);
+    ASSERT_GE(uiData::playerID, 0);
+    ASSERT_LE(uiData::playerID, 999998);
+    const std::string defaultName = "Player" + std::to_string(uiData::playerID);
+    EXPECT_EQ(uiData::PlayerName, defaultName);
+    EXPECT_TRUE(RecordStore::isExis(uiRms::kMusicRecord)) << "saved before the reply";
+    ASSERT_TRUE(lb_->stepUntilIdle());
+    EXPECT_EQ(uiData::PlayerCountry, "DE");
+    ASSERT_EQ(uiData::getInstance()->rankPlayers.size(), 3u);
+    EXPECT_EQ(uiData::getInstance()->rankPlayers[0].nick, "Alma");
+    EXPECT_EQ(uiData::getInstance()->rankPlayers[0].country, "FR");
+    EXPECT_EQ(uiData::highScore, 1200) << "no score this week on a first start keeps the local best";
+    EXPECT_EQ(LayerTopLine::theRst, 9999999);
+
+    // A finished game of 1500 submits 1500 (the larger of score and best).
+    uiData::curScore = 1500;
+    auto result = engine::createInitialised<LayerWinEngine>();
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(LayerWinEngine::commitWinSucces);
+    EXPECT_EQ(LayerWinEngine::commitWinScore, 1500);
+    ASSERT_TRUE(lb_->stepUntilIdle());
+    EXPECT_TRUE(LayerWinEngine::commitWinSucces);
+    std::optional<lbtest::Ranking> onServer = client_->ranking(lb_->sdk().deviceId, week_);
+    ASSERT_TRUE(onServer);
+    EXPECT_EQ(onServer->rank, 2);
+    EXPECT_EQ(onServer->best, 1500);
+
+    // The leaderboard dialog downloads again and shows the own row.
+    lb_->stage().scene()->addChild(result.get());
+    auto board = LayerTopLine::create();
+    ASSERT_TRUE(board);
+    result->addChild(board.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
+    ASSERT_TRUE(lb_->stepUntilIdle());
+    lb_->stage().stepSeconds(0.5f);
+    EXPECT_EQ(LayerTopLine::theRst, 2);
+    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "2");
+    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_score"), "01500");
+    EXPECT_EQ(textOf(board->meRow, "Text_Name"), defaultName);
+    ASSERT_EQ(board->rowNodes.size(), 31u);
+    EXPECT_EQ(textOf(board->rowNodes[0].get(), "Text_Name"), "Alma");
+    EXPECT_EQ(textOf(board->rowNodes[0].get(), "AtlasLabel_score"), "3000");
+    EXPECT_EQ(textOf(board->rowNodes[1].get(), "Text_Name"), defaultName);
+    EXPECT_EQ(textOf(board->rowNodes[4].get(), "AtlasLabel_score"), ".");
+    lb_->screenshot("leaderboard_from_server.png");
+
+    // Rename through the dialog: tap the pencil, tap the field, type, close the keyboard.
+    lb_->stage().host().tap({610, 994});
+    lb_->stage().stepSeconds(0.8f);
+    LayerUpdateName* dialog = nullptr;
+    for (const engine::RefPtr<engine::Node>& child : board->children()) {
+        if (auto* d = dynamic_cast<LayerUpdateName*>(child.get())) dialog = d;
+    }
+    ASSERT_NE(dialog, nullptr) << "the pencil opens the nickname dialog";
+    lb_->stage().host().tap({360, 668});
+    dialog->nameField->setString("");
+    lb_->stage().host().typeText("Zo\xC3\xAB#\xE2\x98\x85\xCE\xA9\xCE\xBB");
+    lb_->stage().host().tap({360, 900});
+    const std::string typed = "Zo\xC3\xAB\xE2\x98\x85\xCE\xA9\xCE\xBB";
+    EXPECT_EQ(CCTextInputAction::getString(), typed) << "'#' is dropped";
+    lb_->stage().stepSeconds(0.7f);
+    lb_->screenshot("nickname_multibyte.png");
+
+    lb_->stage().host().tap({495, 520});
+    EXPECT_EQ(uiData::PlayerName, defaultName) << "the name changes only when the server accepts it";
+    ASSERT_TRUE(lb_->stepUntilIdle());
+    lb_->stage().host().step(2);
+    EXPECT_EQ(uiData::PlayerName, typed);
+    EXPECT_TRUE(uiData::ishasCommitPlayerName);
+    EXPECT_EQ(textOf(board->meRow, "Text_Name"), typed);
+    EXPECT_EQ(textOf(board->rowNodes[1].get(), "Text_Name"), typed);
+    EXPECT_EQ(uiData::getInstance()->rankPlayers[1].nick, typed);
+    lb_->stage().stepSeconds(0.4f);
+    lb_->screenshot("leaderboard_after_rename.png");
+
+    onServer = client_->ranking("other-a", week_);
+    ASSERT_TRUE(onServer);
+    ASSERT_GE(onServer->rows.size(), 2u);
+    EXPECT_EQ(onServer->rows[1].nick, typed);
+    EXPECT_EQ(onServer->rows[1].other, "DE");
+}
+
+}  // namespace

@@ -15,8 +15,21 @@ constexpr float kFarAway = 1e6f;  // points
 
 }  // namespace
 
+namespace {
+
+std::map<std::string, ParticleDescription, std::less<>>& particleCache() {
+    static std::map<std::string, ParticleDescription, std::less<>> parsed;
+    return parsed;
+}
+
+}  // namespace
+
+void clearParticleCache() {
+    particleCache().clear();
+}
+
 const ParticleDescription* particleDescriptionFor(std::string_view file) {
-    static std::map<std::string, ParticleDescription, std::less<>> cache;
+    auto& cache = particleCache();
     const std::string path = FileUtils::shared().fullPathFor(file);
     if (path.empty()) {
         logFormat(LogLevel::Error, "engine", "particle file \"%.*s\": not found",

@@ -44,4 +44,7 @@ private:
 /// when it is missing or malformed.
 const ParticleDescription* particleDescriptionFor(std::string_view file);
 
+/// Forgets the parsed particle files (SceneLoader::clearCache does this too).
+void clearParticleCache();
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/SceneParser.h"
 #include "engine/ui/SceneReferences.h"
 
@@ -127,7 +128,9 @@ RefPtr<Timeline> SceneLoader::loadTimeline(std::string_view file) {
 }
 
 void SceneLoader::clearCache() {
+    referencesFound().clear();
     cache().clear();
+    clearParticleCache();
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ public:
     static RefPtr<Timeline> loadTimeline(std::string_view file);
     /// The parsed description (cached); null when the file cannot be loaded.
     static SharedSceneDescription describe(std::string_view file);
-    /// Forgets every parsed file (content changed on disk, tests).
+    /// Forgets every parsed scene and particle file (content changed on disk, tests).
     static void clearCache();
 };
 

@@ -186,6 +186,25 @@ TEST_F(Loader, BuildsTheTreeWithWidgetsAndEmbeddedFiles) {
     EXPECT_NE(SceneLoader::load("Scene_Test.csb"), root);
 }
 
+TEST_F(Loader, AfterTheCacheIsClearedFilesAreCheckedAgain) {
+    writeImage("img/gone.png", 4, 4);
+    writeFile("Scene_Gone.csb", sceneText(R"({"type": "sprite", "image": "img/gone.png"})"));
+    ASSERT_TRUE(SceneLoader::load("Scene_Gone.csb"));
+    ASSERT_TRUE(ParticleEmitter::create("spark.json", 1));
+    std::filesystem::remove(std::filesystem::path(contentRoot()) / "img/gone.png");
+    writeFile("spark.json", R"({"format": "shardline-particles", "version": 1, "texture": "img/a.png"})");
+    SceneLoader::clearCache();
+    TextureCache::shared().clear();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        errors.clear();
+        EXPECT_FALSE(SceneLoader::load("Scene_Gone.csb"));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("img/gone.png\", which is missing"), std::string::npos) << errors[0];
+    }
+    // Particle files are parsed afresh too: this one has lost its duration.
+    EXPECT_FALSE(ParticleEmitter::create("spark.json", 1));
+}
+
 TEST_F(Loader, LoadsThroughAContentRootGivenRelativeToTheWorkingDirectory) {
     writeFile("res/Scene_Rel.csb",
               sceneText(R"({"type": "particle", "name": "P", "file": "spark.json"})", R"({"lastFrame": 1})"));

@@ -146,10 +146,6 @@ def glow(img, m, radius, color, strength=1.0):
     return paint(img, color, halo)
 
 
-def drop_shadow(img, m, dy, radius, alpha=120, color="#05030f"):
-    return paint(img, with_alpha(color, alpha), blur(shift(m, 0, dy), radius))
-
-
 def text_mask(w, h, text, fnt, centre, stroke=0, anchor="mm"):
     """The glyph mask of text centred (by default) on centre, grown by stroke pixels."""
     big = Image.new("L", (w * SS, h * SS), 0)
@@ -159,29 +155,5 @@ def text_mask(w, h, text, fnt, centre, stroke=0, anchor="mm"):
     return big.resize((w, h), Image.BOX)
 
 
-def text_size(text, fnt, stroke=0):
-    left, top, right, bottom = fnt.getbbox(text, anchor="ls", stroke_width=stroke)
-    return right - left, bottom - top
-
-
-def outlined_text(img, text, fnt, centre, fill, outline="#1a0f3c", stroke=3, shadow=3,
-                  glow_color=None, glow_radius=6):
-    """Bold lettering: optional glow, drop shadow, thick outline, then a flat or gradient fill."""
-    w, h = img.size
-    body = text_mask(w, h, text, fnt, centre)
-    rim = text_mask(w, h, text, fnt, centre, stroke)
-    if glow_color:
-        glow(img, rim, glow_radius, glow_color, 1.6)
-    if shadow:
-        paint(img, with_alpha(outline, 200), shift(rim, 0, shadow))
-    paint(img, outline, rim)
-    paint(img, fill, body)
-    return body
-
-
 def new(w, h, color=(0, 0, 0, 0)):
     return Image.new("RGBA", (w, h), rgba(color))
-
-
-def opaque_bbox(img):
-    return img.getchannel("A").getbbox()

@@ -44,8 +44,3 @@ def atlas(name):
         paint(img, outline, rim)
         paint(img, fill, body)
     return img
-
-
-def glyph_table():
-    """(file, glyph w, glyph h, start char) per atlas, for the style guide."""
-    return [(f"res/numbers/{name}.png", v[0], v[1], v[6]) for name, v in ATLASES.items()]

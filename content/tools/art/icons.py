@@ -1,7 +1,7 @@
 """Pictograms as masks: icon(name, w, h, cx, cy, u) draws one centred on (cx, cy), about 2u across."""
 import math
 
-from artlib import mask, rrect, union, subtract, intersect, ellipse, polygon
+from artlib import ellipse, mask, polygon, rrect, subtract, union
 
 
 def _bar(d, s, x0, y0, x1, y1, width):

@@ -98,14 +98,16 @@ def images():
         (RES + "ui_rate/star_off.png", (104, 104), lambda: w.star_rating(False)),
         (RES + "ui_rate/title_rate_us.png", (420, 102), lambda: scenery.heading("Rate us", 420)),
         (RES + "ui_rate/thank_you.png", (560, 150), scenery.thank_you),
+        (RES + "ui_rate/prompt.png", (560, 130), scenery.rate_prompt),
+        (RES + "ui_rate/btn_rate_now.png", _pill(340), lambda: w.pill_button("orange", "RATE", "star", 340)),
     ]
     top = RES + "ui_top/"
-    table += [(f"{top}top_{rank}.png", (72, 72), lambda r=rank: w.medal(r)) for rank in range(1, 5)]
+    table += [(f"{top}top_{rank}.png", (104, 64), lambda r=rank: w.medal(r)) for rank in range(1, 5)]
     table += [
         (top + "panel.png", (660, 1040), lambda: w.panel(660, 1040)),
         (top + "title_leaderboard.png", (560, 102), lambda: scenery.heading("LEADERBOARD", 560)),
-        (top + "row_bg.png", (620, 96), w.list_row),
-        (top + "row_self.png", (620, 96), lambda: w.list_row(True)),
+        (top + "row_bg.png", (620, 80), w.list_row),
+        (top + "row_self.png", (620, 80), lambda: w.list_row(True)),
         (top + "btn_edit.png", _round(72), lambda: w.round_button("blue", "pencil", 72)),
         (top + "notice_name_updated.png", (480, 88), lambda: scenery.toast("Name updated!")),
         (top + "notice_board_updated.png", (480, 88), lambda: scenery.toast("Leaderboard updated!")),

@@ -89,23 +89,38 @@ def result():
 def leaderboard():
     kids = [BG, COVER, sprite("res/ui_top/panel.png", 360, 640), sprite("res/ui_top/title_leaderboard.png", 360, 1096),
             button("res/ui_dialog/btn_close.png", 652, 1136)]
-    rows = [("US", "Nova"), ("JP", "Kumo"), ("DE", "Lena"), ("BR", "Tiago"), ("GB", "You"), ("FR", "Manon"),
-            ("KR", "Jisoo"), ("CA", "Owen")]
+    rows = [("US", "Nova"), ("JP", "Kumo"), ("DE", "Lena"), ("BR", "Tiago"), ("IN", "Asha"), ("FR", "Manon"),
+            ("KR", "Jisoo"), ("CA", "Owen"), ("MX", "Sofia")]
     for i, (flag, name) in enumerate(rows):
-        y, own = 980 - i * 104, name == "You"
-        kids += [sprite("res/ui_top/row_self.png" if own else "res/ui_top/row_bg.png", 360, y),
-                 sprite("res/ui_top/top_%d.png" % min(i + 1, 4), 104, y)]
-        if i >= 3:
-            kids.append(number("num_rank.png", [22, 30], str(i + 1), 104, y + 4))
-        kids += [sprite("flag/%s@2x.png" % flag, 172, y),
-                 {"type": "text", "text": name, "anchor": [0, 0.5], "position": [210, y],
-                  "font": dict(FONT, color="#2a1f5c" if own else "#ffffff", outlineSize=0 if own else 2)},
+        y = 990 - i * 85
+        band = 1 if i < 5 else 2
+        kids += [sprite("res/ui_top/row_bg.png", 360, y), sprite(f"res/ui_top/top_{band}.png", 104, y),
+                 number("num_rank.png", [22, 30], str(i + 1), 104, y),
+                 sprite("flag/%s@2x.png" % flag, 186, y),
+                 {"type": "text", "text": name, "anchor": [0, 0.5], "position": [222, y], "font": FONT},
                  number("num_small.png", [26, 34], str(9800 - i * 870), 610, y, anchor=[1, 0.5])]
-    kids += [button("res/ui_top/btn_edit.png", 600, 170), sprite("res/ui_top/notice_board_updated.png", 330, 170)]
+    me = 990 - 9 * 85 - 20
+    kids += [sprite("res/ui_top/row_self.png", 360, me), sprite("res/ui_top/top_4.png", 104, me),
+             number("num_rank.png", [22, 30], "100/", 104, me), sprite("flag/GB@2x.png", 186, me),
+             {"type": "text", "text": "You", "anchor": [0, 0.5], "position": [222, me],
+              "font": dict(FONT, color="#2a1f5c", outlineSize=0)},
+             number("num_small.png", [26, 34], "00420", 540, me, anchor=[1, 0.5]),
+             button("res/ui_top/btn_edit.png", 606, me)]
+    kids.append(sprite("res/ui_top/notice_board_updated.png", 360, 150))
     return kids
 
 
-SCREENS = {"game": game, "pause": pause, "revive": revive, "result": result, "leaderboard": leaderboard}
+def rate():
+    kids = [BG, COVER, sprite("res/ui_dialog/panel.png", 360, 640), sprite("res/ui_rate/title_rate_us.png", 360, 902),
+            button("res/ui_dialog/btn_close.png", 612, 942), sprite("res/ui_rate/prompt.png", 360, 790)]
+    for i in range(5):
+        kids.append(dict(button("res/ui_rate/star_off.png", 168 + i * 96, 650, scale=0.85),
+                         children=[sprite("res/ui_rate/star_on.png", 52, 55)] if i < 4 else []))
+    kids += [button("res/ui_rate/btn_rate_now.png", 360, 460), sprite("res/ui_rate/thank_you.png", 360, 230)]
+    return kids
+
+
+SCREENS = {"game": game, "pause": pause, "revive": revive, "result": result, "leaderboard": leaderboard, "rate": rate}
 
 
 def main():

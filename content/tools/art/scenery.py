@@ -204,3 +204,15 @@ def label(text, w=200, h=56, size=34):
     """Small gold captions over figures ("SCORE", "BEST")."""
     return banner(text, w, h, size, [(0, "#fffbe0"), (0.6, "#ffd75a"), (1, "#f0a020")], "#2a1052",
                   "#000000", oblique=False, stroke=4)
+
+
+def rate_prompt(w=560, h=130):
+    """The rating dialog's prompt: a bold question over a lighter line."""
+    img = new(w, h)
+    for text, size, y, colour in (("Enjoying SHARDLINE?", 40, 42, "#ffffff"),
+                                  ("Tap five stars to rate us!", 28, 96, "#d8d0ff")):
+        f = font(size)
+        paint(img, with_alpha("#1a0f3c", 170), shift(text_mask(w, h, text, f, (w / 2, y), 3), 0, 3))
+        paint(img, "#1a0f3c", text_mask(w, h, text, f, (w / 2, y), 3))
+        paint(img, colour, text_mask(w, h, text, f, (w / 2, y)))
+    return img

@@ -209,45 +209,44 @@ def bar_fill(w=528, h=30):
     return img
 
 
-def medal(rank):
-    """Leaderboard medals 1 ... 3 (gold, silver, bronze) and 4, a plain disc for the rest."""
+def medal(rank, w=104, h=64):
+    """Rank-band plaques for the leaderboard, gold (1), silver (2), bronze (3) and plain violet (4): a
+    metal rim round a dark inset where the rank digits are drawn."""
     tones = {1: ("#fff1a0", "#f0a81a", "#8a5208"), 2: ("#ffffff", "#b8c0d8", "#5a627c"),
              3: ("#ffd2a0", "#d0803a", "#6e3a12"), 4: ("#9a86ff", "#4a36b8", "#241a66")}
     light, mid, dark = tones[rank]
-    s = 72
-    img = new(s, s)
-    if rank < 4:
-        # Two ribbon tails hanging from behind the disc, notched at the ends.
-        for side, tone in ((-1, "#d8304a"), (1, "#b01e38")):
-            tail = [(36 - side * 2, 40), (36 + side * 12, 40), (36 + side * 22, 70), (36 + side * 15, 65),
-                    (36 + side * 9, 71)]
-            paint(img, INK, polygon(s, s, tail).filter(ImageFilter.MaxFilter(3)))
-            paint(img, tone, polygon(s, s, tail))
-    disc_box = (8, 4, 64, 60)
-    disc = ellipse(s, s, disc_box)
-    paint(img, INK, ellipse(s, s, (6, 2, 66, 62)))
-    paint(img, gradient(s, s, [(0.05, light), (0.85, dark)]), disc)
-    paint(img, gradient(s, s, [(0.1, mid), (0.8, mix(mid, dark, 0.5))]), ellipse(s, s, (15, 11, 57, 53)))
-    paint(img, with_alpha("#ffffff", 90), intersect(disc, ellipse(s, s, (12, 4, 60, 30))))
-    if rank < 4:
-        ink = mix(dark, "#000000", 0.3)
-        f = font(30)
-        paint(img, with_alpha("#ffffff", 140), text_mask(s, s, str(rank), f, (36, 34)))
-        paint(img, ink, text_mask(s, s, str(rank), f, (36, 32)))
+    img = new(w, h)
+
+    def plaque(inset):
+        top, bottom, mid_y = 8 + inset, h - 8 - inset, h / 2 + 1
+        return polygon(w, h, [(6 + inset * 1.4, mid_y), (22 + inset, top), (w - 22 - inset, top),
+                              (w - 6 - inset * 1.4, mid_y), (w - 22 - inset, bottom), (22 + inset, bottom)])
+    outer = blur(plaque(0), 0.8).point(lambda v: 255 if v > 100 else v * 2)
+    paint(img, with_alpha("#000000", 110), blur(shift(outer, 0, 3), 2))
+    paint(img, INK, outer.filter(ImageFilter.MaxFilter(5)))
+    paint(img, gradient(w, h, [(0.1, light), (0.55, mid), (0.95, dark)]), outer)
+    inner = plaque(6)
+    paint(img, gradient(w, h, [(0.2, mix(dark, "#000000", 0.35)), (0.9, mix(dark, "#000000", 0.1))]), inner)
+    paint(img, with_alpha("#ffffff", 60), subtract(inner, shift(inner, 0, -1)))
+    paint(img, with_alpha("#ffffff", 90), intersect(outer, polygon(w, h, [(0, 0), (w, 0), (w, 14), (0, 14)])))
+    if rank == 1:
+        star = polygon(w, h, star_points(w / 2, 8, 8, 3.5))
+        paint(img, INK, star.filter(ImageFilter.MaxFilter(3)))
+        paint(img, "#fff3b0", star)
     return img
 
 
-def list_row(highlight=False, w=620, h=96):
+def list_row(highlight=False, w=620, h=80):
     img = new(w, h)
     box = (2, 2, w - 2, h - 4)
-    body = rrect(w, h, box, 20)
+    body = rrect(w, h, box, 18)
     if highlight:
         paint(img, gradient(w, h, [(0, with_alpha("#ffd45a", 235)), (1, with_alpha("#f09a1a", 235))]), body)
-        paint(img, with_alpha("#fff6c8", 255), rrect_outline(w, h, box, 20, 2.5))
+        paint(img, with_alpha("#fff6c8", 255), rrect_outline(w, h, box, 18, 2.5))
     else:
         paint(img, gradient(w, h, [(0, with_alpha("#3a2f8a", 200)), (1, with_alpha("#261d66", 200))]), body)
-        paint(img, with_alpha("#a99aff", 90), rrect_outline(w, h, box, 20, 1.5))
-    paint(img, with_alpha("#ffffff", 30), intersect(body, rrect(w, h, (box[0], box[1], box[2], h * 0.45), 20)))
+        paint(img, with_alpha("#a99aff", 90), rrect_outline(w, h, box, 18, 1.5))
+    paint(img, with_alpha("#ffffff", 30), intersect(body, rrect(w, h, (box[0], box[1], box[2], h * 0.45), 18)))
     return img
 
 

@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """Makes the game scene's scene files and particle files, on top of the art kit
 (content/tools/art, see content/STYLE.md), plus the few pictures only this scene uses
-(the tutorial hand and holes, the explosion ring) under res/game_fx/.
+(the holes of the tutorial's stencil) under res/game_fx/.
 
 Run from anywhere: /usr/bin/python3 content/tools/make_game_scene.py
 """
 import json
 import os
 
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageDraw
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), '..', 'res'))
 FX = os.path.join(ROOT, 'game_fx')
@@ -35,36 +35,10 @@ def save_fx(image, name):
     return 'res/game_fx/' + name
 
 
-def ring_image():
-    img = Image.new('RGBA', (128, 128), (0, 0, 0, 0))
-    ImageDraw.Draw(img).ellipse([8, 8, 119, 119], outline=(255, 255, 255, 255), width=7)
-    return img.filter(ImageFilter.GaussianBlur(2))
-
-
 def hole_image():
     img = Image.new('RGBA', (64, 64), (0, 0, 0, 0))
     ImageDraw.Draw(img).rounded_rectangle([0, 0, 63, 63], 14, fill=(255, 255, 255, 255))
     return img
-
-
-def hand_image():
-    scale = 4
-    img = Image.new('RGBA', (96 * scale, 112 * scale), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
-    skin, line = (255, 230, 206, 255), (26, 15, 60, 255)
-    w = 3 * scale
-
-    def box(x0, y0, x1, y1, r):
-        d.rounded_rectangle([x0 * scale, y0 * scale, x1 * scale, y1 * scale], r * scale, fill=skin, outline=line,
-                            width=w)
-
-    box(22, 50, 86, 108, 22)   # palm
-    box(64, 46, 80, 76, 8)     # folded fingers
-    box(48, 44, 64, 74, 8)
-    box(30, 2, 48, 66, 9)      # pointing finger
-    d.rectangle([33 * scale, 54 * scale, 45 * scale, 64 * scale], fill=skin)
-    d.ellipse([33 * scale, 6 * scale, 45 * scale, 14 * scale], fill=(255, 246, 236, 255))
-    return img.resize((96, 112), Image.LANCZOS)
 
 
 def write_scene(name, root, timeline=None):
@@ -114,7 +88,7 @@ def jewels():
 
 
 def explosions():
-    ring = save_fx(ring_image(), 'ring.png')
+    ring = 'res/particles/shockwave.png'
     for k, colour in enumerate(JEWELS, start=1):
         shards = write_particles('exp_shards_%d.json' % k, {
             'texture': 'res/particles/shard.png', 'duration': 0.05, 'burst': 12, 'emissionRate': 10,
@@ -140,7 +114,7 @@ def explosions():
                         track('Sprite_flash', 'opacity', [key(0, 255), key(6, 255, 'quadIn'), key(20, 0)]),
                         track('Sprite_core', 'scale', [key(0, [0.8, 0.8], 'quadOut'), key(10, [1.4, 1.4])]),
                         track('Sprite_core', 'opacity', [key(0, 255), key(12, 0)]),
-                        track('Sprite_ring', 'scale', [key(0, [0.3, 0.3], 'quadOut'), key(22, [1.3, 1.3])]),
+                        track('Sprite_ring', 'scale', [key(0, [0.3, 0.3], 'quadOut'), key(22, [1.6, 1.6])]),
                         track('Sprite_ring', 'opacity', [key(0, 230), key(22, 0)])]})
     write_scene('Node_Touch_Ads_Fail.csb',
                 {'type': 'node', 'name': 'Node_Touch_Ads_Fail', 'children': [
@@ -176,7 +150,8 @@ def popups():
                     {'lastFrame': 80, 'tracks': [
                         track('', 'scale', pop(0, 10, 16, 62) + [key(80, [1.15, 1.15])]),
                         track('', 'opacity', [key(0, 255), key(62, 255, 'quadIn'), key(80, 0)]),
-                        track('', 'position', [key(0, [0, 0]), key(62, [0, 0], 'quadIn'), key(80, [0, 40])])]})
+                        track('Sprite_word', 'position', [key(0, [0, 0]), key(62, [0, 0], 'quadIn'),
+                                                          key(80, [0, 40])])]})
 
 
 def main_scene():
@@ -209,8 +184,12 @@ def main_scene():
                          'position': [664, 1104]},
                         {'type': 'file', 'name': 'ProjectNode_start', 'file': 'Node_Map_Start.csb',
                          'position': [360, 752], 'z': 10}]},
-                    {'type': 'node', 'name': 'Node_UI_Down'},
+                    {'type': 'node', 'name': 'Node_UI_Down', 'children': [
+                        {'type': 'sprite', 'name': 'Image_offer', 'image': 'res/enginegame/offer_tray.png',
+                         'position': [360, 235]}]},
                     {'type': 'node', 'name': 'Node_UI_Top', 'children': [
+                        {'type': 'sprite', 'name': 'Image_bar', 'image': 'res/enginegame/top_bar.png',
+                         'position': [360, 1196]},
                         {'type': 'button', 'name': 'Button_Pause', 'normal': 'res/enginegame/btn_pause.png',
                          'position': [650, 1215]},
                         {'type': 'panel', 'name': 'Panel_score', 'position': [288, 1200], 'size': [300, 96],
@@ -228,37 +207,46 @@ def main_scene():
                               'position': [-74, 58], 'scale': 0.5}]}]}]})
 
 
-def teach_layer(name, board_holes, hand_from, hand_to, text):
+def teach_layer(name, board_holes, hand_from, hand_to, arrow, text):
     """A dim cover with holes over the board cells to use and the middle slot, a hand that
     shows the drag, and a line of advice."""
     hole = save_fx(hole_image(), 'teach_hole.png')
-    hand = save_fx(hand_image(), 'teach_hand.png')
     holes = [{'type': 'imageView', 'name': 'Sprite_up_%d' % i, 'image': hole, 'anchor': [0, 0],
               'position': [x, y], 'size': [w, h]} for i, (x, y, w, h) in enumerate(board_holes)]
     holes.append({'type': 'imageView', 'name': 'Sprite_down', 'image': hole, 'position': [360, 235],
                   'size': [250, 230]})
     write_scene(name,
                 {'type': 'node', 'name': name.split('.')[0], 'children': [
-                    {'type': 'panel', 'name': 'Panel_bg', 'size': [720, 1280], 'fill': '#05040f', 'fillAlpha': 170},
+                    {'type': 'imageView', 'name': 'Panel_bg', 'image': 'res/ui_teach/cover.png', 'anchor': [0, 0],
+                     'position': [-40, -160], 'size': [800, 1600]},
                     {'type': 'node', 'name': 'Node_sencil', 'children': holes},
-                    {'type': 'text', 'name': 'Text_tip', 'text': text, 'position': [360, 1150],
+                    {'type': 'sprite', 'name': 'Sprite_arrow', 'image': 'res/ui_teach/arrow.png',
+                     'position': [arrow[0], arrow[1]]},
+                    {'type': 'text', 'name': 'Text_tip', 'text': text, 'position': [360, 1120],
                      'font': {'file': BOLD, 'size': 34, 'color': '#ffd75a', 'outlineSize': 3,
                               'outlineColor': INK}},
-                    {'type': 'sprite', 'name': 'Sprite_hand', 'image': hand, 'anchor': [0.4, 0.96],
+                    {'type': 'sprite', 'name': 'Sprite_hand', 'image': 'res/ui_teach/hand.png', 'anchor': [0.425, 0.953],
                      'position': hand_from, 'z': 5}]},
                 {'lastFrame': 110, 'tracks': [
                     track('Sprite_hand', 'position', [key(0, hand_from), key(18, hand_from, 'quadInOut'),
                                                       key(75, hand_to), key(110, hand_to)]),
                     track('Sprite_hand', 'opacity', [key(0, 0), key(10, 255), key(88, 255), key(110, 0)]),
                     track('Sprite_hand', 'scale', [key(0, [1.0, 1.0]), key(14, [0.88, 0.88]), key(80, [0.88, 0.88]),
-                                                   key(88, [1.0, 1.0])])]})
+                                                   key(88, [1.0, 1.0])]),
+                    track('Sprite_arrow', 'position', [key(0, [arrow[0], arrow[1]], 'quadInOut'),
+                                                       key(27, [arrow[0], arrow[1] + 18], 'quadInOut'),
+                                                       key(55, [arrow[0], arrow[1]], 'quadInOut'),
+                                                       key(82, [arrow[0], arrow[1] + 18], 'quadInOut'),
+                                                       key(110, [arrow[0], arrow[1]])])]})
 
 
 def tutorial():
     # Board cells span x 40 + 80c … 120 + 80c and y 992 − 80r … 1072 − 80r. The hand ends where the
     # finger must be: the lifted piece (200 above its slot) moves with the finger.
-    teach_layer('Layer_Teach1.csb', [(196, 668, 248, 88)], [360, 215], [240, 512], 'Drag the piece into the gap')
-    teach_layer('Layer_Teach2.csb', [(356, 668, 88, 248)], [360, 215], [400, 672], 'Fill the gap to clear rows')
+    teach_layer('Layer_Teach1.csb', [(196, 668, 248, 88)], [360, 215], [240, 512], [320, 820],
+                'Drag the piece into the gap')
+    teach_layer('Layer_Teach2.csb', [(356, 668, 88, 248)], [360, 215], [400, 672], [400, 980],
+                'Fill the gap to clear rows')
 
 
 if __name__ == '__main__':

@@ -93,8 +93,9 @@ void LayerMain::refreshPreview() {
 }
 
 void LayerMain::clearColorShadow() {
+    // The jewel's own shadow decides, so the −1 a new cell starts with is reset as well.
     for (size_t i = 0; i < board_.cells.size(); ++i) {
-        if (board_.cells[i].shadowID != rules::kEmptyColor) {
+        if (jewels_[i]->getShadowID() != rules::kEmptyColor) {
             jewels_[i]->setShadowID(board_.cells[i].id);
             jewels_[i]->node()->setOpacity(kFullOpacity);
         }

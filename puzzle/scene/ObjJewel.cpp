@@ -29,7 +29,8 @@ void ObjJewel::setXY(int32_t x, int32_t y) {
 }
 
 void ObjJewel::setDisExp() {
-    const int32_t effectColor = shadowID != 0 ? shadowID : id;
+    // A cell whose shadow was never set (−1 from construction) explodes in its own colour.
+    const int32_t effectColor = shadowID > 0 ? shadowID : id;
     id = 0;
     shadowID = 0;
     look.show(0);

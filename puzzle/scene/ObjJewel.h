@@ -27,7 +27,7 @@ public:
     int32_t getCenterY() const { return centerY; }
     int32_t getID() const { return id; }
     int32_t getShadowID() const { return shadowID; }
-    /// Explodes the cell: in its shadow colour when set, else its id; the cell becomes empty
+    /// Explodes the cell: in its shadow colour when one is set (above 0), else its id; the cell becomes empty
     /// and an explosion effect of that colour is added beside the node (z-order 2).
     void setDisExp();
     engine::Node* node() const { return look.node.get(); }

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "puzzle/rules/Offer.h"
+#include "puzzle/scene/ObjEffectExp.h"
 #include "screens/LayerContinueLive.h"
 #include "screens/LayerWinEngine.h"
 #include "tests/game/GameFixture.h"
@@ -122,6 +123,16 @@ TEST_F(GameOverTest, AWatchedVideoDealsAFittingSetAndBlastsTheCentre) {
     EXPECT_FALSE(scene.isLocked());
     EXPECT_FALSE(rules::checkGameOver(scene.board(), uiData::getInstance()->modeShapes, scene.currentOffer())
                      .nothingFits());
+    // Cells that were never previewed still explode in their own colour.
+    step(8);
+    int effects = 0;
+    for (const auto& child : scene.children()) {
+        if (auto* effect = dynamic_cast<ObjEffectExp*>(child.get())) {
+            ++effects;
+            EXPECT_EQ(effect->type(), 3);
+        }
+    }
+    EXPECT_GE(effects, 3);
     finishClearing();
     for (int32_t r = 0; r < 8; ++r) {
         for (int32_t c = 0; c < 8; ++c) {

@@ -57,7 +57,12 @@ TEST_F(ScoringTest, LineBonusArrivesWithItsPopupAndSetsTheCountStep) {
         EXPECT_EQ(uiData::curScore, cells);
         EXPECT_EQ(childNamed(scene, "Node_Add_Good") != nullptr, c.banner && std::string(c.banner) == "Node_Add_Good");
         if (c.banner) {
-            EXPECT_NE(childNamed(scene, c.banner), nullptr);
+            // The banner stands above the board's upper half while it plays.
+            step(20);
+            engine::Node* banner = childNamed(scene, c.banner);
+            ASSERT_NE(banner, nullptr);
+            EXPECT_EQ(banner->position(), (engine::Vec2{360, 872}));
+            EXPECT_GT(banner->scaleX(), 0.5f);
         }
         int frames = 0;
         while (uiData::curScore == cells && frames++ < 240) step();

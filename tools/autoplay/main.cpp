@@ -1,9 +1,10 @@
 // autoplay: plays seeded games of the real game scene headless, through synthetic touches.
-//   autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet] [--shots DIR]
+//   autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet] [--shots DIR] [--tutorial]
 // Prints one line per game (seed, score, moves, frames, revive, hash) and a summary. The SDK
 // behind the seam is the desktop stand-in (its rewarded video is watched at once). With
 // --shots, the first game is drawn at full size and DIR gets drag.png (a piece being dragged)
-// and clear.png (lines exploding), both after the game's first thousand frames.
+// and clear.png (lines exploding), both after the game's first thousand frames, and with
+// --tutorial (the first game starts on the tutorial boards) teach.png.
 
 #include <charconv>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <string_view>
 
 #include "app/sdk/DesktopSdk.h"
+#include "data/uiData.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
@@ -28,6 +30,7 @@ struct Arguments {
     unsigned seed = 1;
     bool decline = false;
     bool quiet = false;
+    bool tutorial = false;
     std::string content = SL_DEFAULT_CONTENT_ROOT;
     std::string shots;
 };
@@ -38,6 +41,9 @@ public:
     ShotTaker(engine::HeadlessHost& host, std::string dir) : host_(host), dir_(std::move(dir)) {}
     void operator()(LayerMain& game, int32_t frame) {
         dragFrames_ = game.isDragging() ? dragFrames_ + 1 : 0;
+        if (!teachSaved_ && frame >= kTeachFrame && game.getChildByTag(LayerMain::kTeachOverlayTag)) {
+            teachSaved_ = save("teach.png");
+        }
         if (frame < kFirstFrame) return;
         if (!dragSaved_ && dragFrames_ == 6) dragSaved_ = save("drag.png");
         if (!clearSaved_ && game.isClearing() && game.clearingTick() == 3) clearSaved_ = save("clear.png");
@@ -45,6 +51,7 @@ public:
 
 private:
     static constexpr int32_t kFirstFrame = 1000;
+    static constexpr int32_t kTeachFrame = 70;
     bool save(const char* name) {
         const std::string path = dir_ + "/" + name;
         const bool saved = host_.saveScreenshot(path);
@@ -56,6 +63,7 @@ private:
     int32_t dragFrames_ = 0;
     bool dragSaved_ = false;
     bool clearSaved_ = false;
+    bool teachSaved_ = false;
 };
 
 bool parseNumber(const char* text, int& out) {
@@ -79,6 +87,8 @@ bool parse(int argc, char** argv, Arguments& args) {
             args.decline = true;
         } else if (arg == "--shots" && hasValue) {
             args.shots = argv[++i];
+        } else if (arg == "--tutorial") {
+            args.tutorial = true;
         } else if (arg == "--quiet") {
             args.quiet = true;
         } else {
@@ -93,7 +103,7 @@ bool parse(int argc, char** argv, Arguments& args) {
 int main(int argc, char** argv) {
     Arguments args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet] [--shots DIR]\n");
+        std::fprintf(stderr, "usage: autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet] [--shots DIR] [--tutorial]\n");
         return 2;
     }
     if (args.quiet) {
@@ -124,6 +134,8 @@ int main(int argc, char** argv) {
         options.onFrame = ShotTaker(*host, args.shots);
     }
     autoplay::AutoPlayer player(*host, options);
+    uiData::getInstance();
+    uiData::teachIndex = args.tutorial ? 0 : 3;
     int reached = 0;
     long long totalScore = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -1,0 +1,110 @@
+// The game scene's frame step while it is busy (lines exploding, a piece being dragged over
+// the board), with and without drawing; and whole autoplay games per second.
+#include <benchmark/benchmark.h>
+
+#include <array>
+
+#include "app/ADsControl.h"
+#include "data/Tools.h"
+#include "data/uiData.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "puzzle/autoplay/AutoPlayer.h"
+#include "puzzle/scene/LayerMain.h"
+#include "tests/support/FakeSdk.h"
+#include "tests/support/HeadlessStage.h"
+
+namespace {
+
+// Every cell filled in a checker of colours except the right-hand column.
+std::array<int32_t, rules::kBoardCells> busyBoard() {
+    std::array<int32_t, rules::kBoardCells> colors{};
+    for (int32_t i = 0; i < rules::kBoardCells; ++i) colors[static_cast<size_t>(i)] = i % 8 == 7 ? 0 : 1 + i % 6;
+    return colors;
+}
+
+// A running game with a blast in progress and a piece lifted over the board.
+struct BusyScene {
+    explicit BusyScene(float frameScale) : stage({720, 1280}, frameScale) {
+        uiData::resetForTests();
+        uiData::getInstance();
+        uiData::teachIndex = 3;
+        Tools::seedRandom(5);
+        engine::Director::shared().replaceScene(LayerMain::createScene());
+        stage.host().step(1);
+        game = autoplay::AutoPlayer::runningGame();
+        game->replaceOffer({0, 26, 20});
+        restartBlast();
+        stage.host().touchDown({360, 235});
+        stage.host().step(1);
+    }
+    void restartBlast() {
+        game->setBoardColors(busyBoard());
+        game->ContinueLiveSkill();
+    }
+    // One frame: the finger moves a point (the preview is recomputed), the scene steps.
+    void frame(bool draw) {
+        finger = finger == 640.0f ? 641.0f : 640.0f;
+        stage.host().touchMove({360, finger - 200});
+        engine::Director& director = engine::Director::shared();
+        if (draw) {
+            stage.host().step(1);
+        } else {
+            director.setRenderer(nullptr);
+            director.step(engine::HeadlessHost::kStep);
+            director.setRenderer(&stage.host().renderer());
+        }
+    }
+    ScopedFakeSdk sdk;
+    HeadlessStage stage;
+    LayerMain* game = nullptr;
+    float finger = 640;
+};
+
+void runBusyFrames(benchmark::State& state, bool draw) {
+    BusyScene scene(1.0f);
+    int frames = 0;
+    for (auto _ : state) {
+        scene.frame(draw);
+        if (++frames % 30 == 0 && !scene.game->isClearing()) {
+            state.PauseTiming();
+            scene.restartBlast();
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_BusyFrameStep(benchmark::State& state) { runBusyFrames(state, false); }
+void BM_BusyFrameStepDrawn720x1280(benchmark::State& state) { runBusyFrames(state, true); }
+
+void BM_AutoplayGames(benchmark::State& state) {
+    ScopedFakeSdk sdk;
+    sdk->setAnswer("getRemoteConfigBoolean", "(Ljava/lang/String;)Z", true);
+    sdk->setAnswer("hasRewardAd", "()Z", true);
+    sdk->setOnCall([](const SdkCall& call) {
+        if (call.method == "showRewardAd") FakeSdk::deliverRewardFromSdkThread(true, 1);
+    });
+    HeadlessStage stage({720, 1280}, 0.25f);
+    uiData::resetForTests();
+    uiData::getInstance();
+    uiData::teachIndex = 3;
+    autoplay::AutoPlayer player(stage.host());
+    uint32_t seed = 1;
+    int64_t moves = 0;
+    for (auto _ : state) {
+        const autoplay::GameReport report = player.playGame(seed++);
+        moves += static_cast<int64_t>(report.moves.size());
+        benchmark::DoNotOptimize(report.score);
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["moves_per_game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
+    ADsControl::clearReward();
+}
+
+}  // namespace
+
+BENCHMARK(BM_BusyFrameStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrameStepDrawn720x1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AutoplayGames)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_MAIN();

@@ -69,7 +69,11 @@ bool LeaderBoardSession::applyRankingReply(const engine::HttpResponse& response,
     uiData::highScore = standing.highScore;
     if (modeBest) *modeBest = standing.modeHighScore;
     uiData::PlayerName = standing.playerName;
-    tesk::appendRankRows(*reply, uiData::getInstance()->rankPlayers);
+    // The list was emptied when this download went out; with two downloads in flight (the
+    // loading screen's and the leaderboard screen's) appending both would list every row twice.
+    std::vector<RankPlayer> rows;
+    tesk::appendRankRows(*reply, rows);
+    uiData::getInstance()->rankPlayers = std::move(rows);
     return true;
 }
 

@@ -29,8 +29,8 @@ public:
     /// Copies the best into the shown best, empties `rankPlayers` and sends the weekly download.
     static void downloadWeek(engine::HttpHandler handler);
     /// Applies an accepted ranking reply: own rank, scores (an own score of -1 as `noScoreRule`
-    /// says) and name, rows appended to `rankPlayers`. False, nothing changed, when the reply
-    /// is not accepted.
+    /// says) and name; its rows become `rankPlayers`. False, nothing changed, when the reply is
+    /// not accepted.
     static bool applyRankingReply(const engine::HttpResponse& response, tesk::NoScoreRule noScoreRule);
     /// Sends `score` to this week's board with the player's info.
     static void submitWeekScore(int32_t score, engine::HttpHandler handler);

@@ -60,11 +60,3 @@ void LayerLogo::DelayLoadLeaderBoard() {
         {engine::DelayTime::create(kLoginDelay), engine::CallFunc::create([this] { loginLeader(); }),
          engine::DelayTime::create(kScoreDelay), engine::CallFunc::create([this] { loadLeaderScore(); })}));
 }
-
-void LayerLogo::loginLeader() {
-    engine::logLine(engine::LogLevel::Debug, "main", "loading screen: leaderboard sign-in");
-}
-
-void LayerLogo::loadLeaderScore() {
-    engine::logLine(engine::LogLevel::Debug, "main", "loading screen: leaderboard download");
-}

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/Scene.h"
+#include "engine/net/HttpClient.h"
 #include "screens/LayerBase.h"
 
 /// Lives 180 frames (3 s at 60 frames per second); does not wait for the network.
@@ -27,11 +28,15 @@ public:
 
     /// Runs on this layer: after 0.3 s `loginLeader`, after a further 0.4 s `loadLeaderScore`.
     void DelayLoadLeaderBoard();
-    /// Leaderboard sign-in (registration of the player's identity). The leaderboard's own
-    /// code fills this in; until then it does nothing.
+    /// Leaderboard sign-in: draws an identity when the player has none, then registers it.
+    /// Defined with the leaderboard code, like the handlers below.
     void loginLeader();
-    /// Leaderboard ranking download; filled in by the leaderboard's own code.
+    /// The weekly ranking download.
     void loadLeaderScore();
+    /// The registration's reply; only tested.
+    static void loginLeaderCallback(engine::HttpClient& client, const engine::HttpResponse& response);
+    /// The download's reply: rank, scores, name and rows, applied to class-wide state only.
+    static void LoadLeaderScoreCallback(engine::HttpClient& client, const engine::HttpResponse& response);
 
     /// Frames seen since this screen was created.
     int32_t frameCount = 0;

@@ -7,11 +7,13 @@
 #include "data/RecordStore.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
+#include "engine/core/Director.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/WidgetText.h"
 #include "leaderboard/LayerTopLine.h"
 #include "leaderboard/LayerUpdateName.h"
 #include "leaderboard/LeaderBoardSession.h"
+#include "screens/LayerLogo.h"
 #include "screens/LayerWinEngine.h"
 #include "server/StoreFactory.h"
 #include "tests/lbscreens/LbStage.h"
@@ -141,6 +143,32 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     ASSERT_GE(onServer->rows.size(), 2u);
     EXPECT_EQ(onServer->rows[1].nick, typed);
     EXPECT_EQ(onServer->rows[1].other, "DE");
+}
+
+TEST_F(LeaderBoardEndToEnd, LoadingScreenSignsInAndTheServersWeeklyBestWins) {
+    ASSERT_TRUE(client_->submit("other-a", 9000, week_, "Alma", "FR").succeeded());
+    ASSERT_TRUE(client_->submit(lb_->sdk().deviceId, 4200, week_, "OldName", "DE").succeeded());
+    uiData::playerID = 31337;
+    uiData::PlayerName = "Returner";
+    uiData::highScore = 5000;
+    uiData::curModeID = 0;
+    uiData::highScoreModes[0] = 5000;
+
+    engine::Director::shared().replaceScene(LayerLogo::createScene());
+    lb_->stage().host().step(60);
+    ASSERT_TRUE(lb_->stepUntilIdle());
+
+    EXPECT_EQ(uiData::playerID, 31337) << "a stored id is kept";
+    EXPECT_EQ(uiData::highScore, 4200);
+    EXPECT_EQ(uiData::highScoreModes[0], 4200);
+    EXPECT_EQ(uiData::dayHighScore, 4200);
+    EXPECT_EQ(LayerTopLine::theRst, 2);
+    ASSERT_EQ(uiData::getInstance()->rankPlayers.size(), 2u);
+    EXPECT_EQ(uiData::getInstance()->rankPlayers[0].nick, "Alma");
+    const std::optional<lbtest::Ranking> onServer = client_->ranking(lb_->sdk().deviceId, week_);
+    ASSERT_TRUE(onServer);
+    EXPECT_EQ(onServer->ownNick, "Returner") << "the registration sent the local name";
+    EXPECT_EQ(uiData::PlayerName, "Returner");
 }
 
 }  // namespace

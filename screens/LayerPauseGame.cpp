@@ -1,29 +1,157 @@
 #include "screens/LayerPauseGame.h"
 
-#include "puzzle/scene/LayerMain.h"
+#include <array>
 
-engine::RefPtr<LayerPauseGame> LayerPauseGame::create() { return engine::createInitialised<LayerPauseGame>(); }
+#include "app/LayerAdLoading.h"
+#include "app/MusicHelper.h"
+#include "app/sdk/TeskSDK.h"
+#include "data/uiRms.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Director.h"
+#include "engine/core/InstantActions.h"
+#include "engine/ui/Button.h"
+#include "puzzle/scene/LayerMain.h"
+#include "screens/LayerMainUI.h"
+
+namespace {
+
+constexpr float kFanSeconds = 0.3f;
+constexpr float kCloseDelaySeconds = 0.25f;
+constexpr int kOverlayZ = 9999;
+constexpr std::size_t kSoundButton = 1;
+
+bool isEnded(touchType type) {
+    return type == touchType::Ended;
+}
+
+}  // namespace
+
+engine::RefPtr<LayerPauseGame> LayerPauseGame::create() {
+    return engine::createInitialised<LayerPauseGame>();
+}
 
 bool LayerPauseGame::init() {
-    if (!PlaceholderDialog::init()) {
-        return false;
+    if (!LayerBase::init() || !loadUiRoot(kSceneFile)) return false;
+    applySafeAreaShift(SafeAreaLayout::Pause);
+
+    using Handler = void (LayerPauseGame::*)(engine::Node*, touchType);
+    const std::array<std::pair<const char*, Handler>, 4> buttons{{
+        {"Button_1", &LayerPauseGame::menuCloseCallback},
+        {"Button_2", &LayerPauseGame::menuSoundCallback},
+        {"Button_3", &LayerPauseGame::menuResetCallback},
+        {"Button_4", &LayerPauseGame::menuHomeCallback},
+    }};
+    for (const auto& [name, handler] : buttons) {
+        engine::Widget* button = bindButton(name, handler);
+        // Every later step addresses the buttons by their place in the list.
+        if (!button) return false;
+        itemButtons.emplace_back(button);
+        itemHomes.push_back(button->position());
     }
-    setLines({"Paused"});
-    addButton({"Resume", [this] { resume(); }});
-    addButton({"Restart", [this] { restart(); }});
+    // The three fan out from the close button.
+    for (std::size_t i = 1; i < itemButtons.size(); ++i) {
+        itemButtons[i]->setPosition(itemHomes[0]);
+        itemButtons[i]->runAction(engine::MoveTo::create(kFanSeconds, itemHomes[i]));
+    }
+
+    MusicHelper& music = *MusicHelper::shared();
+    const bool musicWasOn = music.getm_bPlayMusic();
+    setSoundSwitch(music.getm_bPlayEffect());
+    // The one switch now shows the music's state too; make what is heard agree with it.
+    if (musicWasOn != music.getm_bPlayMusic()) {
+        if (music.getm_bPlayMusic()) {
+            music.resumeMusic();
+        } else {
+            music.pauseMusic();
+        }
+    }
+    uiRms::writeRMS();
     return true;
 }
 
-void LayerPauseGame::resume() {
-    if (auto* game = dynamic_cast<LayerMain*>(parent())) {
-        game->ScoreMoveRight();
+void LayerPauseGame::setSoundSwitch(bool on) {
+    MusicHelper& music = *MusicHelper::shared();
+    music.setm_bPlayEffect(on);
+    music.setm_bPlayMusic(on);
+    if (auto* button = dynamic_cast<engine::Button*>(itemButtons[kSoundButton].get())) {
+        button->loadTextures(on ? kSoundOnImage : kSoundOffImage);
     }
-    removeFromParent(true);
 }
 
-void LayerPauseGame::restart() {
-    if (auto* game = dynamic_cast<LayerMain*>(parent())) {
-        game->resetGame();
+void LayerPauseGame::menuCloseCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+    if (!isEnded(type)) return;
+    for (std::size_t i = 1; i < itemButtons.size(); ++i) {
+        itemButtons[i]->runAction(engine::MoveTo::create(kFanSeconds, itemHomes[0]));
     }
-    removeFromParent(true);
+    runAction(engine::Sequence::create({engine::DelayTime::create(kCloseDelaySeconds),
+                                        engine::CallFunc::create([this] { uiExitAction(); })}));
+    if (auto* game = dynamic_cast<LayerMain*>(parent())) game->ScoreMoveRight();
+}
+
+void LayerPauseGame::menuSoundCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+    if (!isEnded(type)) return;
+    MusicHelper& music = *MusicHelper::shared();
+    setSoundSwitch(!music.getm_bPlayEffect());
+    if (music.getm_bPlayMusic()) {
+        music.resumeMusic();
+    } else {
+        music.pauseMusic();
+    }
+    uiRms::writeMusicRMS(music.switches());
+}
+
+void LayerPauseGame::menuResetCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+    if (!isEnded(type)) return;
+    if (TeskSDK::getRemoteConfigBoolean("pauseads")) {
+        if (TeskSDK::hasFull("passlevel")) {
+            TeskSDK::trackEvent("pauseads", "default,default");
+            showPauseFullAdPreAni();
+            return;
+        }
+        TeskSDK::showPromoteAd("default");
+    }
+    restartGame();
+}
+
+void LayerPauseGame::menuHomeCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+    if (!isEnded(type)) return;
+    engine::Director::shared().replaceScene(LayerMainUI::createScene());
+}
+
+void LayerPauseGame::showPauseFullAdPreAni() {
+    TeskSDK::closeBanner();
+    auto overlay = LayerAdLoading::create();
+    if (!overlay) {
+        showPauseFullAdEnd();
+        return;
+    }
+    openDialog(this, overlay.get(), kOverlayZ);
+    overlay->setEndAniCallFunc([this] { showPauseFullAdEnd(); });
+}
+
+void LayerPauseGame::showPauseFullAdEnd() {
+    restartGame();
+    TeskSDK::closeBanner();
+    TeskSDK::showBanner(4);
+}
+
+void LayerPauseGame::restartGame() {
+    engine::RefPtr<LayerPauseGame> keep(this);
+    if (auto* game = dynamic_cast<LayerMain*>(parent())) game->resetGame();
+    uiExitAction();
+}
+
+void LayerPauseGame::uiExitAction() {
+    engine::RefPtr<LayerPauseGame> keep(this);
+    if (parent()) removeFromParent(true);
+}
+
+void LayerPauseGame::onTouchEnded(engine::Touch&) {
+    engine::RefPtr<LayerPauseGame> keep(this);
+    if (auto* game = dynamic_cast<LayerMain*>(parent())) game->ScoreMoveRight();
+    uiExitAction();
 }

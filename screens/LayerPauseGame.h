@@ -1,12 +1,44 @@
 #pragma once
-// Stand-in pause dialog until the real one lands: resume or restart.
+// The pause dialog over the game scene: resume, one switch for music and effects, restart
+// (after an optional full-screen ad) and home.
 
-#include "screens/PlaceholderDialog.h"
+#include "screens/LayerBase.h"
 
-class LayerPauseGame : public PlaceholderDialog {
+/// Always a child of the running game scene (`LayerMain`). "Button_1" resumes, "Button_2"
+/// switches sound, "Button_3" restarts, "Button_4" goes home; a touch that ends anywhere
+/// else on the dialog resumes at once.
+class LayerPauseGame : public LayerBase {
 public:
+    static constexpr const char* kSceneFile = "Scene_Pause_Game.csb";
+    static constexpr const char* kSoundOnImage = "res/enginegame/soudon.png";
+    static constexpr const char* kSoundOffImage = "res/enginegame/soundoff.png";
+
+    /// Null when the scene file cannot be loaded or lacks one of the four buttons.
     static engine::RefPtr<LayerPauseGame> create();
     bool init() override;
-    void resume();
-    void restart();
+
+    /// "Button_1": the other buttons fold back, the dialog leaves 0.25 s later, the score
+    /// panel slides back at once.
+    void menuCloseCallback(engine::Node* sender, touchType type) override;
+    /// "Button_2": flips music and effects together and saves the sound settings.
+    void menuSoundCallback(engine::Node* sender, touchType type);
+    /// "Button_3": restarts the game in place, behind a full-screen ad when one is due.
+    void menuResetCallback(engine::Node* sender, touchType type);
+    /// "Button_4": replaces the scene by a new home screen; the game is dropped unsaved.
+    void menuHomeCallback(engine::Node* sender, touchType type);
+
+    /// Puts the ad-loading overlay over this dialog; the restart waits for it.
+    void showPauseFullAdPreAni();
+    /// The overlay's end: restart, leave, and put the banner back.
+    void showPauseFullAdEnd();
+    /// Removes the dialog from the game scene, cleaned up.
+    void uiExitAction();
+
+    void onTouchEnded(engine::Touch& touch) override;
+
+private:
+    /// Both sound flags and the switch's image.
+    void setSoundSwitch(bool on);
+    /// Restarts the game beneath and removes the dialog.
+    void restartGame();
 };

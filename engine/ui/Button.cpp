@@ -19,15 +19,19 @@ RefPtr<Button> Button::create(std::string_view normal, std::string_view pressed,
 }
 
 bool Button::init(std::string_view normal, std::string_view pressed, std::string_view disabled) {
-    if (!Widget::init()) return false;
+    if (!Widget::init() || !loadTextures(normal, pressed, disabled)) return false;
+    Widget::setContentSize(normal_.image()->size());
+    setTouchEnabled(true);
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+bool Button::loadTextures(std::string_view normal, std::string_view pressed, std::string_view disabled) {
     RefPtr<Texture> normalImage = TextureCache::shared().get(normal);
     if (!normalImage) return false;
-    Widget::setContentSize(normalImage->size());
     pressed_.setImage(optionalTexture(pressed, normalImage));
     disabled_.setImage(optionalTexture(disabled, normalImage));
     normal_.setImage(std::move(normalImage));
-    setTouchEnabled(true);
-    setAnchorPoint({0.5f, 0.5f});
     return true;
 }
 

@@ -25,6 +25,13 @@ public:
     using Widget::init;
     bool init(std::string_view normal, std::string_view pressed, std::string_view disabled);
 
+    /// Replaces the images as `create` takes them (empty pressed / disabled names reuse the
+    /// normal one); the content size stays. False, nothing changed, when the normal image
+    /// cannot be loaded.
+    bool loadTextures(std::string_view normal, std::string_view pressed = {}, std::string_view disabled = {});
+    /// The image shown while the button is enabled and not pressed.
+    const Texture* normalTexture() const { return normal_.image().get(); }
+
     void setPressedScale(float scale) { pressedScale_ = scale; }
     /// Nine-slice borders for all three images (see ImageView).
     void setSliceInsets(SliceInsets insets);

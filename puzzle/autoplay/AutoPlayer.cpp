@@ -13,6 +13,7 @@
 #include "puzzle/scene/LayerMain.h"
 #include "screens/LayerContinueLive.h"
 #include "screens/LayerWinEngine.h"
+#include "screens/uiTools.h"
 
 namespace autoplay {
 
@@ -126,7 +127,13 @@ bool AutoPlayer::answerReviveDialog(LayerMain& game) {
         step();
         return false;
     }
-    const engine::Vec2 button = dialog->buttonCentre(options_.acceptRevive ? 0 : 1);
+    engine::Node* buttonNode = uiTools::seekNodeByName(dialog, options_.acceptRevive ? "Button_1" : "Button_0");
+    if (!buttonNode) {
+        step();
+        return false;
+    }
+    const engine::Size size = buttonNode->contentSize();
+    const engine::Vec2 button = buttonNode->convertToWorldSpace({size.width / 2, size.height / 2});
     host_.touchDown(button);
     step();
     host_.touchUp(button);

@@ -87,6 +87,19 @@ TEST_F(Widgets, ButtonMayRemoveItselfFromItsHandler) {
     host->tap({360, 640});  // nothing is left to take it
 }
 
+TEST_F(Widgets, ButtonImagesCanBeReplacedAndAMissingImageChangesNothing) {
+    writeImage("img/other.png", 60, 30, {0, 0, 200, 255});
+    RefPtr<Button> button = addButton();
+    const Texture* first = button->normalTexture();
+    ASSERT_TRUE(button->loadTextures("img/other.png"));
+    EXPECT_EQ(button->normalTexture(), TextureCache::shared().get("img/other.png").get());
+    EXPECT_EQ(button->contentSize(), (Size{100, 50}));  // the laid-out size stays
+    EXPECT_FALSE(button->loadTextures("img/absent.png"));
+    EXPECT_EQ(button->normalTexture(), TextureCache::shared().get("img/other.png").get());
+    ASSERT_TRUE(button->loadTextures("img/btn.png"));
+    EXPECT_EQ(button->normalTexture(), first);
+}
+
 TEST_F(Widgets, ScrollViewDragsClampsAndClipsTheTouchesOfItsContent) {
     RefPtr<ScrollView> view = ScrollView::create();
     view->setContentSize({400, 200});

@@ -57,8 +57,9 @@ public:
     /// The part of the design canvas the screen shows, in design points. Before a design
     /// resolution is set this is the frame size.
     Size visibleSize() const;
+    /// Where the visible area starts in design points; every policy shows it from (0, 0).
     Vec2 visibleOrigin() const { return {}; }
-    /// Design points per pixel are 1 / scale: pixels per design point along x and y.
+    /// Screen pixels per design point along x and y (1, 1 before a design resolution is set).
     Vec2 designScale() const;
     /// Converts a screen pixel (origin top-left, y down) into a design point.
     Vec2 pixelToDesign(Vec2 pixel) const;

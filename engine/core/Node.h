@@ -52,7 +52,7 @@ public:
     /// Direct children in drawing order (back to front).
     const std::vector<RefPtr<Node>>& children() const { return children_; }
     Node* parent() const { return parent_; }
-    /// The scene this node is in (the root of its tree when that is a scene), or null.
+    /// The top of this node's tree (itself when it has no parent).
     Node* root();
 
     int localZOrder() const { return zOrder_; }

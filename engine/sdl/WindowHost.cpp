@@ -57,6 +57,8 @@ struct WindowHost::Impl {
     }
     void handle(const SDL_Event& event, Application& app);
     void present();
+    bool makeFrame(int width, int height);
+    void fitFrameToWindow();
 };
 
 namespace {
@@ -110,22 +112,42 @@ std::unique_ptr<WindowHost> WindowHost::create(const WindowOptions& options) {
     }
     impl->presenter = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!impl->presenter) impl->presenter = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    impl->frame = Renderer::create(size.x, size.y);
-    if (!impl->presenter || !impl->frame) {
+    if (!impl->presenter) {
         logFormat(LogLevel::Error, "engine", "window renderer cannot be made: %s", SDL_GetError());
         return nullptr;
     }
-    // The logical size letterboxes the frame and reports the mouse in frame pixels.
-    SDL_RenderSetLogicalSize(impl->presenter, size.x, size.y);
-    impl->frameTexture =
-        SDL_CreateTexture(impl->presenter, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
-    if (!impl->frameTexture) {
-        logFormat(LogLevel::Error, "engine", "window texture cannot be made: %s", SDL_GetError());
-        return nullptr;
-    }
     Director::shared().setFrameSize(options.screen);
-    Director::shared().setRenderer(impl->frame.get());
+    if (!impl->makeFrame(size.x, size.y)) return nullptr;
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
+}
+
+bool WindowHost::Impl::makeFrame(int width, int height) {
+    std::unique_ptr<Renderer> made = Renderer::create(width, height);
+    SDL_Texture* texture =
+        made ? SDL_CreateTexture(presenter, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height) : nullptr;
+    if (!texture) {
+        logFormat(LogLevel::Error, "engine", "window frame %dx%d cannot be made: %s", width, height, SDL_GetError());
+        return false;
+    }
+    if (frameTexture) SDL_DestroyTexture(frameTexture);
+    frameTexture = texture;
+    // The logical size letterboxes the frame and reports the mouse in frame pixels.
+    SDL_RenderSetLogicalSize(presenter, width, height);
+    Director::shared().setRenderer(made.get());
+    frame = std::move(made);  // textures upload themselves again to the new frame on first draw
+    return true;
+}
+
+void WindowHost::Impl::fitFrameToWindow() {
+    // Draw at the size the window shows, so a bigger window is sharper, not blurrier.
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(presenter, &width, &height);
+    if (width <= 0 || height <= 0) return;
+    const float scale = std::min(width / options.screen.width, height / options.screen.height);
+    const int frameWidth = std::max(1, static_cast<int>(options.screen.width * scale));
+    const int frameHeight = std::max(1, static_cast<int>(options.screen.height * scale));
+    if (frameWidth == frame->width() && frameHeight == frame->height()) return;
+    makeFrame(frameWidth, frameHeight);
 }
 
 WindowHost::WindowHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -169,6 +191,7 @@ void WindowHost::Impl::handle(const SDL_Event& event, Application& app) {
                     goForeground(app);
                     break;
                 case SDL_WINDOWEVENT_RESTORED: goForeground(app); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: fitFrameToWindow(); break;
                 default: break;
             }
             break;

@@ -40,6 +40,7 @@ const FitCase kCases[] = {
     {1080, 1920, exact()},        // r = 177
     {1440, 2560, exact()},        // r = 177
     {1080, 1925, tall(1520, 3)},  // r = 178: the first tall ratio, 3.33 points truncated
+    {1080, 1930, tall(1520, 6)},  // 6.67 truncated, not rounded
     {1080, 2160, tall(1520, 160)}, {1080, 2340, tall(1520, 280)},  // r = 216
     {1080, 2390, tall(1520, 313)},  // r = 221: the last 1520 ratio, 313.3 truncated
     {1080, 2400, tall(1600, 320)},  // r = 222: the first 1600 ratio

@@ -41,27 +41,26 @@ def cover():
 
 
 def row_children(own):
-    """The widgets of a ranking row, laid out around the row's centre."""
+    """The widgets of a ranking row around the row's centre (x 360 on the canvas): plaque at
+    x 104 with the rank digits on it, flag at 186, name from 222, score right-aligned at 610 (at
+    530 in the own row, whose edit button takes the right end)."""
     children = [
-        {'type': 'imageView', 'name': 'Image_row_bg',
-         'image': 'res/ui_top/row_self.png' if own else 'res/ui_top/row_bg.png',
-         'size': [600, 82], 'slice': [26, 26, 26, 30]},
-        {'type': 'sprite', 'name': 'Sprite_top_pic', 'image': 'res/ui_top/top_1.png',
-         'position': [-248, 2], 'scale': 0.85},
+        {'type': 'sprite', 'name': 'Image_row_bg',
+         'image': 'res/ui_top/row_self.png' if own else 'res/ui_top/row_bg.png'},
+        {'type': 'sprite', 'name': 'Sprite_top_pic', 'image': 'res/ui_top/top_1.png', 'position': [-256, 0]},
         {'type': 'numberLabel', 'name': 'AtlasLabel_top', 'atlas': 'res/numbers/num_rank.png',
-         'glyphSize': [22, 30], 'startChar': '.', 'text': '1', 'position': [-248, 2], 'z': 1},
-        {'type': 'sprite', 'name': 'Sprite_flag_pic', 'image': 'flag/unknown@2x.png',
-         'position': [-176, 2]},
-        {'type': 'text', 'name': 'Text_Name', 'text': ' ', 'anchor': [0, 0.5], 'position': [-140, 2],
-         'size': [180 if own else 250, 40], 'align': 'left',
-         'font': font(28, INK, 0) if own else font(28)},
+         'glyphSize': [22, 30], 'startChar': '.', 'text': '1', 'position': [-256, 0], 'z': 1},
+        {'type': 'sprite', 'name': 'Sprite_flag_pic', 'image': 'flag/unknown@2x.png', 'position': [-174, 0]},
+        {'type': 'text', 'name': 'Text_Name', 'text': ' ', 'anchor': [0, 0.5], 'position': [-138, 0],
+         'size': [200 if own else 240, 40], 'align': 'left',
+         'font': font(30, INK, 0) if own else font(30)},
         {'type': 'numberLabel', 'name': 'AtlasLabel_score', 'atlas': 'res/numbers/num_small.png',
          'glyphSize': [26, 34], 'startChar': '.', 'text': '.', 'anchor': [1, 0.5],
-         'position': [200 if own else 275, 2]},
+         'position': [170 if own else 250, 0]},
     ]
     if own:
         children.append({'type': 'button', 'name': 'Button_0', 'normal': 'res/ui_top/btn_edit.png',
-                         'position': [250, 4], 'scale': 0.8})
+                         'position': [262, 2], 'scale': 0.8})
     return children
 
 
@@ -73,14 +72,14 @@ def top_line():
         cover(),
         {'type': 'node', 'name': 'Node_ui_bg', 'children': [
             {'type': 'imageView', 'name': 'Image_panel', 'image': 'res/ui_top/panel.png', 'position': [360, 640]},
-            {'type': 'button', 'name': 'Button_1', 'normal': 'res/ui_dialog/btn_close.png', 'position': [650, 1130]},
+            {'type': 'button', 'name': 'Button_1', 'normal': 'res/ui_dialog/btn_close.png', 'position': [652, 1136]},
         ]},
         {'type': 'node', 'name': 'Node_ui_Top', 'children': [
             {'type': 'sprite', 'name': 'Sprite_title', 'image': 'res/ui_top/title_leaderboard.png',
-             'position': [360, 1098]},
+             'position': [360, 1096]},
         ]},
-        {'type': 'node', 'name': 'ProjectNode_Me', 'position': [360, 990], 'children': row_children(True)},
-        {'type': 'scrollView', 'name': 'ScrollView_top', 'position': [30, 140], 'size': [660, 790],
+        {'type': 'node', 'name': 'ProjectNode_Me', 'position': [360, 176], 'children': row_children(True)},
+        {'type': 'scrollView', 'name': 'ScrollView_top', 'position': [30, 225], 'size': [660, 810],
          'innerSize': [660, inner_height]},
     ]}
     assert inner_height >= 2600 - 85 * (rows - 1) + 50

@@ -110,7 +110,7 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     lb_->screenshot("leaderboard_from_server.png");
 
     // Rename through the dialog: tap the pencil, tap the field, type, close the keyboard.
-    lb_->stage().host().tap({610, 994});
+    lb_->stage().host().tap({622, 178});
     lb_->stage().stepSeconds(0.8f);
     LayerUpdateName* dialog = nullptr;
     for (const engine::RefPtr<engine::Node>& child : board->children()) {

@@ -41,8 +41,19 @@ FaultServer::~FaultServer() {
     }
 }
 
+int FaultServer::requestsTo(const std::string& endpoint) const {
+    std::lock_guard lock(mutex_);
+    int n = 0;
+    for (const std::string& path : paths_) n += path == "/api/index/" + endpoint ? 1 : 0;
+    return n;
+}
+
 void FaultServer::answer(const httplib::Request& request, httplib::Response& response) {
     ++requests_;
+    {
+        std::lock_guard lock(mutex_);
+        paths_.push_back(request.path);
+    }
     const auto start = std::chrono::steady_clock::now();
     const auto holdUntil = start + (fault_ == Fault::Stall ? kStallFor : kHoldAtMost);
     while (!stopping_ && std::chrono::steady_clock::now() < holdUntil &&

@@ -5,8 +5,10 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 enum class Fault {
     Refused,      // nothing listens on the port
@@ -29,6 +31,8 @@ public:
     void release() { released_ = true; }
     /// Requests that arrived so far.
     int requests() const { return requests_; }
+    /// How many requests went to the endpoint ("setRaktype", "getUserRakInfo", ...).
+    int requestsTo(const std::string& endpoint) const;
 
     /// The ranking reply of the InfoNotJson fault.
     static const char* kInfoNotJsonRanking;
@@ -43,4 +47,6 @@ private:
     std::atomic<bool> released_{false};
     std::atomic<bool> stopping_{false};
     std::atomic<int> requests_{0};
+    mutable std::mutex mutex_;
+    std::vector<std::string> paths_;
 };

@@ -56,7 +56,7 @@ engine::RefPtr<LayerTopLine> playThroughLeaderBoard(LbStage& lb, FaultServer& se
     if (!board) return board;
     result->addChild(board.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
     lb.stage().host().step(5);
-    lb.stage().host().tap({610, 994});
+    lb.stage().host().tap({622, 178});
     lb.stage().stepSeconds(0.8f);
     lb.stage().host().tap({360, 668});
     lb.stage().host().typeText("Neu");

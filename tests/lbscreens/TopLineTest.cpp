@@ -1,0 +1,155 @@
+// The leaderboard dialog: how ranks, scores, medals and flags show, rows beyond the download,
+// the submission retry, and a download reply that arrives after the dialog has closed.
+
+#include <gtest/gtest.h>
+
+#include "data/RecordStore.h"
+#include "data/uiData.h"
+#include "data/uiRms.h"
+#include "engine/ui/WidgetText.h"
+#include "leaderboard/LayerTopLine.h"
+#include "leaderboard/TopLineRows.h"
+#include "screens/LayerWinEngine.h"
+#include "tests/lbscreens/FaultServer.h"
+#include "tests/lbscreens/LbStage.h"
+
+namespace {
+
+std::string textOf(engine::Node* row, const char* child) {
+    return engine::nodeText(row ? row->getChildByName(child) : nullptr).value_or("<missing>");
+}
+
+TEST(TopLineRows, OwnRankAndMedalByBand) {
+    struct Case {
+        int32_t rank;
+        const char* text;
+        const char* medal;
+    };
+    const std::vector<Case> cases = {
+        {1, "1", topline::kMedalTop1},      {5, "5", topline::kMedalTop1},
+        {6, "6", topline::kMedalTop2},      {7, "7", topline::kMedalTop2},
+        {15, "15", topline::kMedalTop2},    {16, "16", topline::kMedalTop3},
+        {30, "30", topline::kMedalTop3},    {31, "31", topline::kMedalTop4},
+        {100, "100", topline::kMedalTop4},  {101, "100/", topline::kMedalTop4},
+        {150, "100/", topline::kMedalTop4}, {9999999, "100/", topline::kMedalTop4},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(topline::ownRankText(c.rank), c.text) << c.rank;
+        EXPECT_STREQ(topline::ownMedalImage(c.rank), c.medal) << c.rank;
+    }
+}
+
+TEST(TopLineRows, ScoresAndListMedals) {
+    EXPECT_EQ(topline::ownScoreText(42), "00042");
+    EXPECT_EQ(topline::ownScoreText(123456), "123456");
+    EXPECT_EQ(topline::rowScoreText(0), ".");
+    EXPECT_EQ(topline::rowScoreText(1500), "1500");
+    EXPECT_EQ(topline::listMedalImage(4), nullptr);
+    EXPECT_STREQ(topline::listMedalImage(5), topline::kMedalTop2);
+    EXPECT_STREQ(topline::listMedalImage(14), topline::kMedalTop2);
+    EXPECT_STREQ(topline::listMedalImage(15), topline::kMedalTop3);
+    EXPECT_STREQ(topline::listMedalImage(30), topline::kMedalTop3);
+}
+
+TEST(TopLineRows, OnlyPlainCountryCodesNameAFlagFile) {
+    struct Case {
+        const char* country;
+        std::optional<std::string> image;
+    };
+    const std::vector<Case> cases = {
+        {"DE", "flag/DE@2x.png"},    {"en-GB", "flag/en-GB@2x.png"}, {"", std::nullopt},
+        {"{}", std::nullopt},        {"../../x", std::nullopt},      {"a/b", std::nullopt},
+        {"ABCDEFGHI", std::nullopt}, {"D\xC3\xA9", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(topline::flagImageFor(c.country), c.image) << c.country;
+}
+
+class TopLineScreen : public ::testing::Test {
+protected:
+    FaultServer server_{Fault::InfoNotJson};
+    LbStage lb_{server_.baseUrl()};
+
+    engine::RefPtr<LayerTopLine> open() {
+        engine::RefPtr<LayerTopLine> board = LayerTopLine::create();
+        EXPECT_TRUE(board);
+        if (board) lb_.stage().scene()->addChild(board.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
+        return board;
+    }
+};
+
+TEST_F(TopLineScreen, FillsFromMemoryAtOnceWithBlankRowsPastTheDownload) {
+    uiData::getInstance()->rankPlayers = {
+        {.uid = "a", .nick = "Alma", .country = "FR", .score = 3000},
+        {.uid = "b", .nick = "Bo", .country = "XX", .score = 0},
+        {.uid = "c", .nick = " ", .country = "DE", .score = 10},
+    };
+    uiData::PlayerName = "Me";
+    uiData::PlayerCountry = "DE";
+    uiData::dayHighScore = 42;
+    LayerTopLine::theRst = 7;
+    engine::RefPtr<LayerTopLine> board = open();
+    ASSERT_TRUE(board);
+
+    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "7");
+    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_score"), "00042");
+    EXPECT_EQ(textOf(board->meRow, "Text_Name"), "Me");
+    ASSERT_EQ(board->rowNodes.size(), 31u);
+    EXPECT_EQ(textOf(board->rowNodes[0].get(), "AtlasLabel_score"), "3000");
+    EXPECT_EQ(textOf(board->rowNodes[1].get(), "AtlasLabel_score"), ".")
+        << "a score of 0 shows '.' under a name";
+    EXPECT_EQ(textOf(board->rowNodes[1].get(), "Text_Name"), "Bo");
+    EXPECT_FALSE(board->rowNodes[2]->getChildByName("Sprite_flag_pic")->isVisible())
+        << "a blank name has no flag";
+    for (int i = 3; i < 31; ++i) {
+        engine::Node* row = board->rowNodes[static_cast<std::size_t>(i)].get();
+        EXPECT_EQ(row->tag(), i + 1);
+        EXPECT_EQ(textOf(row, "AtlasLabel_top"), std::to_string(i + 1));
+        EXPECT_EQ(textOf(row, "AtlasLabel_score"), ".");
+        EXPECT_EQ(textOf(row, "Text_Name"), " ");
+        EXPECT_FALSE(row->getChildByName("Sprite_flag_pic")->isVisible());
+    }
+    EXPECT_EQ(lb_.sdk().count("showBanner"), 1);
+    EXPECT_TRUE(uiData::getInstance()->rankPlayers.empty()) << "emptied when the new download went out";
+    server_.release();
+}
+
+TEST_F(TopLineScreen, ResubmitsOnlyAnUnconfirmedScore) {
+    struct Case {
+        bool confirmed;
+        int submissions;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 1}}) {
+        const int before = server_.requestsTo("setRaktype");
+        LayerWinEngine::commitWinSucces = c.confirmed;
+        LayerWinEngine::commitWinScore = 1234;
+        engine::RefPtr<LayerTopLine> board = open();
+        server_.release();
+        ASSERT_TRUE(lb_.stepUntilIdle());
+        EXPECT_EQ(server_.requestsTo("setRaktype") - before, c.submissions) << "confirmed " << c.confirmed;
+        EXPECT_TRUE(LayerWinEngine::commitWinSucces);
+        board->removeFromParent(true);
+    }
+}
+
+TEST_F(TopLineScreen, DownloadAfterClosingIsSavedByTheNextOpening) {
+    engine::RefPtr<LayerTopLine> board = open();
+    ASSERT_TRUE(board);
+    lb_.stage().host().step(2);
+    lb_.stage().host().tap({652, 1136});
+    lb_.stage().host().step(2);
+    EXPECT_EQ(board->parent(), nullptr) << "the close button removes the dialog";
+    board = nullptr;
+    server_.release();
+    ASSERT_TRUE(lb_.stepUntilIdle());
+    EXPECT_TRUE(LayerTopLine::isLoadingBoardSuccesed);
+    EXPECT_EQ(LayerTopLine::theRst, 40);
+    EXPECT_FALSE(RecordStore::isExis(uiRms::kEngineRecord));
+
+    board = open();
+    ASSERT_TRUE(board);
+    EXPECT_TRUE(RecordStore::isExis(uiRms::kEngineRecord));
+    EXPECT_FALSE(LayerTopLine::isLoadingBoardSuccesed);
+    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "40");
+}
+
+}  // namespace

@@ -70,11 +70,6 @@ LayerMain::LayerMain() {
     uiData::isEasy = true;
 }
 
-LayerMain::~LayerMain() {
-    // The handler must not outlive the scene that registered it.
-    TeskSDK::rewardAdCallback_ = nullptr;
-}
-
 bool LayerMain::init() {
     if (!LayerBase::init()) {
         return false;

@@ -44,7 +44,6 @@ public:
     static engine::RefPtr<engine::Scene> createScene();
 
     LayerMain();
-    ~LayerMain() override;
     bool init() override;
     void update(float dt) override;
 
@@ -68,7 +67,8 @@ public:
     void RewardVideoLogic();
     void resetGame();
     void clearAllModeBoxs();
-    /// The SDK's rewarded-video handler: only publishes the result (any thread).
+    /// The SDK's rewarded-video handler: only publishes the result (any thread). It touches
+    /// no scene, so it stays registered when the scene goes.
     static void onRewardVideoAdResult(bool success, int rewardId);
 
     // Scene furniture.

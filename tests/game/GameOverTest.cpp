@@ -180,6 +180,20 @@ TEST_F(GameOverTest, AResultForAnotherRewardStaysPending) {
     EXPECT_FALSE(scene.isLocked());
 }
 
+TEST_F(GameOverTest, TheRewardReachesAGameSceneThatReplacedAnother) {
+    allowRevive(true, true);
+    startGame();
+    LayerMain& second = startGame();
+    second.setBoardColors(fullExcept({{0, 0}}));
+    second.replaceOffer({kSquare3, kNo, kNo});
+    second.ShowLayerContinue();
+    ASSERT_NE(second.getChildByTag(LayerMain::kReviveDialogTag), nullptr);
+    FakeSdk::deliverRewardFromSdkThread(true, 1);
+    step();
+    EXPECT_FALSE(ADsControl::pendingReward().has_value());
+    EXPECT_TRUE(second.isClearing());
+}
+
 TEST_F(GameOverTest, RestartResetsTheGameAndKeepsTheScene) {
     allowRevive(true, false);
     uiData::highScore = 5;

@@ -5,6 +5,7 @@
 #include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
+#include "screens/LayerPauseGame.h"
 #include "screens/LayerRate.h"
 #include "screens/uiTools.h"
 #include "tests/game/GameFixture.h"
@@ -129,4 +130,35 @@ TEST_F(SceneSetupTest, TheAdBeforeTheResultFollowsTheGamesPlayedAndTheSwitches) 
         EXPECT_EQ(uiData::winCount, c.winCount + 1);
         step();
     }
+}
+
+TEST_F(SceneSetupTest, PauseSlidesTheScorePanelAsideUnlessTheGameIsOver) {
+    LayerMain& scene = startGame();
+    engine::Node* panel = uiTools::seekNodeByName(scene.uiRoot, "Panel_score");
+    ASSERT_NE(panel, nullptr);
+    const auto pauseDialogs = [&scene] {
+        int count = 0;
+        for (const auto& child : scene.children()) count += dynamic_cast<LayerPauseGame*>(child.get()) != nullptr;
+        return count;
+    };
+    const engine::Vec2 pauseButton{650, 1215};
+    host().tap(pauseButton);
+    stepSeconds(0.4f);
+    EXPECT_EQ(pauseDialogs(), 1);
+    EXPECT_EQ(panel->position(), (engine::Vec2{0, 1200}));
+    scene.ScoreMoveRight();
+    stepSeconds(0.4f);
+    EXPECT_EQ(panel->position(), LayerMain::kScorePanelHome);
+
+    // The last drop that fits, completing nothing: the game is over at once.
+    LayerMain& over = startGame();
+    auto colors = rowsFilled({0, 1, 2, 3, 4, 5, 6, 7});
+    for (int32_t i : {0, 1, 8, 9}) colors[static_cast<size_t>(i)] = 0;
+    over.setBoardColors(colors);
+    over.replaceOffer({0, 26, 20});
+    dragSlotTo(0, cellCentre({0, 0}));
+    ASSERT_TRUE(over.isLocked());
+    host().tap(pauseButton);
+    step();
+    for (const auto& child : over.children()) EXPECT_EQ(dynamic_cast<LayerPauseGame*>(child.get()), nullptr);
 }

@@ -4,7 +4,8 @@
 // behind the seam is the desktop stand-in (its rewarded video is watched at once). With
 // --shots, the first game is drawn at full size and DIR gets drag.png (a piece being dragged)
 // and clear.png (lines exploding), both after the game's first thousand frames, and with
-// --tutorial (the first game starts on the tutorial boards) teach.png.
+// --tutorial (the first game starts on the tutorial boards) teach.png; also hint.png (the
+// ghost of the last possible placement) and gameover.png (the grey-out).
 
 #include <charconv>
 #include <chrono>
@@ -47,11 +48,18 @@ public:
         if (frame < kFirstFrame) return;
         if (!dragSaved_ && dragFrames_ == 6) dragSaved_ = save("drag.png");
         if (!clearSaved_ && game.isClearing() && game.clearingTick() == 3) clearSaved_ = save("clear.png");
+        if (!hintSaved_ && !game.isDragging() && game.getChildByTag(LayerMain::kHintGhostTag)) {
+            hintSaved_ = save("hint.png");
+        }
+        const bool greying = game.isLocked() && !game.getChildByTag(LayerMain::kReviveDialogTag);
+        lockedFrames_ = greying ? lockedFrames_ + 1 : 0;
+        if (!overSaved_ && lockedFrames_ == kGreyFrames) overSaved_ = save("gameover.png");
     }
 
 private:
     static constexpr int32_t kFirstFrame = 1000;
     static constexpr int32_t kTeachFrame = 70;
+    static constexpr int32_t kGreyFrames = 150;
     bool save(const char* name) {
         const std::string path = dir_ + "/" + name;
         const bool saved = host_.saveScreenshot(path);
@@ -64,6 +72,9 @@ private:
     bool dragSaved_ = false;
     bool clearSaved_ = false;
     bool teachSaved_ = false;
+    bool hintSaved_ = false;
+    bool overSaved_ = false;
+    int32_t lockedFrames_ = 0;
 };
 
 bool parseNumber(const char* text, int& out) {

@@ -188,6 +188,12 @@ void LayerWinEngine::ShowWinNextFullAdPreAni() {
 }
 
 void LayerWinEngine::showHomeScene() {
+    // Leaving before the count-up ended would otherwise never save the finished game (its
+    // best score, top-scores list and game count).
+    if (!countDone_) {
+        countDone_ = true;
+        uiRms::writeRMS();
+    }
     TeskSDK::closeNativeBanner("loading");
     engine::Director::shared().replaceScene(LayerMain::createScene());
 }

@@ -52,7 +52,7 @@ void DialogFixture::SetUp() {
     ADsControl::getInstance()->setCloseAdTime();
     engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>(audio_));
     sdk_ = std::make_unique<ScopedFakeSdk>();
-    stage_ = std::make_unique<HeadlessStage>(engine::Size{720, 1280}, 0.25f);
+    stage_ = std::make_unique<HeadlessStage>(engine::Size{720, 1280}, frameScale());
     uiData::getInstance();
     uiData::teachIndex = 3;
 }
@@ -114,13 +114,17 @@ void DialogFixture::dropSlotOn(int32_t slot, rules::CellPos cell) {
 
 LayerMain& DialogFixture::startGameOneMoveFromTheEnd() {
     LayerMain& game = startGame();
+    setUpLastMove(game);
+    return game;
+}
+
+void DialogFixture::setUpLastMove(LayerMain& game) {
     std::array<int32_t, rules::kBoardCells> colors;
     colors.fill(2);
     colors[static_cast<size_t>(rules::cellIndex({0, 0}))] = 0;
     colors[static_cast<size_t>(rules::cellIndex({7, 7}))] = 0;
     game.setBoardColors(colors);
     game.replaceOffer({kSingleCell, kSquare3, rules::kNoPiece});
-    return game;
 }
 
 engine::Node* DialogFixture::find(engine::Node* root, std::string_view name) {

@@ -23,6 +23,8 @@ protected:
 
     void SetUp() override;
     void TearDown() override;
+    /// Size of the drawn frame against the design canvas; small frames keep long tests quick.
+    virtual float frameScale() const { return 0.25f; }
 
     void step(int frames = 1) { stage_->host().step(frames); }
     void stepSeconds(float seconds) { stage_->stepSeconds(seconds); }
@@ -57,6 +59,8 @@ protected:
     /// single cell and a 3 x 3 square: dropping the single clears row 0 and column 0, after
     /// which the square fits nowhere and the game ends.
     LayerMain& startGameOneMoveFromTheEnd();
+    /// The same position in a game already running.
+    static void setUpLastMove(LayerMain& game);
     /// The named node under `root` (fails the test when there is none).
     static engine::Node* find(engine::Node* root, std::string_view name);
     /// The centre of a node in design points.

@@ -81,6 +81,28 @@ TEST_F(ResultScreenTest, TheCountUpEndSavesTheStateOnce) {
     EXPECT_EQ(uiData::winCount, 4);
 }
 
+TEST_F(ResultScreenTest, LeavingBeforeTheCountUpEndsStillSavesTheFinishedGame) {
+    for (bool backKey : {false, true}) {
+        SCOPED_TRACE(backKey ? "back key" : "next game");
+        uiData::winCount = 2;
+        uiData::scoreTop = {};
+        engine::RefPtr<LayerWinEngine> result(&showResult(6000, 6000));
+        step(5);
+        if (backKey) {
+            host().backKey();
+            step();
+        } else {
+            tap(result.get(), "Button_1");
+        }
+        ASSERT_NE(running<LayerMain>(), nullptr);
+        uiData::resetForTests();
+        ASSERT_TRUE(uiRms::readRMS());
+        EXPECT_EQ(uiData::highScore, 6000);
+        EXPECT_EQ(uiData::scoreTop[0], 6000);
+        EXPECT_EQ(uiData::winCount, 2);
+    }
+}
+
 TEST_F(ResultScreenTest, TheTopScoresListTakesANewBestAtItsHead) {
     using List = std::array<int32_t, 6>;
     struct Case {

@@ -77,9 +77,6 @@ void DialogFixture::TearDown() {
 
 LayerMain& DialogFixture::startGame() {
     Tools::seedRandom(7);
-    // A game scene never follows another directly in the game; let the old one go first, as
-    // its departure unregisters the SDK's reward handler.
-    show(engine::Scene::create());
     show(LayerMain::createScene());
     LayerMain* game = running<LayerMain>();
     EXPECT_NE(game, nullptr);

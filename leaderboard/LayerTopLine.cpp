@@ -152,6 +152,7 @@ void LayerTopLine::menuCloseCallback(engine::Node*, touchType type) {
     if (type == touchType::Began) playClickSound();
     if (type != touchType::Ended) return;
     engine::RefPtr<LayerTopLine> keep(this);
+    if (auto* result = dynamic_cast<LayerWinEngine*>(parent())) result->ShowNativeCallback();
     if (parent()) removeFromParent(true);
 }
 

@@ -15,6 +15,45 @@
 namespace {
 
 constexpr int kCountryConfig = 7;
+// The name buffer of a rename holds 29 bytes and a terminating zero.
+constexpr std::size_t kMaxNameBytes = 29;
+
+// Bytes of the well-formed UTF-8 character at `text[i]` (shortest form, no surrogates, at most
+// U+10FFFF), or 0.
+std::size_t wellFormedLength(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char first = byte(i);
+    if (first < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        if (first == 0xE0) low = 0xA0;
+        if (first == 0xED) high = 0x9F;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        if (first == 0xF0) low = 0x90;
+        if (first == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k) {
+        if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    }
+    return length;
+}
+
+bool isControl(std::string_view character) {
+    const auto first = static_cast<unsigned char>(character[0]);
+    if (character.size() == 1) return first < 0x20 || first == 0x7F;
+    // U+0080 … U+009F
+    return character.size() == 2 && first == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
+}
 
 // The slot of the current mode's best, or null for a mode id outside the table.
 int32_t* currentModeBest() {
@@ -53,10 +92,25 @@ void LeaderBoardSession::downloadWeek(engine::HttpHandler handler) {
                                            tesk::TypeWeek, currentWeekKey(), std::move(handler));
 }
 
+bool LeaderBoardSession::acceptsServerName(std::string_view name) {
+    if (name.size() > kMaxNameBytes) return false;
+    for (std::size_t i = 0; i < name.size();) {
+        const std::size_t length = wellFormedLength(name, i);
+        if (length == 0 || isControl(name.substr(i, length))) return false;
+        i += length;
+    }
+    return true;
+}
+
 bool LeaderBoardSession::applyRankingReply(const engine::HttpResponse& response,
                                            tesk::NoScoreRule noScoreRule) {
-    const std::optional<tesk::RankingReply> reply = tesk::readRankingReply(response.succeeded, response.body);
+    std::optional<tesk::RankingReply> reply = tesk::readRankingReply(response.succeeded, response.body);
     if (!reply) return false;
+    if (reply->own && reply->own->nick && !acceptsServerName(*reply->own->nick)) {
+        engine::logFormat(engine::LogLevel::Warning, "main", "leaderboard name of %zu bytes not taken",
+                          reply->own->nick->size());
+        reply->own->nick.reset();
+    }
     int32_t* modeBest = currentModeBest();
     tesk::OwnStanding standing{.theRst = LayerTopLine::theRst,
                                .dayHighScore = uiData::dayHighScore,

@@ -5,6 +5,8 @@
 // reply may arrive after the screen that asked for it has gone.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/net/HttpClient.h"
 #include "leaderboard/LeaderBoardReply.h"
@@ -32,6 +34,10 @@ public:
     /// says) and name; its rows become `rankPlayers`. False, nothing changed, when the reply is
     /// not accepted.
     static bool applyRankingReply(const engine::HttpResponse& response, tesk::NoScoreRule noScoreRule);
+    /// Whether a name the server holds may replace the player's own: valid UTF-8 without control
+    /// characters, at most 29 bytes (the most the game ever sends). Anything else would be
+    /// saved with the identity and make every later request too long or unreadable.
+    static bool acceptsServerName(std::string_view name);
     /// Sends `score` to this week's board with the player's info.
     static void submitWeekScore(int32_t score, engine::HttpHandler handler);
 

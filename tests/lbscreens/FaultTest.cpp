@@ -10,6 +10,7 @@
 #include "engine/ui/WidgetText.h"
 #include "leaderboard/LayerTopLine.h"
 #include "leaderboard/LayerUpdateName.h"
+#include "leaderboard/LeaderBoardSession.h"
 #include "screens/LayerLogo.h"
 #include "screens/LayerWinEngine.h"
 #include "tests/lbscreens/FaultServer.h"
@@ -141,6 +142,46 @@ TEST(LeaderBoardBrokenInfo, AcceptedRepliesApplyWhatIsSoundAfterTheLoadingScreen
         << "ranked 40th, the rename changes only the own row";
     EXPECT_EQ(textOf(board->rowNodes.at(3).get(), "AtlasLabel_score"), "20");
     EXPECT_EQ(textOf(board->rowNodes.at(4).get(), "AtlasLabel_score"), ".");
+}
+
+}  // namespace
+
+namespace {
+
+engine::HttpResponse ownRecordWithNick(const std::string& nickJsonText) {
+    return {.succeeded = true,
+            .responseCode = 200,
+            .body = R"({"status":1,"data":[{"r":3,"s":10,"i":")" + nickJsonText + R"("}]})",
+            .error = {}};
+}
+
+TEST(ServerName, OnlyASoundNameReplacesTheOwnName) {
+    LbStage lb("http://127.0.0.1:9");
+    struct Case {
+        const char* description;
+        std::string iText;  // the "i" member's JSON text, escaped for the reply
+        std::string name;   // the player's name afterwards
+    };
+    const std::vector<Case> cases = {
+        {"plain", R"({\"nick\":\"Server\"})", "Server"},
+        {"multi-byte", "{\\\"nick\\\":\\\"Zo\xC3\xAB\xE2\x98\x85\\\"}", "Zo\xC3\xAB\xE2\x98\x85"},
+        {"29 bytes", R"({\"nick\":\")" + std::string(29, 'n') + R"(\"})", std::string(29, 'n')},
+        {"30 bytes", R"({\"nick\":\")" + std::string(30, 'n') + R"(\"})", "Keeper"},
+        {"invalid UTF-8", "{\\\"nick\\\":\\\"ab\xC3(\\\"}", "Keeper"},
+        {"cut-off character", "{\\\"nick\\\":\\\"ab\xE2\x98\\\"}", "Keeper"},
+        {"control character", R"({\"nick\":\"a\\u0001b\"})", "Keeper"},
+        {"NUL inside", R"({\"nick\":\"a\\u0000b\"})", "Keeper"},
+        {"no nick", R"({\"other\":\"FR\"})", "Keeper"},
+        {"not JSON", "nick=Mallory", "Keeper"},
+    };
+    for (const Case& c : cases) {
+        uiData::PlayerName = "Keeper";
+        ASSERT_TRUE(
+            LeaderBoardSession::applyRankingReply(ownRecordWithNick(c.iText), tesk::NoScoreRule::KeepScores))
+            << c.description;
+        EXPECT_EQ(uiData::PlayerName, c.name) << c.description;
+        EXPECT_EQ(LayerTopLine::theRst, 3) << c.description;
+    }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ def cover():
 def row_children(own):
     """The widgets of a ranking row around the row's centre (x 360 on the canvas): plaque at
     x 104 with the rank digits on it, flag at 186, name from 222, score right-aligned at 610 (at
-    530 in the own row, whose edit button takes the right end)."""
+    565 and a little smaller in the own row, whose edit button takes the right end)."""
     children = [
         {'type': 'sprite', 'name': 'Image_row_bg',
          'image': 'res/ui_top/row_self.png' if own else 'res/ui_top/row_bg.png'},
@@ -52,11 +52,11 @@ def row_children(own):
          'glyphSize': [22, 30], 'startChar': '.', 'text': '1', 'position': [-256, 0], 'z': 1},
         {'type': 'sprite', 'name': 'Sprite_flag_pic', 'image': 'flag/unknown@2x.png', 'position': [-174, 0]},
         {'type': 'text', 'name': 'Text_Name', 'text': ' ', 'anchor': [0, 0.5], 'position': [-138, 0],
-         'size': [200 if own else 240, 40], 'align': 'left',
-         'font': font(30, INK, 0) if own else font(30)},
+         'size': [225 if own else 250, 40], 'align': 'left',
+         'font': font(26, INK, 0) if own else font(28)},
         {'type': 'numberLabel', 'name': 'AtlasLabel_score', 'atlas': 'res/numbers/num_small.png',
          'glyphSize': [26, 34], 'startChar': '.', 'text': '.', 'anchor': [1, 0.5],
-         'position': [170 if own else 250, 0]},
+         'position': [205 if own else 250, 0], 'scale': 0.85 if own else 1},
     ]
     if own:
         children.append({'type': 'button', 'name': 'Button_0', 'normal': 'res/ui_top/btn_edit.png',

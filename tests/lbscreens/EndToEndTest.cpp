@@ -78,12 +78,13 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     EXPECT_EQ(uiData::highScore, 1200) << "no score this week on a first start keeps the local best";
     EXPECT_EQ(LayerTopLine::theRst, 9999999);
 
-    // A finished game of 1500 submits 1500 (the larger of score and best).
+    // A finished game of 1500 submits 1500 (the larger of score and best) from the result screen.
     uiData::curScore = 1500;
-    auto result = engine::createInitialised<LayerWinEngine>();
-    ASSERT_TRUE(result);
+    engine::RefPtr<engine::Scene> resultScene = LayerWinEngine::createScene();
+    ASSERT_TRUE(resultScene);
     EXPECT_FALSE(LayerWinEngine::commitWinSucces);
     EXPECT_EQ(LayerWinEngine::commitWinScore, 1500);
+    engine::Director::shared().replaceScene(resultScene);
     ASSERT_TRUE(lb_->stepUntilIdle());
     EXPECT_TRUE(LayerWinEngine::commitWinSucces);
     std::optional<lbtest::Ranking> onServer = client_->ranking(lb_->sdk().deviceId, week_);
@@ -91,11 +92,16 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     EXPECT_EQ(onServer->rank, 2);
     EXPECT_EQ(onServer->best, 1500);
 
-    // The leaderboard dialog downloads again and shows the own row.
-    lb_->stage().scene()->addChild(result.get());
-    auto board = LayerTopLine::create();
-    ASSERT_TRUE(board);
-    result->addChild(board.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
+    // Its leaderboard button opens the dialog, which downloads again and shows the own row.
+    lb_->stage().stepSeconds(3);
+    LayerWinEngine* result = nullptr;
+    for (const engine::RefPtr<engine::Node>& child : resultScene->children()) {
+        if (auto* r = dynamic_cast<LayerWinEngine*>(child.get())) result = r;
+    }
+    ASSERT_NE(result, nullptr);
+    lb_->stage().host().tap({200, 190});
+    auto* board = dynamic_cast<LayerTopLine*>(result->getChildByTag(LayerTopLine::kTag));
+    ASSERT_NE(board, nullptr) << "the result screen's leaderboard button opens the dialog";
     ASSERT_TRUE(lb_->stepUntilIdle());
     lb_->stage().stepSeconds(0.5f);
     EXPECT_EQ(LayerTopLine::theRst, 2);

@@ -54,11 +54,12 @@ void AutoPlayer::step(int32_t frames) {
 GameReport AutoPlayer::playGame(uint32_t seed) {
     GameReport report;
     frames_ = 0;
-    // Every game starts from a new player's state, so that the seed alone decides it.
-    uiData::highScore = 0;
-    uiData::winCount = 0;
-    uiData::dayWinCount = 0;
-    uiData::firstRate = false;
+    if (options_.freshPlayer) {
+        uiData::highScore = 0;
+        uiData::winCount = 0;
+        uiData::dayWinCount = 0;
+        uiData::firstRate = false;
+    }
     Tools::seedRandom(seed);
     engine::Director::shared().replaceScene(LayerMain::createScene());
     step();
@@ -143,7 +144,7 @@ bool AutoPlayer::answerReviveDialog(LayerMain& game) {
     }
     // The SDK answers on a thread of its own. Waiting for the answer before the next frame
     // makes the frame that picks it up, and so the rest of the game, independent of timing.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + options_.rewardWait;
     while (!ADsControl::pendingReward() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }

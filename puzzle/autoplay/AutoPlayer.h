@@ -2,6 +2,7 @@
 // Plays whole games of the real game scene through the headless backend: synthetic touches
 // frame by frame along the same path a finger takes, the revive dialog answered by a tap.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -24,6 +25,11 @@ struct PlayOptions {
     /// Draw every n-th frame (1 = all, 0 = none): the scene steps the same either way, and
     /// drawing is most of the cost of a headless frame.
     int32_t drawEvery = 0;
+    /// Start each game from a new player's state (best 0, no games finished), so that the seed
+    /// alone decides it; a soak keeps the state to watch the best score across games.
+    bool freshPlayer = true;
+    /// How long to wait for the SDK's rewarded-video answer before the next frame.
+    std::chrono::milliseconds rewardWait{2000};
     /// Called after every frame with the running game scene (screenshots, statistics).
     std::function<void(LayerMain& game, int32_t frame)> onFrame;
 };
@@ -47,9 +53,9 @@ class AutoPlayer {
 public:
     AutoPlayer(engine::HeadlessHost& host, PlayOptions options = {});
 
-    /// Resets the player state that shapes a game (best, games finished, rating prompt),
-    /// seeds the game's random numbers, starts a new game scene and plays it to the result
-    /// screen (or the frame limit).
+    /// Resets the player state that shapes a game (best, games finished, rating prompt) unless told
+    /// to keep it, seeds the game's random numbers, starts a new game scene and plays it to the
+    /// result screen (or the frame limit).
     GameReport playGame(uint32_t seed);
 
     /// The game scene now running, or null.

@@ -46,7 +46,10 @@ int32_t musicGeneration() {
     return uiData::PlayerName == std::string(static_cast<size_t>(k % 23), 'n') + std::to_string(k) ? k : -1;
 }
 
-[[noreturn]] void saveForever(int32_t from) {
+// Tells the parent through `ready` that saving begins, then saves until killed.
+[[noreturn]] void saveForever(int32_t from, int ready) {
+    const char go = 1;
+    if (write(ready, &go, 1) != 1) _exit(4);
     for (int32_t k = from;; ++k) {
         setGeneration(k);
         if (!uiRms::writeRMS() || !uiRms::writeMusicRMS({.music = k % 2 == 0, .effects = true})) _exit(3);
@@ -100,14 +103,21 @@ TEST_F(RecordCrashSafety, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
     int32_t seenMusic = 1;
     int roundsWithNewRecord = 0;
     for (int round = 0; round < kRounds; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) saveForever(std::max(seenEngine, seenMusic) + 1);
+        if (child == 0) saveForever(std::max(seenEngine, seenMusic) + 1, ready[1]);
+        // The delay counts from the moment the child starts saving, not from the fork.
+        char go = 0;
+        const bool started = read(ready[0], &go, 1) == 1;
+        close(ready[0]);
+        close(ready[1]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
+        ASSERT_TRUE(started && WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
 
         setGeneration(0);
         ASSERT_TRUE(uiRms::readRMS()) << "round " << round;
@@ -121,7 +131,7 @@ TEST_F(RecordCrashSafety, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
         seenEngine = engine;
         seenMusic = music;
     }
-    // The kills must not all have landed before the first write finished.
+    // Some kills must have come after a whole save, not all during the first one.
     EXPECT_GT(roundsWithNewRecord, kRounds / 10);
     std::printf("%d rounds, %d with a newer record, last generation %d, one save %ld us\n", kRounds,
                 roundsWithNewRecord, seenEngine, static_cast<long>(saveMicros));

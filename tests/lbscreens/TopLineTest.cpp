@@ -152,4 +152,33 @@ TEST_F(TopLineScreen, DownloadAfterClosingIsSavedByTheNextOpening) {
     EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "40");
 }
 
+TEST_F(TopLineScreen, TallAndWideScreensShiftTheLayout) {
+    struct Case {
+        bool up, right;
+        int offX, offY;
+        engine::Vec2 root, background, top, me;
+    };
+    const std::vector<Case> cases = {
+        {false, false, 0, 0, {360, 640}, {0, 0}, {0, 0}, {360, 176}},
+        // Integer halves and quarters truncate; the own row moves by offY x 3 / 16 unrounded.
+        {true, false, 0, 202, {360, 741}, {0, 101}, {0, 50}, {360, 176 - 37.875f}},
+        {false, true, 61, 0, {390, 640}, {0, 0}, {0, 0}, {360, 176}},
+    };
+    for (const Case& c : cases) {
+        uiData::mobile_NeedUpUI = c.up;
+        uiData::mobile_NeedRightUI = c.right;
+        uiData::mobileOffX = c.offX;
+        uiData::mobileOffY = c.offY;
+        engine::RefPtr<LayerTopLine> board = open();
+        ASSERT_TRUE(board);
+        EXPECT_EQ(board->uiRoot->position(), c.root) << c.offX << "," << c.offY;
+        EXPECT_EQ(board->uiRoot->getChildByName("Node_ui_bg")->position(), c.background);
+        EXPECT_EQ(board->uiRoot->getChildByName("Node_ui_Top")->position(), c.top);
+        EXPECT_EQ(board->meRow->position(), c.me);
+        EXPECT_EQ(board->meRow->localZOrder(), 1);
+        board->removeFromParent(true);
+    }
+    server_.release();
+}
+
 }  // namespace

@@ -77,6 +77,11 @@ TEST_F(RateDialogTest, TheAutomaticOfferComesOnceAfterTheThirdGameEvenAcrossRest
         if (!rate) continue;
         EXPECT_EQ(rate->localZOrder(), 0);
         stepSeconds(0.6f);
+        // Over the game, the back key is the game scene's: it saves and asks the SDK to quit.
+        host().backKey();
+        step();
+        EXPECT_EQ(sdkCalls("onQuit"), 1u);
+        EXPECT_EQ(childOf<LayerRate>(&game), rate);
         tap(rate, "Button_0");
         EXPECT_EQ(childOf<LayerRate>(&game), nullptr);
 

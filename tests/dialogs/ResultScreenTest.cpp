@@ -166,8 +166,10 @@ TEST_F(ResultScreenTest, EveryButtonStopsTheCountingSoundAndDoesItsOneThing) {
         LayerWinEngine& result = showResult(6000, 6000);
         sdk().clearCalls();
         step(5);
+        const int clicks = plays("sound/click.mp3");
         tap(&result, c.button);
         EXPECT_FALSE(looping(kCount));
+        EXPECT_EQ(plays("sound/click.mp3"), clicks);  // this screen's buttons make no click
         if (c.sdkMethod) {
             EXPECT_EQ(sdkCalls(c.sdkMethod), 1u);
         }

@@ -12,6 +12,8 @@
 #include "app/LayerAdLoading.h"
 #include "app/MusicHelper.h"
 #include "data/uiData.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Director.h"
 #include "screens/LayerLogo.h"
 #include "screens/LayerMainUI.h"
@@ -152,7 +154,7 @@ TEST(Lifecycle, HomeAdOnReturnFollowsTimeAwayHomeScreenPacingAndSwitches) {
     }
 }
 
-TEST(StartHook, MakesOneShellAndReplacesAnEarlierOne) {
+TEST(StartHook, MakesOneShellReplacesAnEarlierOneAndTheStopHookEndsTheSound) {
     AppShellStartHook();
     AppShell* first = AppShell::instance();
     ASSERT_NE(first, nullptr);
@@ -164,9 +166,15 @@ TEST(StartHook, MakesOneShellAndReplacesAnEarlierOne) {
     EXPECT_NE(second, first);
     EXPECT_EQ(engine::Application::current(), second);
 
+    // A sound service of its own for the last shell, so only its end is counted.
+    auto audio = std::make_shared<engine::AudioRecord>();
+    engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>(audio));
+    MusicHelper::shared()->playMusic("sound/bgbird3.mp3", true);
     AppShellStopHook();
     EXPECT_EQ(AppShell::instance(), nullptr);
     EXPECT_EQ(engine::Application::current(), nullptr);
+    EXPECT_EQ(audio->eventsOf(engine::AudioCall::Shutdown).size(), 1u)
+        << "destroying the shell ends the sound";
 }
 
 }  // namespace

@@ -133,30 +133,26 @@ TEST_F(RecordFileTest, EveryFieldSurvivesARoundTrip) {
     ASSERT_TRUE(uiRms::writeRMS());
     ASSERT_TRUE(uiRms::writeMusicRMS(switches));
 
-    const auto saved = std::make_tuple(
-        uiData::scoreTop, uiData::mapInfo, uiData::mapStar, uiData::maoDifLockInfo, uiData::mapDifRateInfo,
-        uiData::curTaskCount, uiData::taskMarkType, uiData::taskBox, uiData::skillLockInfo,
-        uiData::gunLockInfo, uiData::curInClipNum, uiData::curBulletNum, uiData::knifeLockInfo,
-        uiData::equipBoxInfo,
-        std::array{uiData::teachIndex, uiData::highScore, uiData::curCoin, uiData::curZuan, uiData::winCount,
-                   uiData::lastAllDays, uiData::onLineReceivedCount, uiData::curSkillPonts, uiData::playerID},
-        std::array{uiData::firstRate, uiData::isFirtFreeAwardGo, uiData::isFirtFreeAwardReset,
-                   uiData::ishasCommitPlayerName},
-        uiData::PlayerName);
+    // Every saved field, by value, so the state before and after the round trip can be compared.
+    auto savedFields = [] {
+        return std::make_tuple(
+            uiData::scoreTop, uiData::mapInfo, uiData::mapStar, uiData::maoDifLockInfo,
+            uiData::mapDifRateInfo, uiData::curTaskCount, uiData::taskMarkType, uiData::taskBox,
+            uiData::skillLockInfo, uiData::gunLockInfo, uiData::curInClipNum, uiData::curBulletNum,
+            uiData::knifeLockInfo, uiData::equipBoxInfo,
+            std::array{uiData::teachIndex, uiData::highScore, uiData::curCoin, uiData::curZuan,
+                       uiData::winCount, uiData::lastAllDays, uiData::onLineReceivedCount,
+                       uiData::curSkillPonts, uiData::playerID},
+            std::array{uiData::firstRate, uiData::isFirtFreeAwardGo, uiData::isFirtFreeAwardReset,
+                       uiData::ishasCommitPlayerName},
+            uiData::PlayerName);
+    };
+    const auto saved = savedFields();
 
     uiData::resetForTests();
     uiData::getInstance();
     EXPECT_EQ(uiRms::readMusicRMS(), switches);
-    const auto restored = std::make_tuple(
-        uiData::scoreTop, uiData::mapInfo, uiData::mapStar, uiData::maoDifLockInfo, uiData::mapDifRateInfo,
-        uiData::curTaskCount, uiData::taskMarkType, uiData::taskBox, uiData::skillLockInfo,
-        uiData::gunLockInfo, uiData::curInClipNum, uiData::curBulletNum, uiData::knifeLockInfo,
-        uiData::equipBoxInfo,
-        std::array{uiData::teachIndex, uiData::highScore, uiData::curCoin, uiData::curZuan, uiData::winCount,
-                   uiData::lastAllDays, uiData::onLineReceivedCount, uiData::curSkillPonts, uiData::playerID},
-        std::array{uiData::firstRate, uiData::isFirtFreeAwardGo, uiData::isFirtFreeAwardReset,
-                   uiData::ishasCommitPlayerName},
-        uiData::PlayerName);
+    const auto restored = savedFields();
     EXPECT_TRUE(saved == restored);
 }
 

@@ -66,33 +66,6 @@ void ScaleTo::startWithTarget(Node* target) {
 
 void ScaleTo::update(float t) { target_->setScale(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)); }
 
-RefPtr<ScaleBy> ScaleBy::create(float duration, float factor) { return makeRef<ScaleBy>(duration, factor); }
-
-void ScaleBy::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
-    from_ = {target->scaleX(), target->scaleY()};
-}
-
-void ScaleBy::update(float t) {
-    target_->setScale(lerp(from_.x, from_.x * factor_, t), lerp(from_.y, from_.y * factor_, t));
-}
-
-RefPtr<RotateTo> RotateTo::create(float duration, float degrees) { return makeRef<RotateTo>(duration, degrees, false); }
-
-RefPtr<RotateTo> RotateTo::createBy(float duration, float degrees) {
-    return makeRef<RotateTo>(duration, degrees, true);
-}
-
-void RotateTo::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
-    from_ = target->rotation();
-}
-
-void RotateTo::update(float t) {
-    const float to = relative_ ? from_ + degrees_ : degrees_;
-    target_->setRotation(lerp(from_, to, t));
-}
-
 RefPtr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity) { return makeRef<FadeTo>(duration, opacity); }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -101,17 +74,6 @@ void FadeTo::startWithTarget(Node* target) {
 }
 
 void FadeTo::update(float t) { target_->setOpacity(lerpByte(from_, to_, t)); }
-
-RefPtr<TintTo> TintTo::create(float duration, Color3B color) { return makeRef<TintTo>(duration, color); }
-
-void TintTo::startWithTarget(Node* target) {
-    FiniteAction::startWithTarget(target);
-    from_ = target->color();
-}
-
-void TintTo::update(float t) {
-    target_->setColor({lerpByte(from_.r, to_.r, t), lerpByte(from_.g, to_.g, t), lerpByte(from_.b, to_.b, t)});
-}
 
 RefPtr<DelayTime> DelayTime::create(float duration) { return makeRef<DelayTime>(duration); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Timed actions: moves, scales, rotations, fades, tints, delays and their combinations.
+// Timed actions: moves, scales, fades, delays and their combinations.
 
 #include <cstdint>
 #include <vector>
@@ -49,35 +49,6 @@ private:
     Vec2 to_;
 };
 
-/// Multiplies the node's scale by the given factors.
-class ScaleBy : public FiniteAction {
-public:
-    static RefPtr<ScaleBy> create(float duration, float factor);
-    ScaleBy(float duration, float factor) : FiniteAction(duration), factor_(factor) {}
-    void startWithTarget(Node* target) override;
-    void update(float progress) override;
-
-private:
-    Vec2 from_;
-    float factor_;
-};
-
-/// Turns the node to an angle (degrees, clockwise), or by an angle.
-class RotateTo : public FiniteAction {
-public:
-    static RefPtr<RotateTo> create(float duration, float degrees);
-    static RefPtr<RotateTo> createBy(float duration, float degrees);
-    RotateTo(float duration, float degrees, bool relative)
-        : FiniteAction(duration), degrees_(degrees), relative_(relative) {}
-    void startWithTarget(Node* target) override;
-    void update(float progress) override;
-
-private:
-    float from_ = 0;
-    float degrees_;
-    bool relative_;
-};
-
 /// Changes the node's opacity to a value (0 … 255).
 class FadeTo : public FiniteAction {
 public:
@@ -99,19 +70,6 @@ struct FadeIn {
 /// Fades to transparent.
 struct FadeOut {
     static RefPtr<FadeTo> create(float duration) { return FadeTo::create(duration, 0); }
-};
-
-/// Changes the node's tint colour.
-class TintTo : public FiniteAction {
-public:
-    static RefPtr<TintTo> create(float duration, Color3B color);
-    TintTo(float duration, Color3B color) : FiniteAction(duration), to_(color) {}
-    void startWithTarget(Node* target) override;
-    void update(float progress) override;
-
-private:
-    Color3B from_;
-    Color3B to_;
 };
 
 /// Does nothing for a while (used inside sequences).

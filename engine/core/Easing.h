@@ -46,7 +46,5 @@ inline RefPtr<EaseAction> easeBounceOut(RefPtr<FiniteAction> a) { return EaseAct
 inline RefPtr<EaseAction> easeSineIn(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::SineIn); }
 inline RefPtr<EaseAction> easeSineOut(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::SineOut); }
 inline RefPtr<EaseAction> easeBackOut(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::BackOut); }
-inline RefPtr<EaseAction> easeQuadOut(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::QuadOut); }
-inline RefPtr<EaseAction> easeQuadIn(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::QuadIn); }
 
 }  // namespace engine

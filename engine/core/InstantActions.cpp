@@ -22,14 +22,4 @@ RefPtr<RemoveSelf> RemoveSelf::create(bool cleanup) { return makeRef<RemoveSelf>
 
 void RemoveSelf::update(float) { target_->removeFromParent(cleanup_); }
 
-RefPtr<SetVisible> SetVisible::show() { return makeRef<SetVisible>(true); }
-
-RefPtr<SetVisible> SetVisible::hide() { return makeRef<SetVisible>(false); }
-
-void SetVisible::update(float) { target_->setVisible(visible_); }
-
-RefPtr<Place> Place::create(Vec2 position) { return makeRef<Place>(position); }
-
-void Place::update(float) { target_->setPosition(position_); }
-
 }  // namespace engine

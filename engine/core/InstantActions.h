@@ -1,10 +1,9 @@
 #pragma once
-// Actions that act at once: calls, removal, visibility and placement.
+// Actions that act at once: calls and removal.
 
 #include <functional>
 
 #include "engine/core/Action.h"
-#include "engine/core/Geometry.h"
 
 namespace engine {
 
@@ -29,29 +28,6 @@ public:
 
 private:
     bool cleanup_;
-};
-
-/// Shows or hides the node.
-class SetVisible : public FiniteAction {
-public:
-    static RefPtr<SetVisible> show();
-    static RefPtr<SetVisible> hide();
-    explicit SetVisible(bool visible) : FiniteAction(0), visible_(visible) {}
-    void update(float progress) override;
-
-private:
-    bool visible_;
-};
-
-/// Puts the node at a position.
-class Place : public FiniteAction {
-public:
-    static RefPtr<Place> create(Vec2 position);
-    explicit Place(Vec2 position) : FiniteAction(0), position_(position) {}
-    void update(float progress) override;
-
-private:
-    Vec2 position_;
 };
 
 }  // namespace engine

@@ -19,7 +19,8 @@ namespace {
 // Every cell filled in a checker of colours except the right-hand column.
 std::array<int32_t, rules::kBoardCells> busyBoard() {
     std::array<int32_t, rules::kBoardCells> colors{};
-    for (int32_t i = 0; i < rules::kBoardCells; ++i) colors[static_cast<size_t>(i)] = i % 8 == 7 ? 0 : 1 + i % 6;
+    for (int32_t i = 0; i < rules::kBoardCells; ++i)
+        colors[static_cast<size_t>(i)] = i % 8 == 7 ? 0 : 1 + i % 6;
     return colors;
 }
 
@@ -75,8 +76,12 @@ void runBusyFrames(benchmark::State& state, bool draw) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_BusyFrameStep(benchmark::State& state) { runBusyFrames(state, false); }
-void BM_BusyFrameStepDrawn720x1280(benchmark::State& state) { runBusyFrames(state, true); }
+void BM_BusyFrameStep(benchmark::State& state) {
+    runBusyFrames(state, false);
+}
+void BM_BusyFrameStepDrawn720x1280(benchmark::State& state) {
+    runBusyFrames(state, true);
+}
 
 void BM_AutoplayGames(benchmark::State& state) {
     ScopedFakeSdk sdk;

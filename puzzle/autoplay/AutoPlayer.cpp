@@ -28,13 +28,17 @@ Screen* screenOf(engine::Scene* scene) {
     return nullptr;
 }
 
-engine::Vec2 toVec(rules::Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+engine::Vec2 toVec(rules::Point p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
 
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::HeadlessHost& host, PlayOptions options) : host_(host), options_(options) {}
 
-LayerMain* AutoPlayer::runningGame() { return screenOf<LayerMain>(engine::Director::shared().runningScene()); }
+LayerMain* AutoPlayer::runningGame() {
+    return screenOf<LayerMain>(engine::Director::shared().runningScene());
+}
 
 void AutoPlayer::step(int32_t frames) {
     engine::Director& director = engine::Director::shared();
@@ -84,8 +88,8 @@ GameReport AutoPlayer::playGame(uint32_t seed) {
             step();
             continue;
         }
-        const std::optional<rules::Move> move =
-            chooseMove(game->board(), uiData::getInstance()->modeShapes, game->currentOffer(), uiData::teachIndex);
+        const std::optional<rules::Move> move = chooseMove(game->board(), uiData::getInstance()->modeShapes,
+                                                           game->currentOffer(), uiData::teachIndex);
         if (!move || !drag(*game, *move)) {
             step();
             continue;
@@ -113,7 +117,8 @@ bool AutoPlayer::drag(LayerMain& game, const rules::Move& move) {
     }
     for (int32_t k = 1; k <= options_.dragFrames; ++k) {
         const float t = static_cast<float>(k) / static_cast<float>(options_.dragFrames);
-        host_.touchMove({std::round(start.x + (end.x - start.x) * t), std::round(start.y + (end.y - start.y) * t)});
+        host_.touchMove(
+            {std::round(start.x + (end.x - start.x) * t), std::round(start.y + (end.y - start.y) * t)});
         step();
     }
     const rules::Offer offer = game.currentOffer();
@@ -128,7 +133,8 @@ bool AutoPlayer::answerReviveDialog(LayerMain& game) {
         step();
         return false;
     }
-    engine::Node* buttonNode = uiTools::seekNodeByName(dialog, options_.acceptRevive ? "Button_1" : "Button_0");
+    engine::Node* buttonNode =
+        uiTools::seekNodeByName(dialog, options_.acceptRevive ? "Button_1" : "Button_0");
     if (!buttonNode) {
         step();
         return false;

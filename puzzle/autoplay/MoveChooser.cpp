@@ -52,8 +52,8 @@ int32_t openness(const rules::Board& board) {
             const bool here = filled(board, r, c);
             if (!here) {
                 score += 2;
-                const int32_t walls = filled(board, r - 1, c) + filled(board, r + 1, c) + filled(board, r, c - 1) +
-                                      filled(board, r, c + 1);
+                const int32_t walls = filled(board, r - 1, c) + filled(board, r + 1, c) +
+                                      filled(board, r, c - 1) + filled(board, r, c + 1);
                 if (walls == 4) score -= 12;
                 if (walls == 3) score -= 4;
             }
@@ -80,7 +80,8 @@ std::optional<rules::Move> chooseMove(const rules::Board& board, const ShapeCata
             const int32_t lines = placeAndClear(after, *shape, anchor);
             int32_t othersFit = 0;
             for (int32_t other = 0; other < rules::kSlotCount; ++other) {
-                const rules::Shape* otherShape = rules::shapeFor(catalogue, offer[static_cast<size_t>(other)]);
+                const rules::Shape* otherShape =
+                    rules::shapeFor(catalogue, offer[static_cast<size_t>(other)]);
                 if (other != slot && otherShape && fitsAnywhere(after, *otherShape)) ++othersFit;
             }
             const int64_t value = int64_t{lines} * 1000 + othersFit * 200 + openness(after);

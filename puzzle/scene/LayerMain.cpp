@@ -35,7 +35,9 @@ rules::SafeArea currentSafeArea() {
             .offY = uiData::mobileOffY};
 }
 
-bool safeAreaShifted() { return uiData::mobile_NeedUpUI || uiData::mobile_NeedRightUI; }
+bool safeAreaShifted() {
+    return uiData::mobile_NeedUpUI || uiData::mobile_NeedRightUI;
+}
 
 void moveBy(engine::Node* node, int32_t dx, int32_t dy) {
     if (node) {
@@ -113,8 +115,9 @@ void LayerMain::findWidgets() {
     nodeUiDown_ = uiRoot->getChildByName("Node_UI_Down");
     if (nodeUiTop_) {
         if (auto* pause = dynamic_cast<engine::Widget*>(nodeUiTop_->getChildByName("Button_Pause"))) {
-            pause->addTouchEventListener(
-                [this](engine::Node* sender, engine::TouchEventType type) { menuPauseCallback(sender, type); });
+            pause->addTouchEventListener([this](engine::Node* sender, engine::TouchEventType type) {
+                menuPauseCallback(sender, type);
+            });
         }
         scorePanel_ = nodeUiTop_->getChildByName("Panel_score");
     }
@@ -188,7 +191,8 @@ void LayerMain::addTeachOverlay(const char* file) {
     uiTools::playTimeLineAni(overlay, file, true);
     addChild(overlay, kTeachOverlayZ, kTeachOverlayTag);
     if (safeAreaShifted()) {
-        overlay->setPosition(static_cast<float>(uiData::mobileOffX / 2), static_cast<float>(uiData::mobileOffY / 2));
+        overlay->setPosition(static_cast<float>(uiData::mobileOffX / 2),
+                             static_cast<float>(uiData::mobileOffY / 2));
     }
     engine::RefPtr<engine::Node> cover(overlay->getChildByName("Panel_bg"));
     engine::RefPtr<engine::Node> stencil(overlay->getChildByName("Node_sencil"));
@@ -207,7 +211,9 @@ void LayerMain::addTeachOverlay(const char* file) {
     overlay->addChild(clip, -1);
 }
 
-void LayerMain::removeTeachOverlay() { removeChildByTag(kTeachOverlayTag); }
+void LayerMain::removeTeachOverlay() {
+    removeChildByTag(kTeachOverlayTag);
+}
 
 void LayerMain::addTeach2() {
     removeTeachOverlay();

@@ -95,7 +95,9 @@ public:
 
     // What tests, the autoplay player and the dialogs read.
     const rules::Board& board() const { return board_; }
-    const ObjJewel& jewel(rules::CellPos cell) const { return *jewels_[static_cast<size_t>(rules::cellIndex(cell))]; }
+    const ObjJewel& jewel(rules::CellPos cell) const {
+        return *jewels_[static_cast<size_t>(rules::cellIndex(cell))];
+    }
     ObjMode* slot(int32_t i) const { return slots_[static_cast<size_t>(i)].get(); }
     /// Piece ids in the slots (kNoPiece for an empty one).
     rules::Offer currentOffer() const;

@@ -22,7 +22,9 @@ constexpr uint8_t kShadowOpacity = 150;
 constexpr uint8_t kFullOpacity = 255;
 constexpr float kShadowScale = 0.9f;
 
-engine::Vec2 toVec(rules::Point p) { return {static_cast<float>(p.x), static_cast<float>(p.y)}; }
+engine::Vec2 toVec(rules::Point p) {
+    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+}
 
 const rules::Shape& shapeOf(const ObjMode& piece) {
     return *rules::shapeFor(uiData::getInstance()->modeShapes, piece.getModeId());
@@ -78,8 +80,8 @@ void LayerMain::refreshPreview() {
     ObjMode* piece = slot(draggedSlot_);
     const rules::Shape& shape = shapeOf(*piece);
     int32_t teachIndex = uiData::teachIndex;
-    const rules::Landing landing =
-        rules::checkIsIn(board_, geometry_, shape, {piece->position().x, piece->position().y}, false, teachIndex);
+    const rules::Landing landing = rules::checkIsIn(
+        board_, geometry_, shape, {piece->position().x, piece->position().y}, false, teachIndex);
     anchor_ = landing.anchor;
     if (!landing.fits) {
         showTouchModeDisStep(false);
@@ -108,7 +110,8 @@ void LayerMain::setColorShadow() {
     const rules::Shape& shape = shapeOf(*piece);
     rules::setColorShadow(board_, shape, anchor_, piece->getColorId());
     for (const RowColData& cell : shape) {
-        ObjJewel& jewel = *jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))];
+        ObjJewel& jewel =
+            *jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))];
         jewel.setShadowID(piece->getColorId());
         jewel.node()->setOpacity(kShadowOpacity);
         jewel.node()->setScale(kShadowScale);
@@ -151,9 +154,9 @@ void LayerMain::onTouchEnded(engine::Touch&) {
     dragging_ = false;
     clearColorShadow();
     ObjMode* piece = slot(draggedSlot_);
-    const rules::Landing landing = rules::checkIsIn(board_, geometry_, shapeOf(*piece),
-                                                    {piece->position().x, piece->position().y}, true,
-                                                    uiData::teachIndex);
+    const rules::Landing landing =
+        rules::checkIsIn(board_, geometry_, shapeOf(*piece), {piece->position().x, piece->position().y}, true,
+                         uiData::teachIndex);
     anchor_ = landing.anchor;
     if (!landing.fits) {
         returnPiece(true);
@@ -162,12 +165,11 @@ void LayerMain::onTouchEnded(engine::Touch&) {
     commitDrop();
 }
 
-void LayerMain::onTouchCancelled(engine::Touch& touch) {
+void LayerMain::onTouchCancelled(engine::Touch&) {
     // Treated like a failed drop: the piece goes home and the board stays playable.
     if (!dragging_) {
         return;
     }
-    (void)touch;
     dragging_ = false;
     clearColorShadow();
     returnPiece(true);
@@ -202,8 +204,8 @@ void LayerMain::commitDrop() {
     const rules::Shape& shape = shapeOf(*piece);
     const rules::DropEvent drop = rules::commitDrop(board_, shape, anchor_, piece->getColorId(), clearing_);
     for (const RowColData& cell : shape) {
-        jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))]->setID(
-            piece->getColorId());
+        jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))]
+            ->setID(piece->getColorId());
     }
     if (drop.scan.any) {
         showLineShadows();
@@ -213,8 +215,9 @@ void LayerMain::commitDrop() {
             addShowAchieveRate(banner);
         }
         const int32_t lines = drop.linesCompleted;
-        runAction(engine::Sequence::create(
-            {engine::DelayTime::create(0.5f), engine::CallFunc::create([this, lines] { addDisLineSound(lines); })}));
+        runAction(
+            engine::Sequence::create({engine::DelayTime::create(0.5f),
+                                      engine::CallFunc::create([this, lines] { addDisLineSound(lines); })}));
     }
     creditCells(drop.cellsPlaced);
     piece->removeFromParent(true);

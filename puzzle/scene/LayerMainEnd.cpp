@@ -49,7 +49,8 @@ void LayerMain::placeOffer(const rules::Offer& offer) {
 }
 
 bool LayerMain::checkGameOver() {
-    const rules::FitReport report = rules::checkGameOver(board_, uiData::getInstance()->modeShapes, currentOffer());
+    const rules::FitReport report =
+        rules::checkGameOver(board_, uiData::getInstance()->modeShapes, currentOffer());
     for (int32_t i = 0; i < rules::kSlotCount; ++i) {
         if (ObjMode* piece = slot(i)) {
             piece->setJewelsBright(report.bright(i));
@@ -83,7 +84,9 @@ void LayerMain::ShowLayerContinue() {
     setOverGray();
 }
 
-void LayerMain::onRewardVideoAdResult(bool success, int rewardId) { ADsControl::publishReward(success, rewardId); }
+void LayerMain::onRewardVideoAdResult(bool success, int rewardId) {
+    ADsControl::publishReward(success, rewardId);
+}
 
 void LayerMain::RewardVideoLogic() {
     const std::optional<ADsControl::RewardReport> pending = ADsControl::pendingReward();

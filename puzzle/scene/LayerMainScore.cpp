@@ -34,17 +34,20 @@ rules::EasyRule easyRuleNow(bool reviveOffered, int32_t scoreAtRevive) {
 
 void LayerMain::addShowScore(int32_t points, rules::Point position) {
     engine::RefPtr<engine::Node> popup = engine::SceneLoader::load(kPopupFile);
-    engine::RefPtr<engine::Timeline> timeline = popup ? engine::SceneLoader::loadTimeline(kPopupFile) : nullptr;
+    engine::RefPtr<engine::Timeline> timeline =
+        popup ? engine::SceneLoader::loadTimeline(kPopupFile) : nullptr;
     if (!popup || !timeline) {
         // Without its animation the bonus is credited at once: points are never lost to content.
         funcScoreDelay(nullptr, points);
         return;
     }
     popup->setScale(kPopupScale);
-    popup->setPosition(static_cast<float>(rules::scorePopupX(position.x)), static_cast<float>(position.y - 40));
+    popup->setPosition(static_cast<float>(rules::scorePopupX(position.x)),
+                       static_cast<float>(position.y - 40));
     char text[16];
     std::snprintf(text, sizeof text, ".%d", points);
-    scene::setLabelText(uiTools::seekNodeByName(popup->getChildByName("Node_text"), "AtlasLabel_add_score"), text);
+    scene::setLabelText(uiTools::seekNodeByName(popup->getChildByName("Node_text"), "AtlasLabel_add_score"),
+                        text);
     addChild(popup);
     popup->runAction(timeline);
     timeline->play(true);
@@ -105,7 +108,8 @@ void LayerMain::addShowAchieveRate(const char* bannerFile) {
     banner->setPosition(360, static_cast<float>(geometry_.engineStarY - 2 * geometry_.engineSpaceW));
     addChild(banner, kBannerZ);
     if (!timeline) {
-        banner->runAction(engine::Sequence::create({engine::DelayTime::create(1.0f), engine::RemoveSelf::create()}));
+        banner->runAction(
+            engine::Sequence::create({engine::DelayTime::create(1.0f), engine::RemoveSelf::create()}));
         return;
     }
     engine::Node* bannerNode = banner.get();

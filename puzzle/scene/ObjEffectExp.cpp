@@ -20,7 +20,9 @@ const char* ObjEffectExp::fileForType(int32_t type) {
     return type == kAdsFailType ? "Node_Touch_Ads_Fail.csb" : nullptr;
 }
 
-engine::RefPtr<ObjEffectExp> ObjEffectExp::create(int32_t type) { return engine::createInitialised<ObjEffectExp>(type); }
+engine::RefPtr<ObjEffectExp> ObjEffectExp::create(int32_t type) {
+    return engine::createInitialised<ObjEffectExp>(type);
+}
 
 bool ObjEffectExp::init(int32_t type) {
     if (!Node::init()) {

@@ -7,9 +7,13 @@ namespace {
 constexpr float kSettleSeconds = 0.06f;
 }
 
-ObjJewel::ObjJewel() { loadRes(); }
+ObjJewel::ObjJewel() {
+    loadRes();
+}
 
-void ObjJewel::loadRes() { look = JewelLook::create(id); }
+void ObjJewel::loadRes() {
+    look = JewelLook::create(id);
+}
 
 void ObjJewel::setID(int32_t newId) {
     id = newId;

@@ -15,13 +15,17 @@ constexpr uint8_t kBright = 255;
 constexpr uint8_t kDim = 100;
 }  // namespace
 
-engine::RefPtr<ObjMode> ObjMode::create(int32_t modeId) { return engine::createInitialised<ObjMode>(modeId); }
+engine::RefPtr<ObjMode> ObjMode::create(int32_t modeId) {
+    return engine::createInitialised<ObjMode>(modeId);
+}
 
 engine::RefPtr<ObjMode> ObjMode::create(int32_t modeId, int32_t colorId) {
     return engine::createInitialised<ObjMode>(modeId, colorId);
 }
 
-bool ObjMode::init(int32_t id) { return init(id, rules::pieceColor(COLOR_BASE, id)); }
+bool ObjMode::init(int32_t id) {
+    return init(id, rules::pieceColor(COLOR_BASE, id));
+}
 
 bool ObjMode::init(int32_t id, int32_t color) {
     if (!Node::init()) {

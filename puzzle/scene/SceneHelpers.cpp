@@ -15,6 +15,8 @@ void setLabelText(engine::Node* label, std::string_view text) {
     }
 }
 
-void setLabelNumber(engine::Node* label, int value) { setLabelText(label, std::to_string(value)); }
+void setLabelNumber(engine::Node* label, int value) {
+    setLabelText(label, std::to_string(value));
+}
 
 }  // namespace scene

@@ -55,7 +55,8 @@ TEST_F(DragDropTest, DropsLandOnlyWhereThePieceFits) {
         if (c.lands) {
             EXPECT_EQ(scene.board().at(c.anchor).id, colour);
             EXPECT_EQ(scene.jewel(c.anchor).getID(), colour);
-            EXPECT_EQ(uiData::curScore, static_cast<int32_t>(uiData::getInstance()->modeShapes[c.piece].size()));
+            EXPECT_EQ(uiData::curScore,
+                      static_cast<int32_t>(uiData::getInstance()->modeShapes[c.piece].size()));
         } else {
             for (int32_t i = 0; i < rules::kBoardCells; ++i) {
                 EXPECT_EQ(scene.board().cells[i].id, before.cells[i].id) << "cell " << i;

@@ -51,7 +51,8 @@ void GameFixture::dragSlotTo(int32_t slot, engine::Vec2 to, bool lift) {
     constexpr int kMoves = 6;
     for (int k = 1; k <= kMoves; ++k) {
         const float t = static_cast<float>(k) / kMoves;
-        host().touchMove({std::round(start.x + (end.x - start.x) * t), std::round(start.y + (end.y - start.y) * t)});
+        host().touchMove(
+            {std::round(start.x + (end.x - start.x) * t), std::round(start.y + (end.y - start.y) * t)});
         step();
     }
     if (lift) {
@@ -73,7 +74,8 @@ void GameFixture::allowRevive(bool reviveable, bool videoReady) {
 std::array<int32_t, rules::kBoardCells> GameFixture::rowsFilled(std::initializer_list<int32_t> rows) {
     std::array<int32_t, rules::kBoardCells> colors{};
     for (int32_t r : rows) {
-        for (int32_t c = 0; c < rules::kBoardCols; ++c) colors[static_cast<size_t>(r * rules::kBoardCols + c)] = 1;
+        for (int32_t c = 0; c < rules::kBoardCols; ++c)
+            colors[static_cast<size_t>(r * rules::kBoardCols + c)] = 1;
     }
     return colors;
 }

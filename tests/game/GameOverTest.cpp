@@ -50,8 +50,18 @@ TEST_F(GameOverTest, EveryMixOfFittingPiecesIsDimmedAndJudged) {
     const auto twoHoles = fullExcept({{1, 1}, {6, 6}});
     const Case cases[] = {
         {"nothing fits", oneHole, {kSquare3, kBar5, kSquare3}, {false, false, false}, true, false},
-        {"only the middle fits, in one place", oneHole, {kSquare3, kSingle, kBar5}, {false, true, false}, false, true},
-        {"two pieces fit the one hole", oneHole, {kSingle, kSingle, kBar5}, {true, true, false}, false, false},
+        {"only the middle fits, in one place",
+         oneHole,
+         {kSquare3, kSingle, kBar5},
+         {false, true, false},
+         false,
+         true},
+        {"two pieces fit the one hole",
+         oneHole,
+         {kSingle, kSingle, kBar5},
+         {true, true, false},
+         false,
+         false},
         {"one piece, two places", twoHoles, {kBar5, kNo, kSingle}, {false, false, true}, false, false},
         {"empty slots never fit", oneHole, {kNo, kNo, kSquare3}, {false, false, false}, true, false},
         {"all fit on an open board", {}, {kSquare3, kBar5, kSingle}, {true, true, true}, false, false},
@@ -64,7 +74,8 @@ TEST_F(GameOverTest, EveryMixOfFittingPiecesIsDimmedAndJudged) {
         EXPECT_EQ(scene.checkGameOver(), c.over);
         for (int32_t i = 0; i < 3; ++i) {
             if (ObjMode* piece = scene.slot(i)) {
-                EXPECT_EQ(piece->jewelNode(0)->opacity(), c.bright[static_cast<size_t>(i)] ? 255 : 100) << "slot " << i;
+                EXPECT_EQ(piece->jewelNode(0)->opacity(), c.bright[static_cast<size_t>(i)] ? 255 : 100)
+                    << "slot " << i;
             }
         }
         engine::Node* ghost = scene.getChildByTag(LayerMain::kHintGhostTag);
@@ -92,7 +103,8 @@ TEST_F(GameOverTest, ReviveIsOfferedOnlyWhenAllowedAndOnlyOncePerScene) {
         scene.ShowLayerContinue();
         EXPECT_EQ(scene.getChildByTag(LayerMain::kReviveDialogTag) != nullptr, c.dialog);
         EXPECT_EQ(scene.wasReviveOffered(), c.reviveable);
-        if (auto* dialog = dynamic_cast<LayerContinueLive*>(scene.getChildByTag(LayerMain::kReviveDialogTag))) {
+        if (auto* dialog =
+                dynamic_cast<LayerContinueLive*>(scene.getChildByTag(LayerMain::kReviveDialogTag))) {
             dialog->decline();
         }
         // A restart in the same scene never offers again, whatever the SDK says.

@@ -77,12 +77,14 @@ namespace {
 // Answers the remote switches by key and says no full-screen ad is ready; records methods.
 class KeyedSwitches final : public SdkBackend {
 public:
-    KeyedSwitches(bool gameOverAds, bool threeRounds) : gameOverAds_(gameOverAds), threeRounds_(threeRounds) {}
+    KeyedSwitches(bool gameOverAds, bool threeRounds)
+        : gameOverAds_(gameOverAds), threeRounds_(threeRounds) {}
     std::optional<SdkValue> call(const SdkCall& call) override {
         methods.push_back(call.method);
         if (call.method == "getRemoteConfigBoolean") {
             const auto& key = std::get<std::string>(call.arguments.at(0));
-            return SdkValue{key == "gameoverads" ? gameOverAds_ : key == "gameoverads_3rounds" && threeRounds_};
+            return SdkValue{key == "gameoverads" ? gameOverAds_
+                                                 : key == "gameoverads_3rounds" && threeRounds_};
         }
         if (call.method == "hasFull") return SdkValue{false};
         return SdkValue{};
@@ -108,10 +110,9 @@ TEST_F(SceneSetupTest, TheAdBeforeTheResultFollowsTheGamesPlayedAndTheSwitches) 
         bool looksForAnAd;
     };
     const Case cases[] = {
-        {2, false, true, true, false},  // neither a new player nor one who was asked to rate
-        {0, false, true, false, false}, // the first games need both switches
-        {0, false, true, true, true},
-        {5, true, true, false, true},   // later, "gameoverads" alone decides
+        {2, false, true, true, false},   // neither a new player nor one who was asked to rate
+        {0, false, true, false, false},  // the first games need both switches
+        {0, false, true, true, true},   {5, true, true, false, true},  // later, "gameoverads" alone decides
         {5, true, false, true, false},
     };
     for (const Case& c : cases) {
@@ -138,7 +139,8 @@ TEST_F(SceneSetupTest, PauseSlidesTheScorePanelAsideUnlessTheGameIsOver) {
     ASSERT_NE(panel, nullptr);
     const auto pauseDialogs = [&scene] {
         int count = 0;
-        for (const auto& child : scene.children()) count += dynamic_cast<LayerPauseGame*>(child.get()) != nullptr;
+        for (const auto& child : scene.children())
+            count += dynamic_cast<LayerPauseGame*>(child.get()) != nullptr;
         return count;
     };
     const engine::Vec2 pauseButton{650, 1215};

@@ -55,7 +55,8 @@ TEST_F(ScoringTest, LineBonusArrivesWithItsPopupAndSetsTheCountStep) {
         const int32_t cells = static_cast<int32_t>(uiData::getInstance()->modeShapes[c.piece].size());
         dragSlotTo(0, cellCentre({0, c.fromCol < 0 ? 7 : c.fromCol}));
         EXPECT_EQ(uiData::curScore, cells);
-        EXPECT_EQ(childNamed(scene, "Node_Add_Good") != nullptr, c.banner && std::string(c.banner) == "Node_Add_Good");
+        EXPECT_EQ(childNamed(scene, "Node_Add_Good") != nullptr,
+                  c.banner && std::string(c.banner) == "Node_Add_Good");
         if (c.banner) {
             // The banner stands above the board's upper half while it plays.
             step(20);

@@ -114,7 +114,9 @@ bool parse(int argc, char** argv, Arguments& args) {
 int main(int argc, char** argv) {
     Arguments args;
     if (!parse(argc, argv, args)) {
-        std::fprintf(stderr, "usage: autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet] [--shots DIR] [--tutorial]\n");
+        std::fprintf(stderr,
+                     "usage: autoplay [--games N] [--seed S] [--decline] [--content DIR] [--quiet] [--shots "
+                     "DIR] [--tutorial]\n");
         return 2;
     }
     if (args.quiet) {
@@ -155,8 +157,8 @@ int main(int argc, char** argv) {
         const autoplay::GameReport report = player.playGame(seed);
         reached += report.reachedResult;
         totalScore += report.score;
-        std::printf("seed %u: score %d, %zu moves, %d frames, revive %s, %s, hash %016llx\n", seed, report.score,
-                    report.moves.size(), report.frames,
+        std::printf("seed %u: score %d, %zu moves, %d frames, revive %s, %s, hash %016llx\n", seed,
+                    report.score, report.moves.size(), report.frames,
                     report.revived ? "granted" : (report.reviveOffered ? "offered" : "none"),
                     report.reachedResult ? "result screen" : "abandoned",
                     static_cast<unsigned long long>(report.hash()));

@@ -50,8 +50,11 @@ bool LayerTopLine::init() {
     engine::Node* top = uiChild("Node_ui_Top");
     if (uiData::mobile_NeedUpUI || uiData::mobile_NeedRightUI) {
         applySafeAreaShift(SafeAreaLayout::Dialog);
-        moveY(background, static_cast<float>(uiData::mobileOffY / 2));
-        moveY(top, static_cast<float>(uiData::mobileOffY / 4));
+        // Whole points: the halves and quarters truncate toward zero.
+        const int backgroundShift = uiData::mobileOffY / 2;
+        const int topShift = uiData::mobileOffY / 4;
+        moveY(background, static_cast<float>(backgroundShift));
+        moveY(top, static_cast<float>(topShift));
     }
     if (background) bindButton("Button_1", &LayerTopLine::menuCloseCallback, background);
     if (isLoadingBoardSuccesed) {

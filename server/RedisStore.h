@@ -5,7 +5,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"

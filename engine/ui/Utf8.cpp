@@ -1,7 +1,5 @@
 #include "engine/ui/Utf8.h"
 
-#include <algorithm>
-
 namespace engine {
 namespace {
 

@@ -2,7 +2,6 @@
 // each return from the background may show the home ad.
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "app/ADsControl.h"

@@ -32,7 +32,7 @@ float ease(Easing curve, float t) {
         case Easing::Linear: return t;
         case Easing::QuadIn: return t * t;
         case Easing::QuadOut: return t * (2 - t);
-        case Easing::QuadInOut: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+        case Easing::QuadInOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
         case Easing::CubicIn: return t * t * t;
         case Easing::CubicOut: {
             const float u = t - 1;

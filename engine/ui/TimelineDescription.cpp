@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/Easing.h"
+
 namespace engine {
 namespace {
 
@@ -39,18 +41,19 @@ std::optional<Enum> valueOf(const std::array<std::pair<Enum, const char*>, N>& t
     return std::nullopt;
 }
 
-float easeProgress(KeyEase ease, float t) {
-    switch (ease) {
+// Keys ease along the same curves as actions; a held key keeps its value until the next key.
+float easeProgress(KeyEase keyEase, float t) {
+    switch (keyEase) {
         case KeyEase::Linear:
-            return t;
+            return ease(Easing::Linear, t);
         case KeyEase::Hold:
             return 0;
         case KeyEase::QuadIn:
-            return t * t;
+            return ease(Easing::QuadIn, t);
         case KeyEase::QuadOut:
-            return t * (2 - t);
+            return ease(Easing::QuadOut, t);
         case KeyEase::QuadInOut:
-            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+            return ease(Easing::QuadInOut, t);
     }
     return t;
 }

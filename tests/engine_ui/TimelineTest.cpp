@@ -21,6 +21,10 @@ TEST(TimelineSampling, InterpolatesHoldsAndSwitchesByPropertyAndEase) {
                 {{10, 0.0f, KeyEase::Linear}, {20, 200.0f, KeyEase::Hold}, {30, 100.0f, KeyEase::Linear}});
     const Track eased =
         trackOf(TrackProperty::Rotation, {{0, 0.0f, KeyEase::QuadIn}, {10, 100.0f, KeyEase::Linear}});
+    const Track easedOut =
+        trackOf(TrackProperty::Rotation, {{0, 0.0f, KeyEase::QuadOut}, {10, 100.0f, KeyEase::Linear}});
+    const Track easedInOut =
+        trackOf(TrackProperty::Rotation, {{0, 0.0f, KeyEase::QuadInOut}, {8, 100.0f, KeyEase::Linear}});
     const Track position = trackOf(TrackProperty::Position, {{0, Vec2{0, 0}}, {4, Vec2{8, -4}}});
     const Track color = trackOf(TrackProperty::Color, {{0, Color3B{0, 0, 0}}, {2, Color3B{255, 100, 10}}});
     const Track visible = trackOf(TrackProperty::Visible, {{0, true}, {10, false}});
@@ -39,6 +43,9 @@ TEST(TimelineSampling, InterpolatesHoldsAndSwitchesByPropertyAndEase) {
         {"hold keeps the value", opacity, 29, 200.0f},
         {"after the last key", opacity, 99, 100.0f},
         {"quad in is slow first", eased, 5, 25.0f},
+        {"quad out is fast first", easedOut, 5, 75.0f},
+        {"quad in-out is slow first", easedInOut, 2, 12.5f},
+        {"quad in-out is slow last", easedInOut, 6, 87.5f},
         {"vectors blend per axis", position, 1, Vec2{2, -1}},
         {"colours blend per channel, rounded", color, 1, Color3B{128, 50, 5}},
         {"visibility switches at its key only", visible, 9, true},

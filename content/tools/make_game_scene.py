@@ -222,7 +222,7 @@ def teach_layer(name, board_holes, hand_from, hand_to, arrow, text):
                     {'type': 'node', 'name': 'Node_sencil', 'children': holes},
                     {'type': 'sprite', 'name': 'Sprite_arrow', 'image': 'res/ui_teach/arrow.png',
                      'position': [arrow[0], arrow[1]]},
-                    {'type': 'text', 'name': 'Text_tip', 'text': text, 'position': [360, 1120],
+                    {'type': 'text', 'name': 'Text_tip', 'text': text, 'position': [360, 392],
                      'font': {'file': BOLD, 'size': 34, 'color': '#ffd75a', 'outlineSize': 3,
                               'outlineColor': INK}},
                     {'type': 'sprite', 'name': 'Sprite_hand', 'image': 'res/ui_teach/hand.png', 'anchor': [0.425, 0.953],

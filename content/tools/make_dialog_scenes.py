@@ -157,7 +157,9 @@ def revive_scene():
 def result_scene():
     mid_y = 720  # card 600 x 660 centred here: top edge 1050, bottom 390
     root = screen_root('Scene_Win', [
-        {'type': 'imageView', 'name': 'Panel_bg', 'image': 'res/bg/bg_game.png', 'position': [360, 640]},
+        # Stays put while the UI shifts, so it covers up to 960 x 1600 (wide and tall screens).
+        {'type': 'imageView', 'name': 'Panel_bg', 'image': 'res/bg/bg_game.png', 'position': [480, 800],
+         'scale': 1.34},
         group('Node_UI_Top', [360, 1160], [
             sprite('Sprite_title', 'res/ui_dialog/title_game_over.png', [0, 0]),
         ]),

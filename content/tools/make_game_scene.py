@@ -176,7 +176,10 @@ def main_scene():
     # anchor puts the plate's centre at (360, 1150).
     write_scene('Scene_Main.csb',
                 {'type': 'node', 'name': 'Scene_Main', 'size': [720, 1280], 'children': [
-                    {'type': 'sprite', 'name': 'Panel_bg', 'image': 'res/bg/bg_game.png', 'position': [360, 640]},
+                    # Stays put while the UI shifts, so it covers every visible canvas: up to
+                    # 960 wide (wide screens) and 1600 tall (tall screens).
+                    {'type': 'sprite', 'name': 'Panel_bg', 'image': 'res/bg/bg_game.png', 'position': [480, 800],
+                     'scale': 1.34},
                     {'type': 'node', 'name': 'Node_UI_Mid', 'children': [
                         {'type': 'sprite', 'name': 'Image_board', 'image': 'res/enginegame/board.png',
                          'position': [360, 752]},

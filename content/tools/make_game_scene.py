@@ -50,10 +50,10 @@ def write_scene(name, root, timeline=None):
         f.write('\n')
 
 
-def write_particles(name, spec):
+def write_particles(name, emitter):
     os.makedirs(PARTICLES, exist_ok=True)
     doc = {'format': 'shardline-particles', 'version': 1}
-    doc.update(spec)
+    doc.update(emitter)
     with open(os.path.join(PARTICLES, name), 'w') as f:
         json.dump(doc, f, indent=1)
         f.write('\n')

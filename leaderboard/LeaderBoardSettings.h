@@ -15,6 +15,7 @@ inline constexpr std::string_view kLeaderBoardConfigFile = "config/leaderboard.j
 inline constexpr const char* kLeaderBoardUrlVariable = "SHARDLINE_LEADERBOARD_URL";
 inline constexpr const char* kLeaderBoardAppIdVariable = "SHARDLINE_LEADERBOARD_APPID";
 
+/// The server's address and the game's application id, as resolved.
 struct LeaderBoardSettings {
     std::string baseUrl;  // scheme and host, trailing '/' removed
     std::string appId;

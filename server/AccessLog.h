@@ -17,9 +17,10 @@ struct AccessEntry {
     int status = 0;        // "status" of the reply body
     std::string player;    // opaque id, empty when the request named no one
     double milliseconds = 0;
-    std::string refusal;   // why the request was refused, empty on success
+    std::string refusal;  // why the request was refused, empty on success
 };
 
+/// Writes one JSON line per request to its destination.
 class AccessLog {
 public:
     /// "-" writes to standard output, "" discards, anything else appends to that file.

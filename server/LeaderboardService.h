@@ -19,16 +19,19 @@ class Server;
 
 namespace lbserver {
 
+/// What the request checks are measured against.
 struct ServiceOptions {
     Limits limits;
     /// The moment that decides which week keys are current; the wall clock unless a test fixes it.
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
 
+/// Answers the four endpoints from a store; one instance serves every request thread.
 class LeaderboardService {
 public:
     /// All three must outlive the service and the server it is mounted on.
-    LeaderboardService(LeaderboardStore& store, const OpaqueId& ids, AccessLog& accessLog, ServiceOptions options);
+    LeaderboardService(LeaderboardStore& store, const OpaqueId& ids, AccessLog& accessLog,
+                       ServiceOptions options);
 
     /// Adds the endpoints, and JSON failure replies for everything else, to `server`.
     void mount(httplib::Server& server);

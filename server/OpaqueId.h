@@ -7,6 +7,7 @@
 
 namespace lbserver {
 
+/// Turns an application id and a device id into the id the server shows for that player.
 class OpaqueId {
 public:
     /// `key` is the server's secret setting; it is kept in memory only.

@@ -22,11 +22,12 @@ struct Standing {
 
 /// One committed change of a player's standing on a board.
 struct StandingChange {
-    std::string board;                // a key naming the board
-    std::optional<Standing> before;   // empty when the player was not on the board
+    std::string board;               // a key naming the board
+    std::optional<Standing> before;  // empty when the player was not on the board
     Standing after;
 };
 
+/// The in-memory ranks of the most recently used boards; thread-safe.
 class RankIndex {
 public:
     /// Keeps at most `boardLimit` boards in memory.

@@ -11,6 +11,7 @@
 
 namespace lbserver {
 
+/// Where Redis is and how the store talks to it.
 struct RedisOptions {
     std::string host = "127.0.0.1";
     int port = 6379;
@@ -18,6 +19,7 @@ struct RedisOptions {
     int timeoutMs = 2000;     // connect and command time-out
 };
 
+/// The leaderboard store over Redis; each call borrows one connection from the pool.
 class RedisStore final : public LeaderboardStore {
 public:
     /// Connects and checks that the server answers and supports what the store needs (Redis 6.2+);
@@ -29,7 +31,8 @@ public:
     bool saveNick(std::string_view appId, std::string_view uid, std::string_view nick) override;
     bool submitScore(const BoardKey& board, std::string_view uid, std::int32_t score,
                      const PlayerInfo& profile) override;
-    std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start, int end) override;
+    std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start,
+                                       int end) override;
 
 private:
     class Connection;

@@ -11,28 +11,32 @@
 
 namespace lbserver {
 
+/// Which store the server keeps its boards in.
 enum class Backend { Sqlite, Redis };
 
+/// Everything the server needs to start.
 struct ServerSettings {
     std::string host = "127.0.0.1";
-    int port = 8080;                  // 0 picks a free port
-    std::string portFile;             // where the bound port is written, when set
+    int port = 8080;       // 0 picks a free port
+    std::string portFile;  // where the bound port is written, when set
     Backend backend = Backend::Sqlite;
     std::string databasePath = "leaderboard.sqlite3";
     bool fullSync = false;
     std::string redisHost = "127.0.0.1";
     int redisPort = 6379;
-    std::string idKey;                // secret for the opaque ids; at least kMinimumKeyBytes
-    std::string accessLog = "-";      // "-" standard output, "off" nothing, else a file
+    std::string idKey;            // secret for the opaque ids; at least kMinimumKeyBytes
+    std::string accessLog = "-";  // "-" standard output, "off" nothing, else a file
     int threads = 16;
     Limits limits;
 };
 
+/// The shortest id key the server accepts, in bytes.
 inline constexpr size_t kMinimumKeyBytes = 16;
 
+/// What reading the settings gave: usable settings, an error, or a request for the usage text.
 struct ParsedSettings {
     std::optional<ServerSettings> settings;
-    std::string error;       // set when the settings are unusable
+    std::string error;  // set when the settings are unusable
     bool helpWanted = false;
 };
 

@@ -21,13 +21,15 @@ namespace sqlite {
 struct Connection;
 }
 
+/// Where the database is and how it is used.
 struct SqliteOptions {
-    std::string path;        // database file; created when missing
-    int readerCount = 8;     // connections that serve downloads in parallel
-    bool fullSync = false;   // fsync every commit (survives power loss, not only a process crash)
-    size_t rankedBoards = 8; // boards whose ranks are kept in memory at once
+    std::string path;         // database file; created when missing
+    int readerCount = 8;      // connections that serve downloads in parallel
+    bool fullSync = false;    // fsync every commit (survives power loss, not only a process crash)
+    size_t rankedBoards = 8;  // boards whose ranks are kept in memory at once
 };
 
+/// The leaderboard store over one SQLite file.
 class SqliteStore final : public LeaderboardStore {
 public:
     /// Opens or creates the database; empty (with a log line) when the file cannot be used, for
@@ -39,7 +41,8 @@ public:
     bool saveNick(std::string_view appId, std::string_view uid, std::string_view nick) override;
     bool submitScore(const BoardKey& board, std::string_view uid, std::int32_t score,
                      const PlayerInfo& profile) override;
-    std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start, int end) override;
+    std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start,
+                                       int end) override;
 
 private:
     struct Batch;

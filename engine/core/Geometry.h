@@ -23,6 +23,7 @@ struct Vec2 {
     float length() const { return std::sqrt(x * x + y * y); }
 };
 
+/// A width and a height.
 struct Size {
     float width = 0;
     float height = 0;
@@ -77,9 +78,9 @@ struct Transform {
 
     /// This transform applied after `inner`: (this ∘ inner)(p) = this(inner(p)).
     constexpr Transform operator*(const Transform& inner) const {
-        return {a * inner.a + c * inner.b,         b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d,         b * inner.c + d * inner.d,
-                a * inner.tx + c * inner.ty + tx,  b * inner.tx + d * inner.ty + ty};
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
+                a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// The inverse; a degenerate transform (zero scale) inverts to all zeros.

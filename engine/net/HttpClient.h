@@ -32,6 +32,7 @@ struct HttpRequest {
     HttpHandler handler;
 };
 
+/// Limits and trust for every request a client sends.
 struct HttpClientOptions {
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};  ///< a stalled server never holds a request longer

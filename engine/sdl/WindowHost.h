@@ -10,6 +10,7 @@ namespace engine {
 
 class Application;
 
+/// How the desktop window is opened and how long it runs.
 struct WindowOptions {
     Size screen{1080, 1920};  ///< the emulated phone screen in pixels (what the director reports)
     std::string title = "Shardline";

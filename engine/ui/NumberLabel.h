@@ -10,6 +10,7 @@
 
 namespace engine {
 
+/// A widget that shows its text cell by cell from a one-row character atlas.
 class NumberLabel : public Widget {
 public:
     /// Null (and a log line) when the atlas cannot be loaded or the glyph size is not positive.

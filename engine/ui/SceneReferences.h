@@ -9,8 +9,10 @@
 
 namespace engine {
 
+/// What sort of content file a scene file names.
 enum class ReferenceKind { Image, Font, ParticleFile, SceneFile };
 
+/// One content file a scene file names.
 struct FileReference {
     ReferenceKind kind;
     std::string name;

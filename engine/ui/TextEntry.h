@@ -8,6 +8,7 @@
 
 namespace engine {
 
+/// A text field's text and typing rules; whatever it holds stays within the budget when the limit is on.
 class TextEntry {
 public:
     /// Longest text in UTF-8 bytes while the limit is on; whole characters only.

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class ScrollView;
+
 /// The touch events a widget reports, with the values game handlers compare against.
 enum class TouchEventType { Began = 0, Moved = 1, Ended = 2, Canceled = 3 };
 
@@ -19,8 +21,6 @@ enum class TouchEventType { Began = 0, Moved = 1, Ended = 2, Canceled = 3 };
 /// Inside a scroll view, a touch that drags along the view's direction turns into a scroll:
 /// the widget gets Canceled and the view takes the rest of the drag. Handlers may remove the
 /// widget.
-class ScrollView;
-
 class Widget : public Node {
 public:
     using TouchCallback = std::function<void(Node* sender, TouchEventType type)>;

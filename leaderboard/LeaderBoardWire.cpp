@@ -5,6 +5,11 @@ namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
+void appendHexByte(std::string& out, unsigned char byte) {
+    out += kHexDigits[byte >> 4];
+    out += kHexDigits[byte & 0x0F];
+}
+
 void appendJsonString(std::string& out, std::string_view text) {
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
@@ -13,8 +18,7 @@ void appendJsonString(std::string& out, std::string_view text) {
             out += c;
         } else if (byte < 0x20) {
             out += "\\u00";
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0x0F];
+            appendHexByte(out, byte);
         } else {
             out += c;
         }
@@ -70,8 +74,7 @@ std::string percentEncode(std::string_view text) {
             out += c;
         } else {
             out += '%';
-            out += kHexDigits[byte >> 4];
-            out += kHexDigits[byte & 0x0F];
+            appendHexByte(out, byte);
         }
     }
     return out;

@@ -67,13 +67,22 @@ struct RewardPlay {
     }
 };
 
+// The ads' root moves from scene to scene (keepOnTop). A scene being replaced cleans up its
+// children before the move, which would drop the ads' touch listeners and the video's
+// countdown and leave an ad that can no longer be closed; the root therefore skips that
+// clean-up (its nodes still lose listeners and timers when they are destroyed).
+class OverlayRoot final : public engine::Node {
+public:
+    void cleanup() override {}
+};
+
 std::string countdownText(int seconds) {
     return "Reward in " + std::to_string(seconds) + " s";
 }
 
 }  // namespace
 
-DesktopAdOverlay::DesktopAdOverlay() : root_(engine::Node::create()) {
+DesktopAdOverlay::DesktopAdOverlay() : root_(engine::createInitialised<OverlayRoot>()) {
     root_->setContentSize(visibleSize());
     frameHook_ = engine::Director::shared().addFrameHook([this](float) { keepOnTop(); });
 }

@@ -114,6 +114,27 @@ TEST_F(DesktopAdOverlayTest, BannerStaysOnTopAcrossSceneChanges) {
     EXPECT_TRUE(overlay_->root()->children().empty());
 }
 
+// The game shows its game-over ad and then replaces the scene by the result screen.
+TEST_F(DesktopAdOverlayTest, AdsStillAnswerAfterTheSceneIsReplacedBeneathThem) {
+    TeskSDK::showFullAd();
+    stage_.host().step();
+    engine::Director::shared().replaceScene(engine::Scene::create());
+    stage_.host().step(2);
+    ASSERT_EQ(adPanelsShown(), 1);
+    stage_.host().tap({100, 300});
+    stage_.host().step();
+    EXPECT_EQ(adPanelsShown(), 0) << "the full-screen ad closes on a tap";
+
+    TeskSDK::showRewardAd();
+    stage_.host().step();
+    engine::Director::shared().replaceScene(engine::Scene::create());
+    stage_.stepSeconds(5.5f);
+    auto reward = awaitReward();
+    ASSERT_TRUE(reward.has_value()) << "the video's countdown kept running";
+    EXPECT_TRUE(reward->success);
+    EXPECT_EQ(adPanelsShown(), 0);
+}
+
 TEST_F(DesktopAdOverlayTest, DrawsTheBannerAndTheRewardedVideo) {
     TeskSDK::showBanner(4);
     TeskSDK::showRewardAd();

@@ -39,9 +39,15 @@ struct ContextFree {
     void operator()(redisContext* context) const { redisFree(context); }
 };
 
-std::string appPrefix(std::string_view appId) { return "sl:{" + std::string(appId) + "}:"; }
-std::string boardKey(const BoardKey& b) { return appPrefix(b.appId) + "board:" + b.tag + ":" + b.week; }
-std::string reachedKey(const BoardKey& b) { return appPrefix(b.appId) + "reached:" + b.tag + ":" + b.week; }
+std::string appPrefix(std::string_view appId) {
+    return "sl:{" + std::string(appId) + "}:";
+}
+std::string boardKey(const BoardKey& b) {
+    return appPrefix(b.appId) + "board:" + b.tag + ":" + b.week;
+}
+std::string reachedKey(const BoardKey& b) {
+    return appPrefix(b.appId) + "reached:" + b.tag + ":" + b.week;
+}
 std::string profileKey(std::string_view appId, std::string_view uid) {
     return appPrefix(appId) + "player:" + std::string(uid);
 }
@@ -56,7 +62,9 @@ std::int64_t unpackScore(const redisReply* packed) {
     return static_cast<std::int64_t>(std::floor(std::strtod(text(packed).c_str(), nullptr) / kTieSpan));
 }
 
-bool isNil(const redisReply* reply) { return reply && reply->type == REDIS_REPLY_NIL; }
+bool isNil(const redisReply* reply) {
+    return reply && reply->type == REDIS_REPLY_NIL;
+}
 
 // The profile from an HMGET nick other reply; empty when the hash does not exist.
 std::optional<PlayerInfo> profileOf(const redisReply* reply) {
@@ -77,8 +85,9 @@ public:
         const timeval timeout{options_.timeoutMs / 1000, (options_.timeoutMs % 1000) * 1000};
         context_.reset(redisConnectWithTimeout(options_.host.c_str(), options_.port, timeout));
         if (!context_ || context_->err) {
-            engine::logFormat(engine::LogLevel::Error, kTag, "cannot reach redis at %s:%d: %s", options_.host.c_str(),
-                              options_.port, context_ ? context_->errstr : "out of memory");
+            engine::logFormat(engine::LogLevel::Error, kTag, "cannot reach redis at %s:%d: %s",
+                              options_.host.c_str(), options_.port,
+                              context_ ? context_->errstr : "out of memory");
             context_.reset();
             return false;
         }
@@ -180,12 +189,14 @@ bool RedisStore::submitScore(const BoardKey& board, std::string_view uid, std::i
     ConnectionPool<Connection>::Lease lease(pool_);
     Connection* connection = connected(lease);
     if (!connection) return false;
-    connection->append({"EVAL", kSubmitScript, "3", boardKey(board), reachedKey(board), profileKey(board.appId, uid),
-                        std::string(uid), std::to_string(score), std::to_string(static_cast<long long>(kTieSpan)), profile.nick, profile.other});
+    connection->append({"EVAL", kSubmitScript, "3", boardKey(board), reachedKey(board),
+                        profileKey(board.appId, uid), std::string(uid), std::to_string(score),
+                        std::to_string(static_cast<long long>(kTieSpan)), profile.nick, profile.other});
     return connection->collect().has_value();
 }
 
-std::optional<RankingPage> RedisStore::ranking(const BoardKey& board, std::string_view uid, int start, int end) {
+std::optional<RankingPage> RedisStore::ranking(const BoardKey& board, std::string_view uid, int start,
+                                               int end) {
     ConnectionPool<Connection>::Lease lease(pool_);
     Connection* connection = connected(lease);
     if (!connection) return std::nullopt;
@@ -197,7 +208,8 @@ std::optional<RankingPage> RedisStore::ranking(const BoardKey& board, std::strin
     connection->append({"ZSCORE", key, member});
     connection->append({"HMGET", profileKey(board.appId, uid), "nick", "other"});
     const bool wantsRows = end > start;  // ZREVRANGE 0 -1 would mean the whole board
-    if (wantsRows) connection->append({"ZREVRANGE", key, std::to_string(start), std::to_string(end - 1), "WITHSCORES"});
+    if (wantsRows)
+        connection->append({"ZREVRANGE", key, std::to_string(start), std::to_string(end - 1), "WITHSCORES"});
     connection->append({"EXEC"});
     const auto replies = connection->collect();
     if (!replies) return std::nullopt;

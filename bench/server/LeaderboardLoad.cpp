@@ -30,7 +30,7 @@ struct Settings {
     int submissions = 20'000;
     int downloads = 5'000;
     int threads = 8;
-    int seconds = 240;  // the whole run stops at this bound
+    int seconds = 240;      // the whole run stops at this bound
     std::string accessLog;  // empty: a file beside the database
 };
 
@@ -75,7 +75,9 @@ PhaseResult runPhase(const char* name, int port, int threads, int count, Clock::
     result.done = static_cast<int>(all.size());
     result.failed = failed;
     if (!all.empty()) {
-        auto at = [&all](double q) { return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))]; };
+        auto at = [&all](double q) {
+            return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
+        };
         result.p50 = at(0.50);
         result.p99 = at(0.99);
         result.max = all.back();
@@ -83,16 +85,22 @@ PhaseResult runPhase(const char* name, int port, int threads, int count, Clock::
     return result;
 }
 
-std::string uidOf(int player) { return "load-device-" + std::to_string(player); }
+std::string uidOf(int player) {
+    return "load-device-" + std::to_string(player);
+}
 
 bool parseArguments(int argc, char** argv, Settings& settings) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         const std::string value = argv[i + 1];
         if (flag == "--backend") {
-            if (value == "sqlite") settings.backends = {lbserver::Backend::Sqlite};
-            else if (value == "redis") settings.backends = {lbserver::Backend::Redis};
-            else if (value != "both") return false;
+            if (value == "sqlite") {
+                settings.backends = {lbserver::Backend::Sqlite};
+            } else if (value == "redis") {
+                settings.backends = {lbserver::Backend::Redis};
+            } else if (value != "both") {
+                return false;
+            }
             continue;
         }
         if (flag == "--access-log") {
@@ -117,9 +125,10 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
 int main(int argc, char** argv) {
     Settings settings;
     if (!parseArguments(argc, argv, settings)) {
-        std::fputs("usage: leaderboard_load [--backend sqlite|redis|both] [--players N] [--submissions N] "
-                   "[--downloads N] [--threads N] [--seconds N]\n",
-                   stderr);
+        std::fputs(
+            "usage: leaderboard_load [--backend sqlite|redis|both] [--players N] [--submissions N] "
+            "[--downloads N] [--threads N] [--seconds N]\n",
+            stderr);
         return 2;
     }
     const auto deadline = Clock::now() + std::chrono::seconds(settings.seconds);
@@ -161,28 +170,32 @@ int main(int argc, char** argv) {
         const PhaseResult phases[] = {
             runPhase("seed (new players)", port, settings.threads, players, deadline,
                      [&](lbtest::GameClient& client, int i, std::mt19937& random) {
-                         return client.submit(uidOf(i), std::uniform_int_distribution<int>(0, 1'000'000)(random), week,
-                                              "Player" + std::to_string(i), "US")
+                         return client
+                             .submit(uidOf(i), std::uniform_int_distribution<int>(0, 1'000'000)(random), week,
+                                     "Player" + std::to_string(i), "US")
                              .succeeded();
                      }),
             runPhase("submissions", port, settings.threads, settings.submissions, deadline,
                      [&](lbtest::GameClient& client, int, std::mt19937& random) {
                          const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
-                         return client.submit(uidOf(player), std::uniform_int_distribution<int>(0, 1'000'000)(random),
-                                              week, "Player" + std::to_string(player), "US")
+                         return client
+                             .submit(uidOf(player), std::uniform_int_distribution<int>(0, 1'000'000)(random),
+                                     week, "Player" + std::to_string(player), "US")
                              .succeeded();
                      }),
             runPhase("downloads (33 rows)", port, settings.threads, settings.downloads, deadline,
                      [&](lbtest::GameClient& client, int, std::mt19937& random) {
                          const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
-                         const std::optional<lbtest::Ranking> board = client.ranking(uidOf(player), week, 0, 33);
+                         const std::optional<lbtest::Ranking> board =
+                             client.ranking(uidOf(player), week, 0, 33);
                          return board && board->rank >= 1 &&
                                 board->rows.size() == static_cast<size_t>(std::min(33, players));
                      }),
         };
         for (const PhaseResult& phase : phases) {
-            std::printf("| %s | %s | %d | %d | %.0f | %.3f | %.3f | %.3f |\n", backendName, phase.name, phase.done,
-                        phase.failed, phase.done / std::max(phase.seconds, 1e-9), phase.p50, phase.p99, phase.max);
+            std::printf("| %s | %s | %d | %d | %.0f | %.3f | %.3f | %.3f |\n", backendName, phase.name,
+                        phase.done, phase.failed, phase.done / std::max(phase.seconds, 1e-9), phase.p50,
+                        phase.p99, phase.max);
             if (phase.failed > 0) allGood = false;
         }
         std::fflush(stdout);

@@ -9,7 +9,9 @@ namespace {
 
 constexpr float kTimeEpsilon = 1e-5f;
 
-float lerp(float from, float to, float t) { return from + (to - from) * t; }
+float lerp(float from, float to, float t) {
+    return from + (to - from) * t;
+}
 
 std::uint8_t lerpByte(std::uint8_t from, std::uint8_t to, float t) {
     return static_cast<std::uint8_t>(std::clamp(lerp(from, to, t) + 0.5f, 0.0f, 255.0f));
@@ -35,25 +37,35 @@ float longestDuration(const std::vector<RefPtr<FiniteAction>>& actions) {
 
 }  // namespace
 
-RefPtr<MoveTo> MoveTo::create(float duration, Vec2 to) { return makeRef<MoveTo>(duration, to); }
+RefPtr<MoveTo> MoveTo::create(float duration, Vec2 to) {
+    return makeRef<MoveTo>(duration, to);
+}
 
 void MoveTo::startWithTarget(Node* target) {
     FiniteAction::startWithTarget(target);
     from_ = target->position();
 }
 
-void MoveTo::update(float t) { target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)); }
+void MoveTo::update(float t) {
+    target_->setPosition(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
+}
 
-RefPtr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return makeRef<MoveBy>(duration, delta); }
+RefPtr<MoveBy> MoveBy::create(float duration, Vec2 delta) {
+    return makeRef<MoveBy>(duration, delta);
+}
 
 void MoveBy::startWithTarget(Node* target) {
     FiniteAction::startWithTarget(target);
     from_ = target->position();
 }
 
-void MoveBy::update(float t) { target_->setPosition(from_ + delta_ * t); }
+void MoveBy::update(float t) {
+    target_->setPosition(from_ + delta_ * t);
+}
 
-RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) { return makeRef<ScaleTo>(duration, scale, scale); }
+RefPtr<ScaleTo> ScaleTo::create(float duration, float scale) {
+    return makeRef<ScaleTo>(duration, scale, scale);
+}
 
 RefPtr<ScaleTo> ScaleTo::create(float duration, float scaleX, float scaleY) {
     return makeRef<ScaleTo>(duration, scaleX, scaleY);
@@ -64,18 +76,26 @@ void ScaleTo::startWithTarget(Node* target) {
     from_ = {target->scaleX(), target->scaleY()};
 }
 
-void ScaleTo::update(float t) { target_->setScale(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t)); }
+void ScaleTo::update(float t) {
+    target_->setScale(lerp(from_.x, to_.x, t), lerp(from_.y, to_.y, t));
+}
 
-RefPtr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity) { return makeRef<FadeTo>(duration, opacity); }
+RefPtr<FadeTo> FadeTo::create(float duration, std::uint8_t opacity) {
+    return makeRef<FadeTo>(duration, opacity);
+}
 
 void FadeTo::startWithTarget(Node* target) {
     FiniteAction::startWithTarget(target);
     from_ = target->opacity();
 }
 
-void FadeTo::update(float t) { target_->setOpacity(lerpByte(from_, to_, t)); }
+void FadeTo::update(float t) {
+    target_->setOpacity(lerpByte(from_, to_, t));
+}
 
-RefPtr<DelayTime> DelayTime::create(float duration) { return makeRef<DelayTime>(duration); }
+RefPtr<DelayTime> DelayTime::create(float duration) {
+    return makeRef<DelayTime>(duration);
+}
 
 RefPtr<Sequence> Sequence::create(std::vector<RefPtr<FiniteAction>> actions) {
     return makeRef<Sequence>(std::move(actions));
@@ -93,7 +113,8 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::stop() {
-    if (currentStarted_ && current_ < actions_.size() && actions_[current_]->target()) actions_[current_]->stop();
+    if (currentStarted_ && current_ < actions_.size() && actions_[current_]->target())
+        actions_[current_]->stop();
     currentStarted_ = false;
     FiniteAction::stop();
 }
@@ -120,7 +141,9 @@ void Sequence::update(float progress) {
     }
 }
 
-RefPtr<Spawn> Spawn::create(std::vector<RefPtr<FiniteAction>> actions) { return makeRef<Spawn>(std::move(actions)); }
+RefPtr<Spawn> Spawn::create(std::vector<RefPtr<FiniteAction>> actions) {
+    return makeRef<Spawn>(std::move(actions));
+}
 
 Spawn::Spawn(std::vector<RefPtr<FiniteAction>> actions)
     : FiniteAction(longestDuration(actions)), actions_(std::move(actions)) {

@@ -42,9 +42,17 @@ private:
 };
 
 /// Shorthands for the common wrappers.
-inline RefPtr<EaseAction> easeBounceOut(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::BounceOut); }
-inline RefPtr<EaseAction> easeSineIn(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::SineIn); }
-inline RefPtr<EaseAction> easeSineOut(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::SineOut); }
-inline RefPtr<EaseAction> easeBackOut(RefPtr<FiniteAction> a) { return EaseAction::create(std::move(a), Easing::BackOut); }
+inline RefPtr<EaseAction> easeBounceOut(RefPtr<FiniteAction> a) {
+    return EaseAction::create(std::move(a), Easing::BounceOut);
+}
+inline RefPtr<EaseAction> easeSineIn(RefPtr<FiniteAction> a) {
+    return EaseAction::create(std::move(a), Easing::SineIn);
+}
+inline RefPtr<EaseAction> easeSineOut(RefPtr<FiniteAction> a) {
+    return EaseAction::create(std::move(a), Easing::SineOut);
+}
+inline RefPtr<EaseAction> easeBackOut(RefPtr<FiniteAction> a) {
+    return EaseAction::create(std::move(a), Easing::BackOut);
+}
 
 }  // namespace engine

@@ -18,8 +18,12 @@ void CallFunc::update(float) {
     if (function_) function_(target_);
 }
 
-RefPtr<RemoveSelf> RemoveSelf::create(bool cleanup) { return makeRef<RemoveSelf>(cleanup); }
+RefPtr<RemoveSelf> RemoveSelf::create(bool cleanup) {
+    return makeRef<RemoveSelf>(cleanup);
+}
 
-void RemoveSelf::update(float) { target_->removeFromParent(cleanup_); }
+void RemoveSelf::update(float) {
+    target_->removeFromParent(cleanup_);
+}
 
 }  // namespace engine

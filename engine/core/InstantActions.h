@@ -12,7 +12,8 @@ class CallFunc : public FiniteAction {
 public:
     static RefPtr<CallFunc> create(std::function<void()> function);
     static RefPtr<CallFunc> create(std::function<void(Node*)> function);
-    explicit CallFunc(std::function<void(Node*)> function) : FiniteAction(0), function_(std::move(function)) {}
+    explicit CallFunc(std::function<void(Node*)> function)
+        : FiniteAction(0), function_(std::move(function)) {}
     void update(float progress) override;
 
 private:

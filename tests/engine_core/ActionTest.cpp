@@ -44,7 +44,8 @@ TEST_F(ActionRun, SequenceRunsPartsInOrderAndCarriesLeftoverTime) {
 }
 
 TEST_F(ActionRun, SpawnRunsTogetherAndEndsWithTheLongest) {
-    node->runAction(Spawn::create({MoveTo::create(1, {100, 0}), ScaleTo::create(0.5f, 2), FadeOut::create(0.25f)}));
+    node->runAction(
+        Spawn::create({MoveTo::create(1, {100, 0}), ScaleTo::create(0.5f, 2), FadeOut::create(0.25f)}));
     steps(15);
     EXPECT_EQ(node->opacity(), 0);
     EXPECT_NEAR(node->scaleX(), 1.5f, 1e-3);
@@ -56,9 +57,9 @@ TEST_F(ActionRun, SpawnRunsTogetherAndEndsWithTheLongest) {
 }
 
 TEST_F(ActionRun, EasedActionsEndExactlyOnTheirTargets) {
-    const Easing curves[] = {Easing::Linear,  Easing::QuadIn,   Easing::QuadOut,    Easing::QuadInOut,
-                             Easing::CubicIn, Easing::CubicOut, Easing::SineIn,     Easing::SineOut,
-                             Easing::SineInOut, Easing::BackIn, Easing::BackOut,    Easing::BounceIn,
+    const Easing curves[] = {Easing::Linear,    Easing::QuadIn,     Easing::QuadOut,       Easing::QuadInOut,
+                             Easing::CubicIn,   Easing::CubicOut,   Easing::SineIn,        Easing::SineOut,
+                             Easing::SineInOut, Easing::BackIn,     Easing::BackOut,       Easing::BounceIn,
                              Easing::BounceOut, Easing::ElasticOut, Easing::ExponentialOut};
     for (Easing curve : curves) {
         node->setScale(0.3f);
@@ -78,8 +79,8 @@ TEST_F(ActionRun, RemoveSelfInsideASequenceStopsTheRestAndReleasesTheNode) {
     int laterCalls = 0;
     RefPtr<Node> doomed = makeRef<ProbeNode>(&destroyed);
     scene->addChild(doomed);
-    doomed->runAction(Sequence::create({DelayTime::create(0.1f), RemoveSelf::create(),
-                                        CallFunc::create([&] { ++laterCalls; })}));
+    doomed->runAction(Sequence::create(
+        {DelayTime::create(0.1f), RemoveSelf::create(), CallFunc::create([&] { ++laterCalls; })}));
     doomed = nullptr;
     steps(6);
     EXPECT_EQ(destroyed, 1);
@@ -89,8 +90,8 @@ TEST_F(ActionRun, RemoveSelfInsideASequenceStopsTheRestAndReleasesTheNode) {
 
 TEST_F(ActionRun, RepeatForeverKeepsItsRhythmAndStopsByTag) {
     int calls = 0;
-    Action* pulse = node->runAction(
-        RepeatForever::create(Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
+    Action* pulse = node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })})));
     pulse->setTag(42);
     steps(60);
     EXPECT_EQ(calls, 10);
@@ -110,8 +111,9 @@ TEST_F(ActionRun, RepeatRunsTheGivenNumberOfTimes) {
 TEST_F(ActionRun, StopAllActionsFromACallbackIsSafe) {
     int after = 0;
     node->runAction(MoveBy::create(1, {100, 0}));
-    node->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&](Node* n) { n->stopAllActions(); }),
-                                      CallFunc::create([&] { ++after; })}));
+    node->runAction(
+        Sequence::create({DelayTime::create(0.05f), CallFunc::create([&](Node* n) { n->stopAllActions(); }),
+                          CallFunc::create([&] { ++after; })}));
     steps(60);
     EXPECT_EQ(after, 0);
     EXPECT_LT(node->position().x, 10);

@@ -1,6 +1,9 @@
 #include "ShippedCatalogue.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "data/uiData.h"
@@ -9,6 +12,8 @@
 void withShippedContent(const std::function<void(uiData&)>& use) {
     std::string scratch = (std::filesystem::temp_directory_path() / "sl_rules_XXXXXX").string();
     if (mkdtemp(scratch.data()) == nullptr) {
+        // Callers then see an empty catalogue; say why.
+        std::fprintf(stderr, "no scratch directory for the shipped content: %s\n", std::strerror(errno));
         return;
     }
     auto& files = engine::FileUtils::shared();

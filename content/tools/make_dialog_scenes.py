@@ -48,7 +48,8 @@ def group(name, pos, children, **extra):
 
 def cover():
     """The dim backdrop; the screen base lifts it out of the root so it never shifts."""
-    return {'type': 'panel', 'name': 'Panel_bg', 'position': [-40, -160], 'size': [800, 1600],
+    # Reaches past every visible canvas: 960 wide on wide screens, 1600 tall on tall ones.
+    return {'type': 'panel', 'name': 'Panel_bg', 'position': [-40, -160], 'size': [1040, 1840],
             'fill': '#05040f', 'fillAlpha': 170}
 
 

@@ -220,8 +220,10 @@ def teach_layer(name, board_holes, hand_from, hand_to, arrow, text):
                   'size': [250, 230]})
     write_scene(name,
                 {'type': 'node', 'name': name.split('.')[0], 'children': [
+                    # The overlay moves by half the safe-area offsets; the cover still reaches past
+                    # every visible canvas (960 wide, 1600 tall).
                     {'type': 'imageView', 'name': 'Panel_bg', 'image': 'res/ui_teach/cover.png', 'anchor': [0, 0],
-                     'position': [-40, -160], 'size': [800, 1600]},
+                     'position': [-200, -200], 'size': [1360, 2000]},
                     {'type': 'node', 'name': 'Node_sencil', 'children': holes},
                     {'type': 'sprite', 'name': 'Sprite_arrow', 'image': 'res/ui_teach/arrow.png',
                      'position': [arrow[0], arrow[1]]},

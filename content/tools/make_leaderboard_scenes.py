@@ -36,7 +36,8 @@ def write_scene(name, root, timeline=None):
 
 
 def cover():
-    return {'type': 'panel', 'name': 'Panel_bg', 'position': [-40, -160], 'size': [800, 1600],
+    # Reaches past every visible canvas: 960 wide on wide screens, 1600 tall on tall ones.
+    return {'type': 'panel', 'name': 'Panel_bg', 'position': [-40, -160], 'size': [1040, 1840],
             'fill': '#05040f', 'fillAlpha': 170}
 
 

@@ -108,6 +108,7 @@ bool AutoPlayer::drag(LayerMain& game, const rules::Move& move) {
     const engine::Vec2 lifted{start.x, start.y + 200};
     const engine::Vec2 target = toVec(rules::cellCenter(game.geometry(), move.anchor));
     const engine::Vec2 end = start + (target - lifted);
+    const engine::RefPtr<LayerMain> keep(&game);  // readable even if its scene is replaced meanwhile
     host_.touchDown(start);
     step();
     if (!game.isDragging()) {
@@ -154,9 +155,12 @@ bool AutoPlayer::answerReviveDialog(LayerMain& game) {
     while (!ADsControl::pendingReward() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    // The scene may be replaced while we wait (a failed video leads to the result screen);
+    // holding a reference keeps `game` readable until it is known to be gone.
+    const engine::RefPtr<LayerMain> keep(&game);
     step();
     // The result comes back through the SDK; wait for the scene to act on it.
-    for (int32_t wait = 0; wait < 600 && game.isLocked() && runningGame() == &game; ++wait) step();
+    for (int32_t wait = 0; wait < 600 && runningGame() == &game && game.isLocked(); ++wait) step();
     return runningGame() == &game && !game.isLocked();
 }
 

@@ -19,8 +19,8 @@ std::string utcTimestamp() {
     std::tm utc{};
     gmtime_r(&seconds, &utc);
     char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
     return text;
 }
 
@@ -31,7 +31,8 @@ std::unique_ptr<AccessLog> AccessLog::open(const std::string& destination) {
     if (destination == "-") return std::unique_ptr<AccessLog>(new AccessLog(stdout, false));
     std::FILE* file = std::fopen(destination.c_str(), "a");
     if (!file) {
-        engine::logFormat(engine::LogLevel::Error, "server", "cannot open the access log %s", destination.c_str());
+        engine::logFormat(engine::LogLevel::Error, "server", "cannot open the access log %s",
+                          destination.c_str());
         return nullptr;
     }
     return std::unique_ptr<AccessLog>(new AccessLog(file, true));

@@ -18,9 +18,13 @@ Outcome refused(std::string reason) {
     return {400, std::move(body), std::move(reason)};
 }
 
-Outcome storageFailed() { return {503, failureReply("storage unavailable"), "storage unavailable"}; }
+Outcome storageFailed() {
+    return {503, failureReply("storage unavailable"), "storage unavailable"};
+}
 
-Outcome stored(bool ok) { return ok ? Outcome{200, successReply(), {}} : storageFailed(); }
+Outcome stored(bool ok) {
+    return ok ? Outcome{200, successReply(), {}} : storageFailed();
+}
 
 // The opaque id of whoever the request names, for the access log only.
 std::string loggedPlayer(const httplib::Request& request, const OpaqueId& ids) {
@@ -50,14 +54,17 @@ void LeaderboardService::mount(httplib::Server& server) {
         {false, "/api/index/getUserRakInfo", &LeaderboardService::downloadRanking},
     };
     for (const Endpoint& endpoint : kEndpoints) {
-        auto serve = [this, handler = endpoint.handler](const httplib::Request& request, httplib::Response& response) {
+        auto serve = [this, handler = endpoint.handler](const httplib::Request& request,
+                                                        httplib::Response& response) {
             const auto started = std::chrono::steady_clock::now();
             const Outcome outcome = (this->*handler)(request.params);
             response.status = outcome.http;
             response.set_content(outcome.body, "application/json");
-            const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
-            accessLog_.write(AccessEntry{request.method, request.path, outcome.http, outcome.http == 200 ? 1 : 0,
-                                         loggedPlayer(request, ids_), elapsed.count(), outcome.refusal});
+            const std::chrono::duration<double, std::milli> elapsed =
+                std::chrono::steady_clock::now() - started;
+            accessLog_.write(AccessEntry{request.method, request.path, outcome.http,
+                                         outcome.http == 200 ? 1 : 0, loggedPlayer(request, ids_),
+                                         elapsed.count(), outcome.refusal});
         };
         if (endpoint.post) {
             server.Post(endpoint.path, serve);

@@ -12,10 +12,12 @@ namespace {
 // Ordered by rank: higher score first, then earlier reached. An order-statistics tree answers
 // "how many keys are smaller" in O(log n).
 using RankKey = std::pair<std::int64_t, std::int64_t>;
-using OrderTree = __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>, __gnu_pbds::rb_tree_tag,
-                                   __gnu_pbds::tree_order_statistics_node_update>;
+using OrderTree = __gnu_pbds::tree<RankKey, __gnu_pbds::null_type, std::less<RankKey>,
+                                   __gnu_pbds::rb_tree_tag, __gnu_pbds::tree_order_statistics_node_update>;
 
-RankKey keyOf(Standing standing) { return {-standing.score, standing.reached}; }
+RankKey keyOf(Standing standing) {
+    return {-standing.score, standing.reached};
+}
 
 }  // namespace
 

@@ -24,7 +24,9 @@ void writeMember(JsonWriter& writer, const char* key, std::int64_t number) {
 
 }  // namespace
 
-std::string successReply() { return R"({"status":1})"; }
+std::string successReply() {
+    return R"({"status":1})";
+}
 
 std::string failureReply(std::string_view reason) {
     rapidjson::StringBuffer buffer;

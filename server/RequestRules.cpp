@@ -42,9 +42,10 @@ public:
 
     std::string identifier(const char* key) {
         std::string value = take(key, kMaxIdentifierBytes);
-        const bool wellFormed = !value.empty() && value.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
-                                                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
-                                                                          "0123456789_-") == std::string::npos;
+        const bool wellFormed = !value.empty() && value.find_first_not_of(
+                                                      "abcdefghijklmnopqrstuvwxyz"
+                                                      "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                      "0123456789_-") == std::string::npos;
         if (ok() && !wellFormed) refuse(std::string("malformed ") + key);
         return value;
     }
@@ -112,8 +113,8 @@ public:
         PlayerInfo result;
         result.nick = printable("nick", std::string(nick->value.GetString(), nick->value.GetStringLength()),
                                 kMaxNickBytes);
-        result.other = printable("other", std::string(other->value.GetString(), other->value.GetStringLength()),
-                                 kMaxOtherBytes);
+        result.other = printable(
+            "other", std::string(other->value.GetString(), other->value.GetStringLength()), kMaxOtherBytes);
         return result;
     }
 
@@ -218,7 +219,8 @@ Checked<ScoreRequest> checkScoreRequest(const QueryParams& params, const Limits&
     return finish(reader, std::move(request));
 }
 
-Checked<RankingRequest> checkRankingRequest(const QueryParams& params, const Limits& limits, std::time_t now) {
+Checked<RankingRequest> checkRankingRequest(const QueryParams& params, const Limits& limits,
+                                            std::time_t now) {
     ParamReader reader(params);
     RankingRequest request;
     request.board.appId = reader.identifier("appid");
@@ -227,7 +229,8 @@ Checked<RankingRequest> checkRankingRequest(const QueryParams& params, const Lim
     request.board.week = reader.week(now);
     const std::int64_t start = reader.integer("start");
     const std::int64_t end = reader.integer("end");
-    if (reader.ok() && (start < 0 || end < start || end - start > limits.maxPageRows || end > limits.maxRankDepth)) {
+    if (reader.ok() &&
+        (start < 0 || end < start || end - start > limits.maxPageRows || end > limits.maxRankDepth)) {
         reader.refuse("start and end out of range");
     }
     request.start = static_cast<int>(start);

@@ -10,7 +10,8 @@ namespace {
 bool parseInt(const std::string& text, long long low, long long high, long long& out) {
     long long value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high) {
         return false;
     }
     out = value;
@@ -136,8 +137,8 @@ ParsedSettings parseSettings(const std::vector<std::string>& arguments,
         ++i;
     }
     if (settings.idKey.size() < kMinimumKeyBytes) {
-        parsed.error = std::string("the opaque id key is missing or shorter than 16 bytes: set ") + kKeyVariable +
-                       " or --id-key-file";
+        parsed.error = std::string("the opaque id key is missing or shorter than 16 bytes: set ") +
+                       kKeyVariable + " or --id-key-file";
         return parsed;
     }
     parsed.settings = std::move(settings);

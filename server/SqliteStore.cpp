@@ -11,9 +11,12 @@ namespace {
 
 constexpr const char* kTag = "server";
 
-std::string boardName(const BoardKey& board) { return board.appId + '\n' + board.tag + '\n' + board.week; }
+std::string boardName(const BoardKey& board) {
+    return board.appId + '\n' + board.tag + '\n' + board.week;
+}
 
-std::optional<Standing> standingOf(Connection& connection, const BoardKey& board, std::string_view uid, bool& ok) {
+std::optional<Standing> standingOf(Connection& connection, const BoardKey& board, std::string_view uid,
+                                   bool& ok) {
     Use standing(connection[kStanding]);
     standing.board(board).blob(4, uid);
     const int result = standing.step();
@@ -64,19 +67,21 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
             return nullptr;
         }
     } else if (*version != kSchemaVersion) {
-        engine::logFormat(engine::LogLevel::Error, kTag, "database %s has schema version %lld; this server reads %d",
-                          options.path.c_str(), static_cast<long long>(*version), kSchemaVersion);
+        engine::logFormat(engine::LogLevel::Error, kTag,
+                          "database %s has schema version %lld; this server reads %d", options.path.c_str(),
+                          static_cast<long long>(*version), kSchemaVersion);
         return nullptr;
     }
-    if (!writer.prepare({kBeginWrite, kCommit, kRollback, kUpsertProfile, kUpsertNick, kUpsertScore, kStanding,
-                         kBoardStandings})) {
+    if (!writer.prepare({kBeginWrite, kCommit, kRollback, kUpsertProfile, kUpsertNick, kUpsertScore,
+                         kStanding, kBoardStandings})) {
         return nullptr;
     }
     store->lastReached_ = writer.queryInteger("SELECT coalesce(max(reached), 0) FROM scores").value_or(0);
 
     for (int i = 0; i < std::max(1, options.readerCount); ++i) {
         auto reader = Connection::open(options.path, false);
-        if (!reader || !reader->execute("PRAGMA query_only = ON") || !reader->execute("PRAGMA cache_size = -16384") ||
+        if (!reader || !reader->execute("PRAGMA query_only = ON") ||
+            !reader->execute("PRAGMA cache_size = -16384") ||
             !reader->prepare({kBeginRead, kEndRead, kStanding, kProfile, kPage})) {
             return nullptr;
         }
@@ -139,7 +144,12 @@ bool SqliteStore::commitBatch(const std::vector<PendingWrite*>& writes) {
 
 bool SqliteStore::saveProfile(std::string_view appId, std::string_view uid, const PlayerInfo& profile) {
     return write([&](Connection& writer, Batch&) {
-        return Use(writer[kUpsertProfile]).text(1, appId).blob(2, uid).text(3, profile.nick).text(4, profile.other).run();
+        return Use(writer[kUpsertProfile])
+            .text(1, appId)
+            .blob(2, uid)
+            .text(3, profile.nick)
+            .text(4, profile.other)
+            .run();
     });
 }
 
@@ -157,9 +167,17 @@ bool SqliteStore::submitScore(const BoardKey& board, std::string_view uid, std::
         const std::optional<Standing> before = standingOf(writer, board, uid, ok);
         if (!ok) return false;
         const Standing after{score, batch.lastReached + 1};
-        if (!Use(writer[kUpsertProfile]).text(1, board.appId).blob(2, uid).text(3, profile.nick)
-                 .text(4, profile.other).run() ||
-            !Use(writer[kUpsertScore]).board(board).blob(4, uid).integer(5, after.score).integer(6, after.reached)
+        if (!Use(writer[kUpsertProfile])
+                 .text(1, board.appId)
+                 .blob(2, uid)
+                 .text(3, profile.nick)
+                 .text(4, profile.other)
+                 .run() ||
+            !Use(writer[kUpsertScore])
+                 .board(board)
+                 .blob(4, uid)
+                 .integer(5, after.score)
+                 .integer(6, after.reached)
                  .run()) {
             return false;
         }
@@ -180,13 +198,15 @@ bool SqliteStore::ensureRanksLoaded(const BoardKey& board, const std::string& na
         Use standings((*writer_)[kBoardStandings]);
         standings.board(board);
         int result = SQLITE_ROW;
-        while ((result = standings.step()) == SQLITE_ROW) add(Standing{standings.integerAt(0), standings.integerAt(1)});
+        while ((result = standings.step()) == SQLITE_ROW)
+            add(Standing{standings.integerAt(0), standings.integerAt(1)});
         if (result != SQLITE_DONE) writer_->logError("loading a board's ranks");
         return result == SQLITE_DONE;
     });
 }
 
-std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::string_view uid, int start, int end) {
+std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::string_view uid, int start,
+                                                int end) {
     const std::string name = boardName(board);
     ConnectionPool<Connection>::Lease lease(readers_);
     Connection& reader = *lease;

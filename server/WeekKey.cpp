@@ -9,7 +9,9 @@ constexpr int kLastWeek = 53;
 
 }  // namespace
 
-Week weekOfYearDay(int year, int yearDay) { return Week{year, yearDay / 7 + 1}; }
+Week weekOfYearDay(int year, int yearDay) {
+    return Week{year, yearDay / 7 + 1};
+}
 
 Week weekAt(std::time_t moment) {
     std::tm local{};
@@ -30,7 +32,8 @@ std::optional<Week> parseWeekKey(std::string_view text) {
         if (text[i] < '0' || text[i] > '9') return std::nullopt;
         digits[i] = text[i] - '0';
     }
-    const Week week{digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3], digits[4] * 10 + digits[5]};
+    const Week week{digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
+                    digits[4] * 10 + digits[5]};
     if (week.year < 1970 || week.week < 1 || week.week > kLastWeek) return std::nullopt;
     return week;
 }

@@ -45,16 +45,15 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-    const lbserver::ParsedSettings parsed =
-        lbserver::parseSettings(std::vector<std::string>(argv + 1, argv + argc), [](const char* name) {
-            return std::getenv(name);
-        });
+    const lbserver::ParsedSettings parsed = lbserver::parseSettings(
+        std::vector<std::string>(argv + 1, argv + argc), [](const char* name) { return std::getenv(name); });
     if (parsed.helpWanted) {
         std::fputs(lbserver::settingsUsage().c_str(), stdout);
         return 0;
     }
     if (!parsed.settings) {
-        std::fprintf(stderr, "shardline_leaderboard: %s\n%s", parsed.error.c_str(), lbserver::settingsUsage().c_str());
+        std::fprintf(stderr, "shardline_leaderboard: %s\n%s", parsed.error.c_str(),
+                     lbserver::settingsUsage().c_str());
         return 2;
     }
     const lbserver::ServerSettings& settings = *parsed.settings;
@@ -63,24 +62,28 @@ int main(int argc, char** argv) {
     std::unique_ptr<lbserver::AccessLog> accessLog = lbserver::AccessLog::open(settings.accessLog);
     if (!store || !accessLog) return 1;
     const lbserver::OpaqueId ids(settings.idKey);
-    lbserver::LeaderboardService service(*store, ids, *accessLog, lbserver::ServiceOptions{.limits = settings.limits});
+    lbserver::LeaderboardService service(*store, ids, *accessLog,
+                                         lbserver::ServiceOptions{.limits = settings.limits});
 
     httplib::Server server;
     lbserver::LeaderboardService::configureTransport(server, settings.threads);
     service.mount(server);
 
-    const int port = settings.port == 0 ? server.bind_to_any_port(settings.host)
-                                        : (server.bind_to_port(settings.host, settings.port) ? settings.port : -1);
+    const int port = settings.port == 0
+                         ? server.bind_to_any_port(settings.host)
+                         : (server.bind_to_port(settings.host, settings.port) ? settings.port : -1);
     if (port <= 0) {
-        engine::logFormat(engine::LogLevel::Error, kTag, "cannot listen on %s:%d", settings.host.c_str(), settings.port);
+        engine::logFormat(engine::LogLevel::Error, kTag, "cannot listen on %s:%d", settings.host.c_str(),
+                          settings.port);
         return 1;
     }
     if (!settings.portFile.empty() && !writePortFile(settings.portFile, port)) {
-        engine::logFormat(engine::LogLevel::Error, kTag, "cannot write the port file %s", settings.portFile.c_str());
+        engine::logFormat(engine::LogLevel::Error, kTag, "cannot write the port file %s",
+                          settings.portFile.c_str());
         return 1;
     }
-    engine::logFormat(engine::LogLevel::Info, kTag, "listening on http://%s:%d (%s)", settings.host.c_str(), port,
-                      settings.backend == lbserver::Backend::Redis ? "redis" : "sqlite");
+    engine::logFormat(engine::LogLevel::Info, kTag, "listening on http://%s:%d (%s)", settings.host.c_str(),
+                      port, settings.backend == lbserver::Backend::Redis ? "redis" : "sqlite");
 
     std::atomic<bool> listening{true};
     std::thread stopper([&] {

@@ -11,21 +11,29 @@ StopHook stopHook = nullptr;
 
 }  // namespace
 
-Application::Application() { currentApplication = this; }
+Application::Application() {
+    currentApplication = this;
+}
 
 Application::~Application() {
     if (currentApplication == this) currentApplication = nullptr;
 }
 
-Application* Application::current() { return currentApplication; }
+Application* Application::current() {
+    return currentApplication;
+}
 
 StartHookRegistration::StartHookRegistration(StartHook hook, StopHook stop) {
     startHook = hook;
     stopHook = stop;
 }
 
-StartHook registeredStartHook() { return startHook; }
+StartHook registeredStartHook() {
+    return startHook;
+}
 
-StopHook registeredStopHook() { return stopHook; }
+StopHook registeredStopHook() {
+    return stopHook;
+}
 
 }  // namespace engine

@@ -14,7 +14,9 @@ Director& Director::shared() {
 
 Director::Director() = default;
 // Whatever is still attached goes while the scheduler and managers are still whole.
-Director::~Director() { reset(); }
+Director::~Director() {
+    reset();
+}
 
 void Director::runWithScene(RefPtr<Scene> scene) {
     assert(scene);
@@ -60,9 +62,12 @@ Vec2 Director::designScale() const {
     const float sx = frameSize_.width / design_.width;
     const float sy = frameSize_.height / design_.height;
     switch (policy_) {
-        case ResolutionPolicy::ExactFit: return {sx, sy};
-        case ResolutionPolicy::FixedWidth: return {sx, sx};
-        case ResolutionPolicy::FixedHeight: return {sy, sy};
+        case ResolutionPolicy::ExactFit:
+            return {sx, sy};
+        case ResolutionPolicy::FixedWidth:
+            return {sx, sx};
+        case ResolutionPolicy::FixedHeight:
+            return {sy, sy};
     }
     return {sx, sy};
 }
@@ -118,7 +123,9 @@ void Director::step(float dt) {
     drawScene();
 }
 
-void Director::setStatsNode(RefPtr<Node> node) { statsNode_ = std::move(node); }
+void Director::setStatsNode(RefPtr<Node> node) {
+    statsNode_ = std::move(node);
+}
 
 void Director::drawScene() {
     if (!renderer_ || !running_) return;

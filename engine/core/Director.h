@@ -29,9 +29,9 @@ enum class ResolutionPolicy {
 
 /// Counters the director keeps while frame statistics are on.
 struct FrameStats {
-    std::uint64_t frames = 0;   ///< frames stepped since statistics were switched on
-    float lastDelta = 0;        ///< dt of the last step, seconds
-    float averageFps = 0;       ///< smoothed frames per second
+    std::uint64_t frames = 0;  ///< frames stepped since statistics were switched on
+    float lastDelta = 0;       ///< dt of the last step, seconds
+    float averageFps = 0;      ///< smoothed frames per second
 };
 
 /// Drives the program: one frame is `step(dt)`, which runs the frame hooks, the scheduler,

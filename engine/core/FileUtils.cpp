@@ -25,7 +25,8 @@ std::string withTrailingSlash(std::string path) {
 
 std::string defaultWritablePath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/shardline";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/shardline";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/shardline";
     return "./userdata";
 }
 
@@ -36,11 +37,17 @@ FileUtils& FileUtils::shared() {
     return instance;
 }
 
-void FileUtils::setContentRoot(std::string root) { contentRoot_ = std::move(root); }
+void FileUtils::setContentRoot(std::string root) {
+    contentRoot_ = std::move(root);
+}
 
-void FileUtils::addSearchPath(std::string path) { searchPaths_.push_back(std::move(path)); }
+void FileUtils::addSearchPath(std::string path) {
+    searchPaths_.push_back(std::move(path));
+}
 
-void FileUtils::clearSearchPaths() { searchPaths_.clear(); }
+void FileUtils::clearSearchPaths() {
+    searchPaths_.clear();
+}
 
 std::string FileUtils::fullPathFor(std::string_view name) const {
     if (name.empty()) return {};
@@ -70,10 +77,13 @@ std::string FileUtils::writablePath() const {
     const std::string path = withTrailingSlash(writablePath_.empty() ? defaultWritablePath() : writablePath_);
     std::error_code error;
     fs::create_directories(path, error);
-    if (error) logFormat(LogLevel::Warning, "main", "cannot create %s: %s", path.c_str(), error.message().c_str());
+    if (error)
+        logFormat(LogLevel::Warning, "main", "cannot create %s: %s", path.c_str(), error.message().c_str());
     return path;
 }
 
-void FileUtils::setWritablePath(std::string path) { writablePath_ = std::move(path); }
+void FileUtils::setWritablePath(std::string path) {
+    writablePath_ = std::move(path);
+}
 
 }  // namespace engine

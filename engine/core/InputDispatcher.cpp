@@ -9,9 +9,13 @@
 
 namespace engine {
 
-RefPtr<TouchListener> TouchListener::create() { return makeRef<TouchListener>(); }
+RefPtr<TouchListener> TouchListener::create() {
+    return makeRef<TouchListener>();
+}
 
-RefPtr<KeyboardListener> KeyboardListener::create() { return makeRef<KeyboardListener>(); }
+RefPtr<KeyboardListener> KeyboardListener::create() {
+    return makeRef<KeyboardListener>();
+}
 
 void InputDispatcher::addTouchListener(RefPtr<TouchListener> listener, Node* node) {
     assert(listener && node);
@@ -93,7 +97,8 @@ std::vector<InputDispatcher::Registration> InputDispatcher::receiversInOrder(boo
             auto it = rank.find(r.node);
             if (it != rank.end() && r.node->isRunning()) ranked.emplace_back(it->second, r);
         }
-        std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
         for (auto& [_, r] : ranked) byNode.push_back(std::move(r));
     }
     auto byPriority = [](const Registration& a, const Registration& b) { return a.priority < b.priority; };
@@ -141,7 +146,9 @@ void InputDispatcher::touchMove(int id, Vec2 location) {
     }
 }
 
-void InputDispatcher::touchUp(int id, Vec2 location) { finishTouch(id, location, false); }
+void InputDispatcher::touchUp(int id, Vec2 location) {
+    finishTouch(id, location, false);
+}
 
 void InputDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     ActiveTouch* active = findTouch(id);

@@ -14,10 +14,14 @@ std::atomic<int> minimumLevel{static_cast<int>(LogLevel::Debug)};
 
 char levelLetter(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return 'D';
-        case LogLevel::Info: return 'I';
-        case LogLevel::Warning: return 'W';
-        case LogLevel::Error: return 'E';
+        case LogLevel::Debug:
+            return 'D';
+        case LogLevel::Info:
+            return 'I';
+        case LogLevel::Warning:
+            return 'W';
+        case LogLevel::Error:
+            return 'E';
     }
     return '?';
 }
@@ -42,7 +46,9 @@ LogSink setLogSink(LogSink sink) {
     return previous;
 }
 
-void setMinimumLogLevel(LogLevel level) { minimumLevel = static_cast<int>(level); }
+void setMinimumLogLevel(LogLevel level) {
+    minimumLevel = static_cast<int>(level);
+}
 
 void logLine(LogLevel level, std::string_view tag, std::string_view text) {
     if (static_cast<int>(level) < minimumLevel) return;

@@ -8,7 +8,9 @@ namespace engine {
 
 Node::Node() = default;
 
-RefPtr<Node> Node::create() { return createInitialised<Node>(); }
+RefPtr<Node> Node::create() {
+    return createInitialised<Node>();
+}
 
 Node::~Node() {
     Director& director = Director::shared();
@@ -19,7 +21,9 @@ Node::~Node() {
     for (RefPtr<Node>& child : children_) child->parent_ = nullptr;
 }
 
-void Node::addChild(Node* child) { addChild(child, child ? child->zOrder_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->zOrder_ : 0);
+}
 
 void Node::addChild(Node* child, int zOrder) {
     assert(child && "addChild of null");
@@ -133,7 +137,8 @@ std::uint8_t Node::displayedOpacity() const {
 Transform Node::nodeToParentTransform() const {
     const Vec2 anchorInPoints{anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
     return Transform::translation(position_.x, position_.y) * Transform::rotation(rotation_) *
-           Transform::scaling(scaleX_, scaleY_) * Transform::translation(-anchorInPoints.x, -anchorInPoints.y);
+           Transform::scaling(scaleX_, scaleY_) *
+           Transform::translation(-anchorInPoints.x, -anchorInPoints.y);
 }
 
 Transform Node::nodeToWorldTransform() const {
@@ -142,13 +147,21 @@ Transform Node::nodeToWorldTransform() const {
     return t;
 }
 
-Transform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverted(); }
+Transform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverted();
+}
 
-Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const { return worldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(Vec2 worldPoint) const {
+    return worldToNodeTransform().apply(worldPoint);
+}
 
-Vec2 Node::convertToWorldSpace(Vec2 localPoint) const { return nodeToWorldTransform().apply(localPoint); }
+Vec2 Node::convertToWorldSpace(Vec2 localPoint) const {
+    return nodeToWorldTransform().apply(localPoint);
+}
 
-Rect Node::boundingBox() const { return nodeToParentTransform().apply(Rect{{0, 0}, contentSize_}); }
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().apply(Rect{{0, 0}, contentSize_});
+}
 
 bool Node::hitTest(Vec2 worldPoint) const {
     return Rect{{0, 0}, contentSize_}.contains(convertToNodeSpace(worldPoint));
@@ -162,11 +175,17 @@ Action* Node::runAction(RefPtr<Action> action) {
     return raw;
 }
 
-void Node::stopAction(Action* action) { Director::shared().actionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::shared().actionManager().removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { Director::shared().actionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::shared().actionManager().removeActionByTag(tag, this);
+}
 
-void Node::stopAllActions() { Director::shared().actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::shared().actionManager().removeAllActionsFromTarget(this);
+}
 
 Action* Node::getActionByTag(int tag) const {
     return Director::shared().actionManager().getActionByTag(tag, this);
@@ -181,7 +200,9 @@ void Node::scheduleUpdate(int priority) {
         this, priority, [this](float dt) { update(dt); }, !running_);
 }
 
-void Node::unscheduleUpdate() { Director::shared().scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::shared().scheduler().unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, std::string key) {
     Director::shared().scheduler().schedule(this, std::move(key), std::move(callback), interval,
@@ -192,13 +213,17 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, std::s
     Director::shared().scheduler().scheduleOnce(this, std::move(key), std::move(callback), delay, !running_);
 }
 
-void Node::unschedule(const std::string& key) { Director::shared().scheduler().unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::shared().scheduler().unschedule(this, key);
+}
 
 bool Node::isScheduled(const std::string& key) const {
     return Director::shared().scheduler().isScheduled(this, key);
 }
 
-void Node::unscheduleAllCallbacks() { Director::shared().scheduler().unscheduleAllFor(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::shared().scheduler().unscheduleAllFor(this);
+}
 
 void Node::onEnter() {
     running_ = true;
@@ -236,7 +261,8 @@ void Node::visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_
     const Transform world = parentToWorld * nodeToParentTransform();
     const auto shown = static_cast<std::uint8_t>(unsigned{opacity_} * parentOpacity / 255);
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->visit(renderer, world, shown);
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+        children_[i]->visit(renderer, world, shown);
     draw(renderer, world, shown);
     for (; i < children_.size(); ++i) children_[i]->visit(renderer, world, shown);
 }
@@ -250,7 +276,8 @@ void Node::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t s
 void Node::forEachVisibleInDrawingOrder(const std::function<void(Node&)>& visitor) {
     if (!visible_) return;
     std::size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) children_[i]->forEachVisibleInDrawingOrder(visitor);
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+        children_[i]->forEachVisibleInDrawingOrder(visitor);
     visitor(*this);
     for (; i < children_.size(); ++i) children_[i]->forEachVisibleInDrawingOrder(visitor);
 }

@@ -4,14 +4,18 @@
 
 namespace engine {
 
-RefPtr<Scene> Scene::create() { return createInitialised<Scene>(); }
+RefPtr<Scene> Scene::create() {
+    return createInitialised<Scene>();
+}
 
 bool Scene::init() {
     setContentSize(Director::shared().visibleSize());
     return true;
 }
 
-RefPtr<Layer> Layer::create() { return createInitialised<Layer>(); }
+RefPtr<Layer> Layer::create() {
+    return createInitialised<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::shared().visibleSize());

@@ -45,8 +45,8 @@ void Scheduler::schedule(const void* owner, std::string key, Callback callback, 
     unschedule(owner, key);
     interval = std::max(0.0f, interval);
     const float first = delay > 0 ? delay : interval;
-    timers_.push_back(Timer{owner, std::move(key), std::move(callback), interval, first, times,
-                            paused, false});
+    timers_.push_back(
+        Timer{owner, std::move(key), std::move(callback), interval, first, times, paused, false});
 }
 
 void Scheduler::scheduleOnce(const void* owner, std::string key, Callback callback, float delay,
@@ -105,15 +105,21 @@ void Scheduler::unscheduleAll() {
 }
 
 void Scheduler::pauseTarget(const void* owner) {
-    for (UpdateEntry& e : updates_) if (e.owner == owner) e.paused = true;
-    for (UpdateEntry& e : pendingUpdates_) if (e.owner == owner) e.paused = true;
-    for (Timer& t : timers_) if (t.owner == owner) t.paused = true;
+    for (UpdateEntry& e : updates_)
+        if (e.owner == owner) e.paused = true;
+    for (UpdateEntry& e : pendingUpdates_)
+        if (e.owner == owner) e.paused = true;
+    for (Timer& t : timers_)
+        if (t.owner == owner) t.paused = true;
 }
 
 void Scheduler::resumeTarget(const void* owner) {
-    for (UpdateEntry& e : updates_) if (e.owner == owner) e.paused = false;
-    for (UpdateEntry& e : pendingUpdates_) if (e.owner == owner) e.paused = false;
-    for (Timer& t : timers_) if (t.owner == owner) t.paused = false;
+    for (UpdateEntry& e : updates_)
+        if (e.owner == owner) e.paused = false;
+    for (UpdateEntry& e : pendingUpdates_)
+        if (e.owner == owner) e.paused = false;
+    for (Timer& t : timers_)
+        if (t.owner == owner) t.paused = false;
 }
 
 void Scheduler::update(float dt) {

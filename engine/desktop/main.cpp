@@ -35,7 +35,8 @@ bool parseInt(std::string_view text, int& out) {
 bool parseScreen(std::string_view text, engine::Size& out) {
     const std::size_t x = text.find('x');
     int w = 0, h = 0;
-    if (x == std::string_view::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h)) return false;
+    if (x == std::string_view::npos || !parseInt(text.substr(0, x), w) || !parseInt(text.substr(x + 1), h))
+        return false;
     if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
     out = {static_cast<float>(w), static_cast<float>(h)};
     return true;
@@ -67,7 +68,8 @@ engine::Application* startApplication(std::unique_ptr<engine::Application>& demo
     if (engine::StartHook hook = engine::registeredStartHook()) {
         hook();
         if (engine::Application* app = engine::Application::current()) return app;
-        engine::logLine(engine::LogLevel::Error, "main", "the start hook made no application; showing the demo");
+        engine::logLine(engine::LogLevel::Error, "main",
+                        "the start hook made no application; showing the demo");
     }
     demo = std::make_unique<engine::DemoApplication>();
     return demo.get();

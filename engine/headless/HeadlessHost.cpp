@@ -49,11 +49,17 @@ void HeadlessHost::drawFrame() {
     drawn_ = true;
 }
 
-void HeadlessHost::touchDown(Vec2 point) { Director::shared().input().touchDown(0, point); }
+void HeadlessHost::touchDown(Vec2 point) {
+    Director::shared().input().touchDown(0, point);
+}
 
-void HeadlessHost::touchMove(Vec2 point) { Director::shared().input().touchMove(0, point); }
+void HeadlessHost::touchMove(Vec2 point) {
+    Director::shared().input().touchMove(0, point);
+}
 
-void HeadlessHost::touchUp(Vec2 point) { Director::shared().input().touchUp(0, point); }
+void HeadlessHost::touchUp(Vec2 point) {
+    Director::shared().input().touchUp(0, point);
+}
 
 void HeadlessHost::tap(Vec2 point) {
     touchDown(point);
@@ -65,7 +71,9 @@ void HeadlessHost::backKey() {
     Director::shared().input().keyUp(KeyCode::Back);
 }
 
-void HeadlessHost::typeText(const std::string& utf8) { Director::shared().input().textInput(utf8); }
+void HeadlessHost::typeText(const std::string& utf8) {
+    Director::shared().input().textInput(utf8);
+}
 
 bool HeadlessHost::saveScreenshot(const std::string& path) {
     if (!drawn_) drawFrame();

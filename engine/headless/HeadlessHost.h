@@ -11,8 +11,8 @@ namespace engine {
 
 /// What a headless run stands for.
 struct HeadlessOptions {
-    Size screen{720, 1280};      ///< the emulated screen in pixels (what the director reports)
-    float frameScale = 1;         ///< frame pixels per screen pixel (smaller frames draw faster)
+    Size screen{720, 1280};  ///< the emulated screen in pixels (what the director reports)
+    float frameScale = 1;    ///< frame pixels per screen pixel (smaller frames draw faster)
     Color4B clearColor{0, 0, 0, 255};
 };
 

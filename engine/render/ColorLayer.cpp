@@ -5,7 +5,9 @@
 
 namespace engine {
 
-RefPtr<ColorLayer> ColorLayer::create(Color4B color) { return create(color, Director::shared().visibleSize()); }
+RefPtr<ColorLayer> ColorLayer::create(Color4B color) {
+    return create(color, Director::shared().visibleSize());
+}
 
 RefPtr<ColorLayer> ColorLayer::create(Color4B color, Size size) {
     RefPtr<ColorLayer> layer = makeRef<ColorLayer>();
@@ -41,7 +43,8 @@ void ColorLayer::draw(Renderer& renderer, const Transform& nodeToWorld, std::uin
         return;
     }
     auto shade = [&](Color4B c) {
-        return Color4B{static_cast<std::uint8_t>(c.r * tint.r / 255), static_cast<std::uint8_t>(c.g * tint.g / 255),
+        return Color4B{static_cast<std::uint8_t>(c.r * tint.r / 255),
+                       static_cast<std::uint8_t>(c.g * tint.g / 255),
                        static_cast<std::uint8_t>(c.b * tint.b / 255),
                        static_cast<std::uint8_t>(unsigned{c.a} * shownOpacity / 255)};
     };

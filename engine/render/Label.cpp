@@ -19,14 +19,18 @@ struct Piece {
 
 int wrappedAlign(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlignment::Center: return TTF_WRAPPED_ALIGN_CENTER;
-        case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
     }
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
-SDL_Surface* renderText(TTF_Font* font, const std::string& text, Color4B color, int wrap, TextAlignment alignment) {
+SDL_Surface* renderText(TTF_Font* font, const std::string& text, Color4B color, int wrap,
+                        TextAlignment alignment) {
     TTF_SetFontWrappedAlign(font, wrappedAlign(alignment));
     const SDL_Color c{color.r, color.g, color.b, color.a};
     SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(wrap));
@@ -37,7 +41,9 @@ SDL_Surface* renderText(TTF_Font* font, const std::string& text, Color4B color, 
 
 }  // namespace
 
-Label::Label(LabelOptions options) : options_(std::move(options)) { setAnchorPoint({0.5f, 0.5f}); }
+Label::Label(LabelOptions options) : options_(std::move(options)) {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 RefPtr<Label> Label::create(LabelOptions options) {
     RefPtr<Label> label = makeRef<Label>(std::move(options));
@@ -49,7 +55,9 @@ RefPtr<Label> Label::create(std::string text, float fontSize) {
     return create(LabelOptions{.text = std::move(text), .fontSize = fontSize});
 }
 
-void Label::changed() { dirty_ = true; }
+void Label::changed() {
+    dirty_ = true;
+}
 
 void Label::setString(std::string text) {
     if (text == options_.text) return;
@@ -118,14 +126,17 @@ void Label::refresh() {
         setContentSize({box.width, box.height});
         return;
     }
-    const int outline = options_.outlineColor ? std::max(1, static_cast<int>(std::lround(options_.outlineWidth * scale))) : 0;
-    TTF_Font* outlineFont = outline > 0 ? FontCache::shared().get(options_.font, pixelSize, outline) : nullptr;
+    const int outline =
+        options_.outlineColor ? std::max(1, static_cast<int>(std::lround(options_.outlineWidth * scale))) : 0;
+    TTF_Font* outlineFont =
+        outline > 0 ? FontCache::shared().get(options_.font, pixelSize, outline) : nullptr;
 
     // Pieces back to front: shadow, outline, glyphs; the glyph block sits at (0, 0).
     std::vector<Piece> pieces;
     if (outlineFont) {
         const int ringWrap = wrap > 0 ? wrap + 2 * outline : 0;
-        SDL_Surface* ring = renderText(outlineFont, options_.text, *options_.outlineColor, ringWrap, options_.alignment);
+        SDL_Surface* ring =
+            renderText(outlineFont, options_.text, *options_.outlineColor, ringWrap, options_.alignment);
         if (ring) pieces.push_back({ring, -outline, -outline});
     }
     if (options_.shadowColor) {
@@ -133,7 +144,8 @@ void Label::refresh() {
         TTF_Font* shadowFont = outlineFont ? outlineFont : font;
         const int shift = outlineFont ? outline : 0;
         const int shadowWrap = wrap > 0 ? wrap + 2 * shift : 0;
-        SDL_Surface* shadow = renderText(shadowFont, options_.text, *options_.shadowColor, shadowWrap, options_.alignment);
+        SDL_Surface* shadow =
+            renderText(shadowFont, options_.text, *options_.shadowColor, shadowWrap, options_.alignment);
         const int dx = static_cast<int>(std::lround(options_.shadowOffset.x * scale));
         const int dy = static_cast<int>(std::lround(-options_.shadowOffset.y * scale));
         if (shadow) pieces.insert(pieces.begin(), Piece{shadow, dx - shift, dy - shift});
@@ -176,16 +188,19 @@ void Label::refresh() {
     const float y0 = (content.height - block.height) / 2;
     const float canvasW = static_cast<float>(maxX - minX) / scale;
     const float canvasH = static_cast<float>(maxY - minY) / scale;
-    quad_ = Rect{{x0 + static_cast<float>(minX) / scale, y0 + static_cast<float>(glyphH - minY) / scale - canvasH},
-                 {canvasW, canvasH}};
+    quad_ = Rect{
+        {x0 + static_cast<float>(minX) / scale, y0 + static_cast<float>(glyphH - minY) / scale - canvasH},
+        {canvasW, canvasH}};
 }
 
 void Label::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t shownOpacity) {
     if (dirty_) refresh();
     if (!texture_) return;
     const Color3B tint = color();
-    const Rect source{{0, 0}, {static_cast<float>(texture_->pixelWidth()), static_cast<float>(texture_->pixelHeight())}};
-    renderer.drawTexture(*texture_, source, nodeToWorld, quad_, Color4B{tint.r, tint.g, tint.b, shownOpacity});
+    const Rect source{
+        {0, 0}, {static_cast<float>(texture_->pixelWidth()), static_cast<float>(texture_->pixelHeight())}};
+    renderer.drawTexture(*texture_, source, nodeToWorld, quad_,
+                         Color4B{tint.r, tint.g, tint.b, shownOpacity});
 }
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct LabelOptions {
     Size dimensions{};
     std::optional<Color4B> outlineColor;  ///< drawn around the glyphs when set
     float outlineWidth = 2;
-    std::optional<Color4B> shadowColor;   ///< drawn under the glyphs when set
+    std::optional<Color4B> shadowColor;  ///< drawn under the glyphs when set
     Vec2 shadowOffset{2, -2};
 };
 

@@ -9,7 +9,9 @@ namespace {
 // dst = src · a + dst · (1 − a) per channel, dst alpha = a + dstA · (1 − a): the same "over"
 // the software renderer uses, so manual and SDL drawing mix seamlessly.
 // v / 255 rounded, exact for 0 … 65535, without a division.
-inline unsigned div255(unsigned v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+inline unsigned div255(unsigned v) {
+    return (v + 128 + ((v + 128) >> 8)) >> 8;
+}
 
 inline void blendPixel(std::uint8_t* dst, unsigned r, unsigned g, unsigned b, unsigned a) {
     const unsigned inverse = 255 - a;
@@ -19,7 +21,9 @@ inline void blendPixel(std::uint8_t* dst, unsigned r, unsigned g, unsigned b, un
     dst[3] = static_cast<std::uint8_t>(a + div255(dst[3] * inverse));
 }
 
-std::uint8_t* rowOf(SDL_Surface* s, int y) { return static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch; }
+std::uint8_t* rowOf(SDL_Surface* s, int y) {
+    return static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+}
 
 }  // namespace
 
@@ -68,7 +72,8 @@ void unpremultiply(std::vector<std::uint8_t>& rgba) {
         if (alpha == 0 || alpha == 255) continue;
         const std::uint32_t scale = kScale[alpha];
         for (int c = 0; c < 3; ++c) {
-            rgba[i + c] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (rgba[i + c] * scale) >> 16));
+            rgba[i + c] =
+                static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (rgba[i + c] * scale) >> 16));
         }
     }
 }
@@ -79,8 +84,11 @@ void blendFill(SDL_Surface* target, SDL_Rect area, Color4B top, Color4B bottom) 
     if (!SDL_IntersectRect(&area, &bounds, &clipped)) return;
     for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
         const float t = area.h > 1 ? static_cast<float>(y - area.y) / static_cast<float>(area.h - 1) : 0.0f;
-        auto mix = [t](std::uint8_t a, std::uint8_t b) { return static_cast<unsigned>(a + (b - a) * t + 0.5f); };
-        const unsigned r = mix(top.r, bottom.r), g = mix(top.g, bottom.g), b = mix(top.b, bottom.b), a = mix(top.a, bottom.a);
+        auto mix = [t](std::uint8_t a, std::uint8_t b) {
+            return static_cast<unsigned>(a + (b - a) * t + 0.5f);
+        };
+        const unsigned r = mix(top.r, bottom.r), g = mix(top.g, bottom.g), b = mix(top.b, bottom.b),
+                       a = mix(top.a, bottom.a);
         if (a == 0) continue;
         std::uint8_t* p = rowOf(target, y) + clipped.x * 4;
         for (int x = 0; x < clipped.w; ++x, p += 4) blendPixel(p, r, g, b, a);
@@ -102,7 +110,8 @@ void compositeMasked(SDL_Surface* target, const std::vector<std::uint8_t>& conte
             }
             // The content is premultiplied (drawn onto transparency), so "over" adds it.
             const unsigned inverse = 255 - a;
-            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(std::min(255u, src[c] + div255(p[c] * inverse)));
+            for (int c = 0; c < 3; ++c)
+                p[c] = static_cast<std::uint8_t>(std::min(255u, src[c] + div255(p[c] * inverse)));
             p[3] = static_cast<std::uint8_t>(a + div255(p[3] * inverse));
         }
     }

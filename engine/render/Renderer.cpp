@@ -21,7 +21,9 @@ SDL_BlendMode sdlBlend(BlendMode blend) {
 
 // Without rotation or skew a quad is a plain scaled blit, far cheaper than triangles in
 // the software renderer.
-bool isAxisAligned(const Transform& t) { return t.b == 0 && t.c == 0; }
+bool isAxisAligned(const Transform& t) {
+    return t.b == 0 && t.c == 0;
+}
 
 SDL_FRect frameRect(const Transform& toFrame, const Rect& r) {
     const Rect bounds = toFrame.apply(r);
@@ -37,7 +39,8 @@ SDL_Vertex sdlVertex(const Transform& toFrame, Vec2 position, Color4B color, Vec
 
 Renderer::Impl::~Impl() {
     white = nullptr;  // its upload belongs to this renderer
-    for (Texture::Impl* upload : uploads) upload->dropUploads(false);  // destroyed with the SDL renderer below
+    for (Texture::Impl* upload : uploads)
+        upload->dropUploads(false);  // destroyed with the SDL renderer below
     for (SDL_Texture* layer : layers) SDL_DestroyTexture(layer);
     for (SDL_Texture* layer : spareLayers) SDL_DestroyTexture(layer);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -68,8 +71,8 @@ SDL_Texture* Renderer::Impl::variantFor(const Texture& texture, const SDL_Rect& 
     Texture::Impl& t = texture.impl();
     ++drawCount;
     for (Texture::Impl::Variant& v : t.variants) {
-        if (v.width == width && v.height == height && v.flipX == flipX && v.flipY == flipY && v.tint == tint &&
-            SDL_RectEquals(&v.source, &source)) {
+        if (v.width == width && v.height == height && v.flipX == flipX && v.flipY == flipY &&
+            v.tint == tint && SDL_RectEquals(&v.source, &source)) {
             v.lastUse = drawCount;
             return v.texture;
         }
@@ -77,7 +80,8 @@ SDL_Texture* Renderer::Impl::variantFor(const Texture& texture, const SDL_Rect& 
     SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!sized) return nullptr;
     SDL_Rect from = source;
-    if (SDL_SoftStretchLinear(t.surface, &from, sized, nullptr) != 0) SDL_SoftStretch(t.surface, &from, sized, nullptr);
+    if (SDL_SoftStretchLinear(t.surface, &from, sized, nullptr) != 0)
+        SDL_SoftStretch(t.surface, &from, sized, nullptr);
     flipPixels(sized, flipX, flipY);
     // Modulated blits are many times slower than plain ones in the software renderer, so
     // the tint is part of the copy.
@@ -115,9 +119,13 @@ Renderer::Renderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Renderer::~Renderer() = default;
 
-int Renderer::width() const { return impl_->frame->w; }
+int Renderer::width() const {
+    return impl_->frame->w;
+}
 
-int Renderer::height() const { return impl_->frame->h; }
+int Renderer::height() const {
+    return impl_->frame->h;
+}
 
 void Renderer::beginFrame(Color4B clear) {
     const Director& director = Director::shared();
@@ -139,10 +147,12 @@ void Renderer::beginFrame(Color4B clear, const Transform& designToFrame) {
     SDL_RenderClear(r.renderer);
 }
 
-const Transform& Renderer::designToFrame() const { return impl_->view; }
+const Transform& Renderer::designToFrame() const {
+    return impl_->view;
+}
 
-void Renderer::drawTexture(const Texture& texture, const Rect& source, const Transform& nodeToWorld, const Rect& quad,
-                           Color4B tint, BlendMode blend, bool flipX, bool flipY) {
+void Renderer::drawTexture(const Texture& texture, const Rect& source, const Transform& nodeToWorld,
+                           const Rect& quad, Color4B tint, BlendMode blend, bool flipX, bool flipY) {
     if (tint.a == 0) return;
     SDL_Texture* sdlTexture = impl_->textureFor(texture);
     if (!sdlTexture) return;
@@ -160,18 +170,20 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
         const SDL_Rect src{static_cast<int>(source.minX()), static_cast<int>(source.minY()),
                            static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
         const SDL_FRect area = frameRect(toFrame, quad);
-        const SDL_Rect dst{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-                           static_cast<int>(std::lround(area.x + area.w)) - static_cast<int>(std::lround(area.x)),
-                           static_cast<int>(std::lround(area.y + area.h)) - static_cast<int>(std::lround(area.y))};
+        const SDL_Rect dst{
+            static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+            static_cast<int>(std::lround(area.x + area.w)) - static_cast<int>(std::lround(area.x)),
+            static_cast<int>(std::lround(area.y + area.h)) - static_cast<int>(std::lround(area.y))};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
         // A copy far bigger than the frame is not worth making; triangles draw it below.
         const bool hugeCopy = static_cast<long long>(dst.w) * dst.h > 4LL * width() * height();
         if (!hugeCopy) {
             // The software renderer blends scaled or modulated copies slowly; a cached copy
             // that is already resized, mirrored and tinted blits fast.
-            const bool plain =
-                dst.w == src.w && dst.h == src.h && !mirrorX && !mirrorY && tint == Color4B{255, 255, 255, 255};
-            SDL_Texture* drawn = plain ? sdlTexture : impl_->variantFor(texture, src, dst.w, dst.h, mirrorX, mirrorY, tint);
+            const bool plain = dst.w == src.w && dst.h == src.h && !mirrorX && !mirrorY &&
+                               tint == Color4B{255, 255, 255, 255};
+            SDL_Texture* drawn =
+                plain ? sdlTexture : impl_->variantFor(texture, src, dst.w, dst.h, mirrorX, mirrorY, tint);
             if (!drawn) return;
             SDL_SetTextureBlendMode(drawn, sdlBlend(blend));
             SDL_SetTextureColorMod(drawn, 255, 255, 255);
@@ -199,9 +211,10 @@ void Renderer::fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B 
         const bool opaque = bottom.a == 255 && top.a == 255;
         SDL_SetRenderDrawBlendMode(impl_->renderer, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const SDL_FRect area = frameRect(toFrame, rect);
-        const SDL_Rect pixels{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-                              static_cast<int>(std::lround(area.x + area.w)) - static_cast<int>(std::lround(area.x)),
-                              static_cast<int>(std::lround(area.y + area.h)) - static_cast<int>(std::lround(area.y))};
+        const SDL_Rect pixels{
+            static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+            static_cast<int>(std::lround(area.x + area.w)) - static_cast<int>(std::lround(area.x)),
+            static_cast<int>(std::lround(area.y + area.h)) - static_cast<int>(std::lround(area.y))};
         const bool upright = toFrame.d < 0;
         if (!opaque && impl_->layers.empty()) {
             // SDL's blended fills are slow; on the frame itself we blend by hand.
@@ -217,7 +230,9 @@ void Renderer::fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B 
                     impl_->white = Texture::fromPixels(1, 1, white);
                 }
                 const SDL_Rect one{0, 0, 1, 1};
-                if (SDL_Texture* block = impl_->white ? impl_->variantFor(*impl_->white, one, pixels.w, pixels.h, false, false, top) : nullptr) {
+                if (SDL_Texture* block = impl_->white ? impl_->variantFor(*impl_->white, one, pixels.w,
+                                                                          pixels.h, false, false, top)
+                                                      : nullptr) {
                     SDL_SetTextureBlendMode(block, SDL_BLENDMODE_BLEND);
                     SDL_RenderCopy(impl_->renderer, block, nullptr, &pixels);
                     return;
@@ -235,9 +250,10 @@ void Renderer::fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B 
             auto mix = [&](std::uint8_t a, std::uint8_t b) {
                 return static_cast<std::uint8_t>(a + (b - a) * towardsBottom + 0.5f);
             };
-            SDL_SetRenderDrawColor(impl_->renderer, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b),
-                                   mix(top.a, bottom.a));
-            const SDL_FRect band{area.x, area.y + static_cast<float>(row) * area.h / rows, area.w, area.h / rows};
+            SDL_SetRenderDrawColor(impl_->renderer, mix(top.r, bottom.r), mix(top.g, bottom.g),
+                                   mix(top.b, bottom.b), mix(top.a, bottom.a));
+            const SDL_FRect band{area.x, area.y + static_cast<float>(row) * area.h / rows, area.w,
+                                 area.h / rows};
             SDL_RenderFillRectF(impl_->renderer, &band);
         }
         return;
@@ -253,8 +269,9 @@ void Renderer::fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B 
     SDL_RenderGeometry(impl_->renderer, nullptr, vertices.data(), 4, kIndices, 6);
 }
 
-void Renderer::drawTriangles(const Texture* texture, const Transform& nodeToWorld, std::span<const Vertex> vertices,
-                             std::span<const int> indices, BlendMode blend) {
+void Renderer::drawTriangles(const Texture* texture, const Transform& nodeToWorld,
+                             std::span<const Vertex> vertices, std::span<const int> indices,
+                             BlendMode blend) {
     if (vertices.empty() || indices.size() < 3) return;
     SDL_Texture* sdlTexture = texture ? impl_->textureFor(*texture) : nullptr;
     if (texture && !sdlTexture) return;
@@ -264,7 +281,8 @@ void Renderer::drawTriangles(const Texture* texture, const Transform& nodeToWorl
     for (const Vertex& v : vertices) converted.push_back(sdlVertex(toFrame, v.position, v.color, v.texCoord));
     const int count = static_cast<int>(indices.size() - indices.size() % 3);
     for (int i = 0; i < count; ++i) {
-        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size()) return;  // bad mesh: draw nothing
+        if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size())
+            return;  // bad mesh: draw nothing
     }
     if (sdlTexture) {
         SDL_SetTextureBlendMode(sdlTexture, sdlBlend(blend));
@@ -282,7 +300,8 @@ void Renderer::pushLayer() {
         layer = r.spareLayers.back();
         r.spareLayers.pop_back();
     } else {
-        layer = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width(), height());
+        layer = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, width(),
+                                  height());
     }
     if (!layer) {
         logFormat(LogLevel::Error, "engine", "layer cannot be made: %s", SDL_GetError());
@@ -311,7 +330,8 @@ void Renderer::popMaskedLayers(float alphaThreshold, bool inverted) {
     SDL_SetRenderTarget(r.renderer, r.layers.empty() ? nullptr : r.layers.back());
 
     // A threshold of 1 or more means "any drawn pixel of the mask counts".
-    const int limit = alphaThreshold >= 1.0f ? 0 : static_cast<int>(std::clamp(alphaThreshold, 0.0f, 1.0f) * 255.0f);
+    const int limit =
+        alphaThreshold >= 1.0f ? 0 : static_cast<int>(std::clamp(alphaThreshold, 0.0f, 1.0f) * 255.0f);
     r.spareLayers.push_back(content);
     if (r.layers.empty()) {
         SDL_RenderFlush(r.renderer);
@@ -324,7 +344,8 @@ void Renderer::popMaskedLayers(float alphaThreshold, bool inverted) {
     // SDL blends straight alpha: undo the premultiplication before handing the layer back.
     unpremultiply(contentPixels);
     // A texture of its own: the content layer may be reused before this copy is carried out.
-    SDL_Texture* masked = SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width(), height());
+    SDL_Texture* masked =
+        SDL_CreateTexture(r.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width(), height());
     if (!masked) return;
     SDL_UpdateTexture(masked, nullptr, contentPixels.data(), width() * 4);
     SDL_SetTextureBlendMode(masked, SDL_BLENDMODE_BLEND);

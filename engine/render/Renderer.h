@@ -47,8 +47,9 @@ public:
 
     /// Draws the part `source` (texture pixels, top-left origin) of a texture onto the
     /// rectangle `quad` (points, in node space) placed by `nodeToWorld`, tinted and faded.
-    void drawTexture(const Texture& texture, const Rect& source, const Transform& nodeToWorld, const Rect& quad,
-                     Color4B tint, BlendMode blend = BlendMode::Alpha, bool flipX = false, bool flipY = false);
+    void drawTexture(const Texture& texture, const Rect& source, const Transform& nodeToWorld,
+                     const Rect& quad, Color4B tint, BlendMode blend = BlendMode::Alpha, bool flipX = false,
+                     bool flipY = false);
     /// Fills a rectangle (node space) with a vertical gradient from `bottom` to `top`.
     void fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B bottom, Color4B top);
     /// Draws triangles (every three indices one triangle) with vertices in node space.

@@ -40,8 +40,8 @@ struct Texture::Impl {
 struct Renderer::Impl {
     SDL_Surface* frame = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::vector<SDL_Texture*> layers;       // render targets in use, innermost last
-    std::vector<SDL_Texture*> spareLayers;  // render targets kept for the next frames
+    std::vector<SDL_Texture*> layers;            // render targets in use, innermost last
+    std::vector<SDL_Texture*> spareLayers;       // render targets kept for the next frames
     std::unordered_set<Texture::Impl*> uploads;  // textures holding an SDL_Texture of ours
     Transform view;
     std::uint64_t drawCount = 0;
@@ -51,8 +51,8 @@ struct Renderer::Impl {
     /// The SDL texture for `texture` on this renderer, made on first use.
     SDL_Texture* textureFor(const Texture& texture);
     /// A copy of `source` resized to width × height, mirrored and tinted as asked, cached per texture.
-    SDL_Texture* variantFor(const Texture& texture, const SDL_Rect& source, int width, int height, bool flipX, bool flipY,
-                            Color4B tint);
+    SDL_Texture* variantFor(const Texture& texture, const SDL_Rect& source, int width, int height, bool flipX,
+                            bool flipY, Color4B tint);
 };
 
 /// Makes an RGBA32 copy of any surface (the original is left alone); null on failure.

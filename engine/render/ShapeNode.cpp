@@ -7,7 +7,9 @@
 
 namespace engine {
 
-RefPtr<ShapeNode> ShapeNode::create() { return makeRef<ShapeNode>(); }
+RefPtr<ShapeNode> ShapeNode::create() {
+    return makeRef<ShapeNode>();
+}
 
 void ShapeNode::addPolygon(std::span<const Vec2> corners, Color4B color) {
     if (corners.size() < 3) return;
@@ -20,8 +22,10 @@ void ShapeNode::addPolygon(std::span<const Vec2> corners, Color4B color) {
 }
 
 void ShapeNode::addRect(const Rect& rect, Color4B color) {
-    const Vec2 corners[] = {{rect.minX(), rect.minY()}, {rect.maxX(), rect.minY()},
-                            {rect.maxX(), rect.maxY()}, {rect.minX(), rect.maxY()}};
+    const Vec2 corners[] = {{rect.minX(), rect.minY()},
+                            {rect.maxX(), rect.minY()},
+                            {rect.maxX(), rect.maxY()},
+                            {rect.minX(), rect.maxY()}};
     addPolygon(corners, color);
 }
 
@@ -32,8 +36,10 @@ void ShapeNode::addRoundedRect(const Rect& rect, float radius, Color4B color, in
         return;
     }
     cornerSegments = std::max(1, cornerSegments);
-    const Vec2 centres[] = {{rect.maxX() - radius, rect.minY() + radius}, {rect.maxX() - radius, rect.maxY() - radius},
-                            {rect.minX() + radius, rect.maxY() - radius}, {rect.minX() + radius, rect.minY() + radius}};
+    const Vec2 centres[] = {{rect.maxX() - radius, rect.minY() + radius},
+                            {rect.maxX() - radius, rect.maxY() - radius},
+                            {rect.minX() + radius, rect.maxY() - radius},
+                            {rect.minX() + radius, rect.minY() + radius}};
     std::vector<Vec2> outline;
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -std::numbers::pi_v<float> / 2 + corner * std::numbers::pi_v<float> / 2;
@@ -89,7 +95,8 @@ void ShapeNode::bake(float scaleX, float scaleY) {
     picture->beginFrame({0, 0, 0, 0}, Transform{scaleX, 0, 0, -scaleY, 1 - minX * scaleX, 1 + maxY * scaleY});
     picture->drawTriangles(nullptr, Transform::identity(), vertices_, indices_);
     baked_ = picture->toTexture(1);
-    bakedQuad_ = {{minX - 1 / scaleX, maxY + 1 / scaleY - height / scaleY}, {width / scaleX, height / scaleY}};
+    bakedQuad_ = {{minX - 1 / scaleX, maxY + 1 / scaleY - height / scaleY},
+                  {width / scaleX, height / scaleY}};
 }
 
 void ShapeNode::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t shownOpacity) {
@@ -97,12 +104,16 @@ void ShapeNode::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint
     const Transform toFrame = renderer.designToFrame() * nodeToWorld;
     if (toFrame.b == 0 && toFrame.c == 0 && toFrame.a > 0 && toFrame.d < 0) {
         const Vec2 scale{toFrame.a, -toFrame.d};
-        if (!baked_ || std::abs(scale.x - bakedScale_.x) > 1e-3f || std::abs(scale.y - bakedScale_.y) > 1e-3f) {
+        if (!baked_ || std::abs(scale.x - bakedScale_.x) > 1e-3f ||
+            std::abs(scale.y - bakedScale_.y) > 1e-3f) {
             bake(scale.x, scale.y);
         }
         if (baked_) {
-            const Rect whole{{0, 0}, {static_cast<float>(baked_->pixelWidth()), static_cast<float>(baked_->pixelHeight())}};
-            renderer.drawTexture(*baked_, whole, nodeToWorld, bakedQuad_, Color4B{255, 255, 255, shownOpacity});
+            const Rect whole{
+                {0, 0},
+                {static_cast<float>(baked_->pixelWidth()), static_cast<float>(baked_->pixelHeight())}};
+            renderer.drawTexture(*baked_, whole, nodeToWorld, bakedQuad_,
+                                 Color4B{255, 255, 255, shownOpacity});
             return;
         }
     }

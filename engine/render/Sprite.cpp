@@ -2,17 +2,25 @@
 
 namespace engine {
 
-Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite() {
+    setAnchorPoint({0.5f, 0.5f});
+}
 
-RefPtr<Sprite> Sprite::create() { return createInitialised<Sprite>(); }
+RefPtr<Sprite> Sprite::create() {
+    return createInitialised<Sprite>();
+}
 
-RefPtr<Sprite> Sprite::create(std::string_view file) { return createInitialised<Sprite>(file); }
+RefPtr<Sprite> Sprite::create(std::string_view file) {
+    return createInitialised<Sprite>(file);
+}
 
 RefPtr<Sprite> Sprite::createWithTexture(RefPtr<Texture> texture) {
     return createInitialised<Sprite>(std::move(texture));
 }
 
-bool Sprite::init(std::string_view file) { return setTexture(file); }
+bool Sprite::init(std::string_view file) {
+    return setTexture(file);
+}
 
 bool Sprite::init(RefPtr<Texture> texture) {
     if (!texture) return false;
@@ -29,9 +37,11 @@ bool Sprite::setTexture(std::string_view file) {
 
 void Sprite::setTexture(RefPtr<Texture> texture) {
     texture_ = std::move(texture);
-    const Rect whole = texture_ ? Rect{{0, 0}, {static_cast<float>(texture_->pixelWidth()),
-                                                static_cast<float>(texture_->pixelHeight())}}
-                                : Rect{};
+    const Rect whole =
+        texture_
+            ? Rect{{0, 0},
+                   {static_cast<float>(texture_->pixelWidth()), static_cast<float>(texture_->pixelHeight())}}
+            : Rect{};
     setTextureRect(whole);
 }
 

@@ -35,14 +35,17 @@ Texture::Impl::~Impl() {
 }
 
 Texture::Texture(std::unique_ptr<Impl> impl, float pixelsPerPoint, std::string sourceName)
-    : impl_(std::move(impl)), pixelsPerPoint_(pixelsPerPoint > 0 ? pixelsPerPoint : 1), sourceName_(std::move(sourceName)) {}
+    : impl_(std::move(impl)),
+      pixelsPerPoint_(pixelsPerPoint > 0 ? pixelsPerPoint : 1),
+      sourceName_(std::move(sourceName)) {}
 
 Texture::~Texture() = default;
 
 RefPtr<Texture> Texture::load(std::string_view name) {
     const std::optional<std::string> bytes = FileUtils::shared().readAll(name);
     if (!bytes) {
-        logFormat(LogLevel::Error, "engine", "image not found [%.*s]", static_cast<int>(name.size()), name.data());
+        logFormat(LogLevel::Error, "engine", "image not found [%.*s]", static_cast<int>(name.size()),
+                  name.data());
         return nullptr;
     }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
@@ -50,8 +53,8 @@ RefPtr<Texture> Texture::load(std::string_view name) {
     SDL_Surface* rgba = convertToRgba(decoded);
     SDL_FreeSurface(decoded);
     if (!rgba) {
-        logFormat(LogLevel::Error, "engine", "image cannot be decoded [%.*s]: %s", static_cast<int>(name.size()),
-                  name.data(), IMG_GetError());
+        logFormat(LogLevel::Error, "engine", "image cannot be decoded [%.*s]: %s",
+                  static_cast<int>(name.size()), name.data(), IMG_GetError());
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
@@ -63,31 +66,39 @@ RefPtr<Texture> Texture::fromPixels(int width, int height, const std::uint8_t* r
     if (width <= 0 || height <= 0 || !rgba) return nullptr;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
-        logFormat(LogLevel::Error, "engine", "texture %dx%d cannot be made: %s", width, height, SDL_GetError());
+        logFormat(LogLevel::Error, "engine", "texture %dx%d cannot be made: %s", width, height,
+                  SDL_GetError());
         return nullptr;
     }
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y) {
-        std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
-                    rgba + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+        std::memcpy(
+            static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
+            rgba + static_cast<std::size_t>(y) * rowBytes, rowBytes);
     }
     auto impl = std::make_unique<Impl>();
     impl->surface = surface;
     return makeRef<Texture>(std::move(impl), pixelsPerPoint, std::string());
 }
 
-int Texture::pixelWidth() const { return impl_->surface->w; }
+int Texture::pixelWidth() const {
+    return impl_->surface->w;
+}
 
-int Texture::pixelHeight() const { return impl_->surface->h; }
+int Texture::pixelHeight() const {
+    return impl_->surface->h;
+}
 
 Size Texture::size() const {
-    return {static_cast<float>(pixelWidth()) / pixelsPerPoint_, static_cast<float>(pixelHeight()) / pixelsPerPoint_};
+    return {static_cast<float>(pixelWidth()) / pixelsPerPoint_,
+            static_cast<float>(pixelHeight()) / pixelsPerPoint_};
 }
 
 Color4B Texture::pixelAt(int x, int y) const {
     const SDL_Surface* s = impl_->surface;
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {0, 0, 0, 0};
-    const auto* p = static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch + x * 4;
+    const auto* p =
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch + x * 4;
     return {p[0], p[1], p[2], p[3]};
 }
 
@@ -105,7 +116,9 @@ RefPtr<Texture> TextureCache::get(std::string_view name) {
     return texture;
 }
 
-void TextureCache::clear() { entries_.clear(); }
+void TextureCache::clear() {
+    entries_.clear();
+}
 
 }  // namespace engine
 

@@ -22,7 +22,8 @@ public:
     /// Loads an image file found by FileUtils; null (and a log line) when missing or unreadable.
     static RefPtr<Texture> load(std::string_view name);
     /// Makes a texture from `width × height` RGBA bytes, row 0 at the top.
-    static RefPtr<Texture> fromPixels(int width, int height, const std::uint8_t* rgba, float pixelsPerPoint = 1);
+    static RefPtr<Texture> fromPixels(int width, int height, const std::uint8_t* rgba,
+                                      float pixelsPerPoint = 1);
     ~Texture() override;
 
     int pixelWidth() const;

@@ -66,19 +66,31 @@ namespace {
 KeyCode keyFor(SDL_Keycode key) {
     switch (key) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return KeyCode::Back;
-        case SDLK_MENU: return KeyCode::Menu;
+        case SDLK_AC_BACK:
+            return KeyCode::Back;
+        case SDLK_MENU:
+            return KeyCode::Menu;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Enter;
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LEFT: return KeyCode::Left;
-        case SDLK_RIGHT: return KeyCode::Right;
-        case SDLK_UP: return KeyCode::Up;
-        case SDLK_DOWN: return KeyCode::Down;
-        default: return KeyCode::Unknown;
+        case SDLK_KP_ENTER:
+            return KeyCode::Enter;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        default:
+            return KeyCode::Unknown;
     }
 }
 
@@ -87,7 +99,8 @@ SDL_Point fittedWindowSize(Size screen) {
     SDL_Rect usable{0, 0, 1280, 800};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
     const float scale = std::min({1.0f, usable.w * 0.9f / screen.width, usable.h * 0.9f / screen.height});
-    return {std::max(1, static_cast<int>(screen.width * scale)), std::max(1, static_cast<int>(screen.height * scale))};
+    return {std::max(1, static_cast<int>(screen.width * scale)),
+            std::max(1, static_cast<int>(screen.height * scale))};
 }
 
 }  // namespace
@@ -104,8 +117,8 @@ std::unique_ptr<WindowHost> WindowHost::create(const WindowOptions& options) {
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     const SDL_Point size = fittedWindowSize(options.screen);
-    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl->window) {
         logFormat(LogLevel::Error, "engine", "window cannot be opened: %s", SDL_GetError());
         return nullptr;
@@ -123,10 +136,12 @@ std::unique_ptr<WindowHost> WindowHost::create(const WindowOptions& options) {
 
 bool WindowHost::Impl::makeFrame(int width, int height) {
     std::unique_ptr<Renderer> made = Renderer::create(width, height);
-    SDL_Texture* texture =
-        made ? SDL_CreateTexture(presenter, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height) : nullptr;
+    SDL_Texture* texture = made ? SDL_CreateTexture(presenter, SDL_PIXELFORMAT_RGBA32,
+                                                    SDL_TEXTUREACCESS_STREAMING, width, height)
+                                : nullptr;
     if (!texture) {
-        logFormat(LogLevel::Error, "engine", "window frame %dx%d cannot be made: %s", width, height, SDL_GetError());
+        logFormat(LogLevel::Error, "engine", "window frame %dx%d cannot be made: %s", width, height,
+                  SDL_GetError());
         return false;
     }
     if (frameTexture) SDL_DestroyTexture(frameTexture);
@@ -157,7 +172,9 @@ WindowHost::~WindowHost() = default;
 void WindowHost::Impl::handle(const SDL_Event& event, Application& app) {
     InputDispatcher& input = Director::shared().input();
     switch (event.type) {
-        case SDL_QUIT: quit = true; break;
+        case SDL_QUIT:
+            quit = true;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !inBackground) {
                 mouseDown = true;
@@ -177,12 +194,20 @@ void WindowHost::Impl::handle(const SDL_Event& event, Application& app) {
             if (event.key.keysym.sym == SDLK_BACKSPACE && input.textReceiver()) input.textDeleteBackward();
             if (!event.key.repeat) input.keyDown(keyFor(event.key.keysym.sym));
             break;
-        case SDL_KEYUP: input.keyUp(keyFor(event.key.keysym.sym)); break;
-        case SDL_TEXTINPUT: input.textInput(event.text.text); break;
-        case SDL_TEXTEDITING: input.textComposition(event.edit.text); break;
+        case SDL_KEYUP:
+            input.keyUp(keyFor(event.key.keysym.sym));
+            break;
+        case SDL_TEXTINPUT:
+            input.textInput(event.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            input.textComposition(event.edit.text);
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED: goBackground(app); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    goBackground(app);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     if (hadFocus) goBackground(app);
                     break;
@@ -190,12 +215,18 @@ void WindowHost::Impl::handle(const SDL_Event& event, Application& app) {
                     hadFocus = true;
                     goForeground(app);
                     break;
-                case SDL_WINDOWEVENT_RESTORED: goForeground(app); break;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: fitFrameToWindow(); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    goForeground(app);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    fitFrameToWindow();
+                    break;
+                default:
+                    break;
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -213,7 +244,8 @@ int WindowHost::run(Application& application) {
     Director& director = Director::shared();
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (int frameCount = 0; !w.quit && (w.options.maxFrames <= 0 || frameCount < w.options.maxFrames); ++frameCount) {
+    for (int frameCount = 0; !w.quit && (w.options.maxFrames <= 0 || frameCount < w.options.maxFrames);
+         ++frameCount) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) w.handle(event, application);
         // A text field with focus opens the platform's text input.

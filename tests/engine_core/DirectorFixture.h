@@ -31,7 +31,8 @@ protected:
 /// A node that counts its own destruction and records its life-cycle calls.
 class ProbeNode : public Node {
 public:
-    explicit ProbeNode(int* destroyed = nullptr, std::string* log = nullptr) : destroyed_(destroyed), log_(log) {}
+    explicit ProbeNode(int* destroyed = nullptr, std::string* log = nullptr)
+        : destroyed_(destroyed), log_(log) {}
     ~ProbeNode() override {
         if (destroyed_) ++*destroyed_;
     }

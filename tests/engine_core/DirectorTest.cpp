@@ -32,7 +32,7 @@ TEST_F(SceneChangeTest, ReplaceTakesEffectAtTheNextStepAndReleasesTheOldScene) {
     EXPECT_EQ(Director::shared().runningScene(), next.get());
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(log, "-old+new");  // the old scene leaves before the new one enters
-    Director::shared().reset();     // the probes log into this test's string
+    Director::shared().reset();  // the probes log into this test's string
 }
 
 TEST_F(SceneChangeTest, LastReplaceOfAFrameWins) {

@@ -133,7 +133,7 @@ TEST_F(NodeTreeTest, TransformsMapBetweenSpacesAndHitTestsFollowThem) {
         bool inside;
     };
     // The rotated 40×20 rectangle covers world x 100 … 140, y 180 … 260.
-    const Hit hits[] = {{{120, 220}, true}, {{101, 181}, true}, {{139, 259}, true},
+    const Hit hits[] = {{{120, 220}, true},  {{101, 181}, true},  {{139, 259}, true},
                         {{141, 220}, false}, {{120, 262}, false}, {{99, 220}, false}};
     for (const Hit& h : hits) EXPECT_EQ(child->hitTest(h.world), h.inside) << h.world.x << "," << h.world.y;
 }

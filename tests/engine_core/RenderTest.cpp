@@ -94,8 +94,11 @@ void buildSampleScene(Scene& scene) {
     cover->addChild(ColorLayer::create({0, 0, 0, 160}));
     scene.addChild(cover, 4);
 
-    RefPtr<Label> title = Label::create({.text = "Shardline 123", .fontSize = 64, .color = {255, 240, 200, 255},
-                                         .outlineColor = Color4B{90, 30, 10, 255}, .outlineWidth = 3});
+    RefPtr<Label> title = Label::create({.text = "Shardline 123",
+                                         .fontSize = 64,
+                                         .color = {255, 240, 200, 255},
+                                         .outlineColor = Color4B{90, 30, 10, 255},
+                                         .outlineWidth = 3});
     title->setPosition(360, 1180);
     scene.addChild(title, 5);
 }
@@ -106,7 +109,8 @@ TEST_F(RenderTest, SampleSceneMatchesTheReferenceImage) {
     const fs::path shot = tempDir / "sample.png";
     ASSERT_TRUE(host->saveScreenshot(shot.string()));
     const fs::path reference = fs::path(SL_TEST_DIR) / "reference" / "sample_scene.png";
-    if (std::getenv("SL_UPDATE_REFERENCE")) fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
+    if (std::getenv("SL_UPDATE_REFERENCE"))
+        fs::copy_file(shot, reference, fs::copy_options::overwrite_existing);
 
     RefPtr<Texture> expected = Texture::load(reference.string());
     RefPtr<Texture> actual = Texture::load(shot.string());
@@ -165,7 +169,8 @@ TEST_F(RenderTest, SpritesLoadThroughTheContentFolderAndSwapImages) {
     // Write two small PNGs through the renderer, then use them as content.
     Director::shared().reset();
     FileUtils::shared().setContentRoot(tempDir.string());
-    for (const auto& [name, colour] : {std::pair{"red.png", Color4B{255, 0, 0, 255}}, {"blue.png", Color4B{0, 0, 255, 255}}}) {
+    for (const auto& [name, colour] :
+         {std::pair{"red.png", Color4B{255, 0, 0, 255}}, {"blue.png", Color4B{0, 0, 255, 255}}}) {
         std::unique_ptr<Renderer> r = Renderer::create(8, 4);
         r->beginFrame(colour);
         ASSERT_TRUE(r->savePng((tempDir / name).string()));
@@ -189,7 +194,8 @@ TEST_F(RenderTest, LabelsMeasureTheirTextAndReportAMissingFont) {
     EXPECT_NEAR(shortText->textSize().height, 40 * 1.2f, 12);
     RefPtr<Label> twoLines = Label::create("one\ntwo", 40);
     EXPECT_GT(twoLines->textSize().height, shortText->textSize().height * 1.8f);
-    RefPtr<Label> wrapped = Label::create({.text = "Hi there, player", .fontSize = 40, .dimensions = {160, 0}});
+    RefPtr<Label> wrapped =
+        Label::create({.text = "Hi there, player", .fontSize = 40, .dimensions = {160, 0}});
     EXPECT_EQ(wrapped->textSize().width, 160);  // the area's width, the text wrapped inside it
     EXPECT_GT(wrapped->textSize().height, shortText->textSize().height * 1.8f);
 

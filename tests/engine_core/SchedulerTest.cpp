@@ -18,9 +18,9 @@ TEST(SchedulerTest, TimersFireOnTheStepTheirTimeIsReached) {
         std::vector<int> firingSteps;  // 1-based step numbers within 20 steps of 1/60 s
     };
     const Case cases[] = {
-        {0, 1, 0.1f, {6}},                       // once after 0.1 s
-        {0.05f, 3, 0, {3, 6, 9}},                // every 0.05 s, three times
-        {0.05f, 2, 0.2f, {12, 15}},              // first after the delay
+        {0, 1, 0.1f, {6}},           // once after 0.1 s
+        {0.05f, 3, 0, {3, 6, 9}},    // every 0.05 s, three times
+        {0.05f, 2, 0.2f, {12, 15}},  // first after the delay
         {0, Scheduler::kForever, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}},
         {0.1f, 1, 0, {6}},
     };
@@ -29,7 +29,8 @@ TEST(SchedulerTest, TimersFireOnTheStepTheirTimeIsReached) {
         std::vector<int> fired;
         int stepNumber = 0;
         const int owner = 0;
-        scheduler.schedule(&owner, "t", [&](float) { fired.push_back(stepNumber); }, c.interval, c.times, c.delay);
+        scheduler.schedule(
+            &owner, "t", [&](float) { fired.push_back(stepNumber); }, c.interval, c.times, c.delay);
         for (stepNumber = 1; stepNumber <= 20; ++stepNumber) scheduler.update(1.0f / 60.0f);
         EXPECT_EQ(fired, c.firingSteps) << "interval " << c.interval << " delay " << c.delay;
     }
@@ -51,16 +52,21 @@ TEST(SchedulerTest, UpdatesRunByPriorityThenArrivalAndMayCancelEachOther) {
     });
     scheduler.update(0.016f);
     scheduler.update(0.016f);
-    EXPECT_EQ(order, "bad" "ba");
+    EXPECT_EQ(order,
+              "bad"
+              "ba");
 }
 
 TEST(SchedulerTest, CancelByOwnerAndPauseStopTheClock) {
     Scheduler scheduler;
     const int owner = 0, other = 0;
     int ownerFired = 0, otherFired = 0;
-    scheduler.scheduleOnce(&owner, "x", [&](float) { ++ownerFired; }, 0.1f);
-    scheduler.schedule(&owner, "y", [&](float) { ++ownerFired; }, 0.01f);
-    scheduler.scheduleOnce(&other, "x", [&](float) { ++otherFired; }, 0.1f);
+    scheduler.scheduleOnce(
+        &owner, "x", [&](float) { ++ownerFired; }, 0.1f);
+    scheduler.schedule(
+        &owner, "y", [&](float) { ++ownerFired; }, 0.01f);
+    scheduler.scheduleOnce(
+        &other, "x", [&](float) { ++otherFired; }, 0.1f);
     scheduler.pauseTarget(&other);
     scheduler.unscheduleAllFor(&owner);
     for (int i = 0; i < 10; ++i) scheduler.update(1.0f / 60.0f);

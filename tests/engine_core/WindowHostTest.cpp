@@ -73,8 +73,8 @@ TEST(WindowHostTest, WindowEventsBecomeTouchesKeysAndLifeCycleCalls) {
     pushKey(SDL_KEYUP, SDLK_ESCAPE);
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
-    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // cancels the touch in progress
-    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);      // ignored while in the background
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);   // cancels the touch in progress
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);       // ignored while in the background
     pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);  // already in the background: no second call
     pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     EXPECT_EQ(window->run(app), 0);

@@ -28,7 +28,8 @@ protected:
     static void TearDownTestSuite() { redis_.reset(); }
 
     void SetUp() override {
-        if (GetParam().backend == Backend::Redis && !redis_) GTEST_SKIP() << "Redis backend not tested: " << whyNoRedis_;
+        if (GetParam().backend == Backend::Redis && !redis_)
+            GTEST_SKIP() << "Redis backend not tested: " << whyNoRedis_;
         if (redis_) {
             ASSERT_TRUE(redis_->flushAll());
         }
@@ -106,8 +107,10 @@ TEST_P(ServerStop, KeepsEverySubmissionItAcknowledged) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ServerStop,
-                         ::testing::Values(CrashCase{Backend::Sqlite, SIGKILL}, CrashCase{Backend::Sqlite, SIGTERM},
-                                           CrashCase{Backend::Redis, SIGKILL}, CrashCase{Backend::Redis, SIGTERM}),
+                         ::testing::Values(CrashCase{Backend::Sqlite, SIGKILL},
+                                           CrashCase{Backend::Sqlite, SIGTERM},
+                                           CrashCase{Backend::Redis, SIGKILL},
+                                           CrashCase{Backend::Redis, SIGTERM}),
                          [](const ::testing::TestParamInfo<CrashCase>& c) {
                              return std::string(c.param.backend == Backend::Redis ? "Redis" : "Sqlite") +
                                     (c.param.signal == SIGKILL ? "Killed" : "Terminated");

@@ -8,8 +8,8 @@ std::string percentEncode(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (unsigned char c : text) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                           c == '.' || c == '_' || c == '~';
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~';
         if (plain) {
             out += static_cast<char>(c);
         } else {
@@ -86,7 +86,8 @@ std::optional<Ranking> parseRanking(const std::string& body) {
         return parsed;
     };
     auto textOf = [](const rapidjson::Document& object, const char* key) -> std::optional<std::string> {
-        if (object.HasParseError() || !object.IsObject() || !object.HasMember(key) || !object[key].IsString()) {
+        if (object.HasParseError() || !object.IsObject() || !object.HasMember(key) ||
+            !object[key].IsString()) {
             return std::nullopt;
         }
         return std::string(object[key].GetString(), object[key].GetStringLength());
@@ -127,13 +128,14 @@ std::string renameTarget(const std::string& appid, const std::string& uid, const
 std::string submitTarget(const SubmitFields& fields) {
     const std::string uinfo =
         fields.uinfo.empty() ? jsonSentence({{"nick", fields.nick}, {"other", fields.other}}) : fields.uinfo;
-    return "/api/index/setRaktype?appid=" + percentEncode(fields.appid) + "&uid=" + percentEncode(fields.uid) +
-           "&tag=" + percentEncode(fields.tag) + "&score=" + percentEncode(fields.score) +
-           "&uinfo=" + percentEncode(uinfo) + "&type=" + percentEncode(typeOf(fields));
+    return "/api/index/setRaktype?appid=" + percentEncode(fields.appid) +
+           "&uid=" + percentEncode(fields.uid) + "&tag=" + percentEncode(fields.tag) +
+           "&score=" + percentEncode(fields.score) + "&uinfo=" + percentEncode(uinfo) +
+           "&type=" + percentEncode(typeOf(fields));
 }
 
-std::string downloadTarget(const std::string& appid, const std::string& uid, const std::string& type, int start,
-                           int end) {
+std::string downloadTarget(const std::string& appid, const std::string& uid, const std::string& type,
+                           int start, int end) {
     return "/api/index/getUserRakInfo?appid=" + percentEncode(appid) + "&uid=" + percentEncode(uid) +
            "&tag=weeklist&type=" + percentEncode(type) + "&start=" + std::to_string(start) +
            "&end=" + std::to_string(end);
@@ -145,8 +147,12 @@ GameClient::GameClient(int port, std::string appid) : http_("127.0.0.1", port), 
     http_.set_tcp_nodelay(true);
 }
 
-Reply GameClient::post(const std::string& target) { return toReply(http_.Post(target.c_str())); }
-Reply GameClient::get(const std::string& target) { return toReply(http_.Get(target.c_str())); }
+Reply GameClient::post(const std::string& target) {
+    return toReply(http_.Post(target.c_str()));
+}
+Reply GameClient::get(const std::string& target) {
+    return toReply(http_.Get(target.c_str()));
+}
 
 Reply GameClient::registerUser(const std::string& uid, const std::string& nick, const std::string& other) {
     return post(registerTarget(appid_, uid, jsonSentence({{"nick", nick}, {"other", other}})));
@@ -156,8 +162,8 @@ Reply GameClient::rename(const std::string& uid, const std::string& nick) {
     return post(renameTarget(appid_, uid, nick));
 }
 
-Reply GameClient::submit(const std::string& uid, long long score, const std::string& week, const std::string& nick,
-                         const std::string& other) {
+Reply GameClient::submit(const std::string& uid, long long score, const std::string& week,
+                         const std::string& nick, const std::string& other) {
     SubmitFields fields;
     fields.appid = appid_;
     fields.uid = uid;
@@ -172,7 +178,8 @@ Reply GameClient::download(const std::string& uid, const std::string& week, int 
     return get(downloadTarget(appid_, uid, jsonSentence({{"week", week}}), start, end));
 }
 
-std::optional<Ranking> GameClient::ranking(const std::string& uid, const std::string& week, int start, int end) {
+std::optional<Ranking> GameClient::ranking(const std::string& uid, const std::string& week, int start,
+                                           int end) {
     const Reply reply = download(uid, week, start, end);
     if (reply.http != 200 || !reply.succeeded()) return std::nullopt;
     return parseRanking(reply.body);

@@ -61,8 +61,8 @@ struct SubmitFields {
 std::string registerTarget(const std::string& appid, const std::string& uid, const std::string& uinfo);
 std::string renameTarget(const std::string& appid, const std::string& uid, const std::string& nick);
 std::string submitTarget(const SubmitFields& fields);
-std::string downloadTarget(const std::string& appid, const std::string& uid, const std::string& type, int start,
-                           int end);
+std::string downloadTarget(const std::string& appid, const std::string& uid, const std::string& type,
+                           int start, int end);
 
 class GameClient {
 public:
@@ -70,11 +70,12 @@ public:
 
     Reply registerUser(const std::string& uid, const std::string& nick, const std::string& other);
     Reply rename(const std::string& uid, const std::string& nick);
-    Reply submit(const std::string& uid, long long score, const std::string& week, const std::string& nick = "Player1",
-                 const std::string& other = "US");
+    Reply submit(const std::string& uid, long long score, const std::string& week,
+                 const std::string& nick = "Player1", const std::string& other = "US");
     Reply download(const std::string& uid, const std::string& week, int start = 0, int end = 33);
     /// The download, parsed; empty when the reply failed or had the wrong form.
-    std::optional<Ranking> ranking(const std::string& uid, const std::string& week, int start = 0, int end = 33);
+    std::optional<Ranking> ranking(const std::string& uid, const std::string& week, int start = 0,
+                                   int end = 33);
 
     Reply post(const std::string& target);
     Reply get(const std::string& target);

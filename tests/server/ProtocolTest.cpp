@@ -92,9 +92,14 @@ TEST_P(LeaderboardProtocol, RegisteredPlayerWithoutScoreHasOwnRecordMinusOne) {
 }
 
 TEST_P(LeaderboardProtocol, RenameStoresTheExactBytes) {
-    const std::vector<std::string> names = {
-        "Say \"hi\"", "Tom & Jerry", "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99", "Zo\xC3\xAB \xF0\x9F\x98\x80",
-        "back\\slash", "a+b=c%20?#", "", "29 bytes exactly, not 30 ...."};
+    const std::vector<std::string> names = {"Say \"hi\"",
+                                            "Tom & Jerry",
+                                            "\xE6\x9D\x8E\xE5\xB0\x8F\xE9\xBE\x99",
+                                            "Zo\xC3\xAB \xF0\x9F\x98\x80",
+                                            "back\\slash",
+                                            "a+b=c%20?#",
+                                            "",
+                                            "29 bytes exactly, not 30 ...."};
     ASSERT_TRUE(client().submit("device-ren", 10, kWeek, "Player4711", "FR").succeeded());
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -120,19 +125,21 @@ TEST_P(LeaderboardProtocol, KeepsBestScoresAndRanksTiesByWhoReachedThemFirst) {
         const char* nick;
     };
     const Submission submissions[] = {
-        {"dev-a", 500, "A"}, {"dev-b", 900, "B"}, {"dev-c", 500, "C"},
-        {"dev-a", 300, "A"},  // lower than A's best: kept at 500
-        {"dev-d", 900, "D"},  // ties B, reached later
-        {"dev-c", 700, "C"},  // improves C past A
-        {"dev-b", 900, "B"},  // equal resubmission does not move B behind D
+        {"dev-a", 500, "A"}, {"dev-b", 900, "B"},
+        {"dev-c", 500, "C"}, {"dev-a", 300, "A"},  // lower than A's best: kept at 500
+        {"dev-d", 900, "D"},                       // ties B, reached later
+        {"dev-c", 700, "C"},                       // improves C past A
+        {"dev-b", 900, "B"},                       // equal resubmission does not move B behind D
     };
     for (const Submission& s : submissions) {
-        ASSERT_TRUE(client().submit(s.uid, s.score, kWeek, s.nick, "US").succeeded()) << s.uid << " " << s.score;
+        ASSERT_TRUE(client().submit(s.uid, s.score, kWeek, s.nick, "US").succeeded())
+            << s.uid << " " << s.score;
     }
     ASSERT_TRUE(client().registerUser("dev-e", "E", "US").succeeded());
 
     const Ranking seenByA = ranking("dev-a");
-    const std::vector<std::pair<long long, std::string>> expected = {{900, "B"}, {900, "D"}, {700, "C"}, {500, "A"}};
+    const std::vector<std::pair<long long, std::string>> expected = {
+        {900, "B"}, {900, "D"}, {700, "C"}, {500, "A"}};
     EXPECT_EQ(scoresAndNicks(seenByA), expected);
 
     struct Own {
@@ -140,8 +147,8 @@ TEST_P(LeaderboardProtocol, KeepsBestScoresAndRanksTiesByWhoReachedThemFirst) {
         long long rank;
         long long best;
     };
-    for (const Own& own : {Own{"dev-b", 1, 900}, Own{"dev-d", 2, 900}, Own{"dev-c", 3, 700}, Own{"dev-a", 4, 500},
-                           Own{"dev-e", 0, -1}}) {
+    for (const Own& own : {Own{"dev-b", 1, 900}, Own{"dev-d", 2, 900}, Own{"dev-c", 3, 700},
+                           Own{"dev-a", 4, 500}, Own{"dev-e", 0, -1}}) {
         const Ranking board = ranking(own.uid);
         EXPECT_EQ(board.rank, own.rank) << own.uid;
         EXPECT_EQ(board.best, own.best) << own.uid;
@@ -163,7 +170,8 @@ TEST_P(LeaderboardProtocol, KeepsBestScoresAndRanksTiesByWhoReachedThemFirst) {
 
 TEST_P(LeaderboardProtocol, StartAndEndSelectTheRowsInBetween) {
     for (int i = 1; i <= 6; ++i) {
-        ASSERT_TRUE(client().submit("dev-" + std::to_string(i), i * 100, kWeek, "P" + std::to_string(i)).succeeded());
+        ASSERT_TRUE(
+            client().submit("dev-" + std::to_string(i), i * 100, kWeek, "P" + std::to_string(i)).succeeded());
     }
     struct Window {
         int start;
@@ -190,7 +198,8 @@ TEST_P(LeaderboardProtocol, EachWeekKeyIsItsOwnBoard) {
     EXPECT_EQ(scoresAndNicks(last), (std::vector<std::pair<long long, std::string>>{{1000, "X"}}));
     EXPECT_EQ(last.rank, 1);
     const Ranking current = ranking("dev-x", kWeek);
-    EXPECT_EQ(scoresAndNicks(current), (std::vector<std::pair<long long, std::string>>{{70, "Y"}, {40, "X"}}));
+    EXPECT_EQ(scoresAndNicks(current),
+              (std::vector<std::pair<long long, std::string>>{{70, "Y"}, {40, "X"}}));
     EXPECT_EQ(current.rank, 2);
     EXPECT_EQ(current.best, 40);
 }
@@ -229,9 +238,12 @@ TEST_P(LeaderboardProtocol, RefusesWhatNoHonestClientSends) {
         {"malformed week", true, submit([](SubmitFields& f) { f.week = "2026x1"; })},
         {"week 54", true, submit([](SubmitFields& f) { f.week = "202654"; })},
         {"week 0", true, submit([](SubmitFields& f) { f.week = "202600"; })},
-        {"daily board", true, submit([](SubmitFields& f) { f.type = jsonSentence({{"day", kWeek}}); })},
-        {"extra type member", true,
-         submit([](SubmitFields& f) { f.type = jsonSentence({{"week", kWeek}, {"x", "1"}}); })},
+        {"daily board", true, submit([](SubmitFields& f) {
+             f.type = jsonSentence({{"day", kWeek}});
+         })},
+        {"extra type member", true, submit([](SubmitFields& f) {
+             f.type = jsonSentence({{"week", kWeek}, {"x", "1"}});
+         })},
         {"type not JSON", true, submit([](SubmitFields& f) { f.type = "week=202611"; })},
         {"negative score", true, submit([](SubmitFields& f) { f.score = "-1"; })},
         {"absurd score", true, submit([](SubmitFields& f) { f.score = "100000001"; })},
@@ -240,8 +252,7 @@ TEST_P(LeaderboardProtocol, RefusesWhatNoHonestClientSends) {
         {"score with plus", true, submit([](SubmitFields& f) { f.score = "+5"; })},
         {"empty score", true, submit([](SubmitFields& f) { f.score = ""; })},
         {"nick of 30 bytes", true, submit([](SubmitFields& f) { f.nick = std::string(30, 'n'); })},
-        {"nick of ten 3-byte characters", true,
-         submit([](SubmitFields& f) {
+        {"nick of ten 3-byte characters", true, submit([](SubmitFields& f) {
              f.nick.clear();
              for (int i = 0; i < 10; ++i) f.nick += "\xE6\x9D\x8E";
          })},
@@ -250,11 +261,13 @@ TEST_P(LeaderboardProtocol, RefusesWhatNoHonestClientSends) {
         {"nick with C1 control", true, submit([](SubmitFields& f) { f.nick = "a\xC2\x85"; })},
         {"nick cut inside a character", true, submit([](SubmitFields& f) { f.nick = "ab\xE6\x9D"; })},
         {"country too long", true, submit([](SubmitFields& f) { f.other = std::string(17, 'C'); })},
-        {"uinfo without other", true,
-         submit([](SubmitFields& f) { f.uinfo = jsonSentence({{"nick", "N"}}); })},
+        {"uinfo without other", true, submit([](SubmitFields& f) {
+             f.uinfo = jsonSentence({{"nick", "N"}});
+         })},
         {"uinfo not JSON", true, submit([](SubmitFields& f) { f.uinfo = "nick=N"; })},
-        {"oversized uinfo", true,
-         submit([](SubmitFields& f) { f.uinfo = jsonSentence({{"nick", "N"}, {"other", "US"}, {"z", std::string(300, 'z')}}); })},
+        {"oversized uinfo", true, submit([](SubmitFields& f) {
+             f.uinfo = jsonSentence({{"nick", "N"}, {"other", "US"}, {"z", std::string(300, 'z')}});
+         })},
         {"placeholder uid submits", true, submit([](SubmitFields& f) { f.uid = "{}"; })},
         {"oversized uid", true, submit([](SubmitFields& f) { f.uid = std::string(129, 'u'); })},
         {"uid with control byte", true, submit([](SubmitFields& f) { f.uid = "dev\x01victim"; })},
@@ -266,7 +279,8 @@ TEST_P(LeaderboardProtocol, RefusesWhatNoHonestClientSends) {
         {"placeholder uid registers", true, registerTarget("1001", "{}", goodInfo)},
         {"registration with long nick", true,
          registerTarget("1001", victim, jsonSentence({{"nick", std::string(30, 'n')}, {"other", "US"}}))},
-        {"missing app id", true, "/api/index/setUserInfo?uinfo=" + percentEncode(goodInfo) + "&uid=" + victim},
+        {"missing app id", true,
+         "/api/index/setUserInfo?uinfo=" + percentEncode(goodInfo) + "&uid=" + victim},
         {"placeholder uid renames", true, renameTarget("1001", "{}", "Hacker")},
         {"rename of 30 bytes", true, renameTarget("1001", victim, std::string(30, 'r'))},
         {"rename with tab", true, renameTarget("1001", victim, "a\tb")},
@@ -276,7 +290,8 @@ TEST_P(LeaderboardProtocol, RefusesWhatNoHonestClientSends) {
         {"download of 101 rows", false, downloadTarget("1001", victim, week, 0, 101)},
         {"download from a negative start", false, downloadTarget("1001", victim, week, -1, 33)},
         {"download too deep", false, downloadTarget("1001", victim, week, 10000, 10001)},
-        {"download of an old week", false, downloadTarget("1001", victim, jsonSentence({{"week", "202601"}}), 0, 33)},
+        {"download of an old week", false,
+         downloadTarget("1001", victim, jsonSentence({{"week", "202601"}}), 0, 33)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,8 +319,8 @@ TEST_P(LeaderboardProtocol, AnswersUnknownRequestsAndLargeBodiesInTheReplyForm) 
     const std::string target = renameTarget("1001", "dev-body", "Body");
     Case cases[] = {
         {"unknown path", raw.Get("/api/index/nothing"), 404},
-        {"download sent as POST", raw.Post(downloadTarget("1001", "dev-body", jsonSentence({{"week", kWeek}}), 0, 33)),
-         404},
+        {"download sent as POST",
+         raw.Post(downloadTarget("1001", "dev-body", jsonSentence({{"week", kWeek}}), 0, 33)), 404},
         {"rename with a 64 KB body", raw.Post(target, std::string(65536, 'x'), "text/plain"), 413},
     };
     for (Case& c : cases) {
@@ -325,7 +340,7 @@ TEST_P(LeaderboardProtocol, AcceptsOnlyTheCurrentAndNeighbouringWeeksAcrossYearE
         const char* week;
         bool accepted;
     };
-    const std::time_t newYear2027 = localMoment(2027, 1, 1, 0, 30);   // week 202701
+    const std::time_t newYear2027 = localMoment(2027, 1, 1, 0, 30);    // week 202701
     const std::time_t lastDay2024 = localMoment(2024, 12, 31, 23, 0);  // leap year, day 365: 202453
     const Case cases[] = {
         {newYear2027, "202701", true},  {newYear2027, "202653", true},  {newYear2027, "202702", true},
@@ -348,7 +363,8 @@ TEST_P(LeaderboardProtocol, AcceptsOnlyTheCurrentAndNeighbouringWeeksAcrossYearE
 
 INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardProtocol, ::testing::Values(Backend::Sqlite, Backend::Redis),
                          [](const ::testing::TestParamInfo<Backend>& backend) {
-                             return backend.param == Backend::Redis ? std::string("Redis") : std::string("Sqlite");
+                             return backend.param == Backend::Redis ? std::string("Redis")
+                                                                    : std::string("Sqlite");
                          });
 
 }  // namespace

@@ -63,8 +63,9 @@ bool pingRedis(int port) {
 std::unique_ptr<RedisProcess> RedisProcess::start(std::string& why) {
     const int port = freeLoopbackPort();
     const std::string portText = std::to_string(port);
-    std::vector<std::string> arguments = {"redis-server", "--port", portText, "--bind", "127.0.0.1",
-                                          "--save", "", "--appendonly", "no", "--daemonize", "no"};
+    std::vector<std::string> arguments = {"redis-server", "--port",      portText, "--bind",
+                                          "127.0.0.1",    "--save",      "",       "--appendonly",
+                                          "no",           "--daemonize", "no"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -118,10 +119,12 @@ bool RedisProcess::flushAll() const {
 std::unique_ptr<ServerProcess> ServerProcess::start(const std::string& binary, const Options& options,
                                                     std::string& why) {
     std::filesystem::remove(options.portFile);
-    std::vector<std::string> arguments = {binary, "--port", "0", "--port-file", options.portFile.string(),
-                                          "--access-log", "off", "--threads", "16"};
+    std::vector<std::string> arguments = {
+        binary,         "--port", "0",         "--port-file", options.portFile.string(),
+        "--access-log", "off",    "--threads", "16"};
     if (options.backend == lbserver::Backend::Redis) {
-        arguments.insert(arguments.end(), {"--backend", "redis", "--redis", "127.0.0.1:" + std::to_string(options.redisPort)});
+        arguments.insert(arguments.end(),
+                         {"--backend", "redis", "--redis", "127.0.0.1:" + std::to_string(options.redisPort)});
     } else {
         arguments.insert(arguments.end(), {"--db", options.databasePath.string()});
     }
@@ -130,7 +133,8 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const std::string& binary, c
     argv.push_back(nullptr);
     std::vector<std::string> environment = {std::string("SHARDLINE_SERVER_ID_KEY=") + kTestIdKey};
     for (char** variable = environ; *variable; ++variable) {
-        if (std::string_view(*variable).rfind("SHARDLINE_SERVER_", 0) != 0) environment.emplace_back(*variable);
+        if (std::string_view(*variable).rfind("SHARDLINE_SERVER_", 0) != 0)
+            environment.emplace_back(*variable);
     }
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
@@ -170,7 +174,8 @@ int ServerProcess::signalAndWait(int signal) {
     return status;
 }
 
-InProcessServer::InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options,
+InProcessServer::InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store,
+                                 lbserver::ServiceOptions options,
                                  std::unique_ptr<lbserver::AccessLog> accessLog)
     : store_(std::move(store)),
       ids_(kTestIdKey),
@@ -182,7 +187,8 @@ std::unique_ptr<InProcessServer> InProcessServer::start(std::unique_ptr<lbserver
                                                         const std::string& accessLog, int threads) {
     auto log = lbserver::AccessLog::open(accessLog);
     if (!store || !log) return nullptr;
-    std::unique_ptr<InProcessServer> server(new InProcessServer(std::move(store), std::move(options), std::move(log)));
+    std::unique_ptr<InProcessServer> server(
+        new InProcessServer(std::move(store), std::move(options), std::move(log)));
     lbserver::LeaderboardService::configureTransport(server->http_, threads);
     server->service_.mount(server->http_);
     server->port_ = server->http_.bind_to_any_port("127.0.0.1");
@@ -197,7 +203,8 @@ std::unique_ptr<InProcessServer> InProcessServer::start(std::unique_ptr<lbserver
 
 InProcessServer::~InProcessServer() {
     // stop() only acts once the listen loop runs, and must be called once.
-    while (listener_.joinable() && !http_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (listener_.joinable() && !http_.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     http_.stop();
     if (listener_.joinable()) listener_.join();
 }

@@ -52,8 +52,8 @@ class InProcessServer {
 public:
     /// Empty when the server cannot listen. `accessLog` as for the command: "" writes none.
     static std::unique_ptr<InProcessServer> start(std::unique_ptr<lbserver::LeaderboardStore> store,
-                                                  lbserver::ServiceOptions options, const std::string& accessLog = "",
-                                                  int threads = 8);
+                                                  lbserver::ServiceOptions options,
+                                                  const std::string& accessLog = "", int threads = 8);
     ~InProcessServer();
     int port() const { return port_; }
 
@@ -80,7 +80,8 @@ public:
         std::filesystem::path portFile;  // where the child reports its port
     };
     /// Empty, with the reason in `why`, when the child does not come up within a few seconds.
-    static std::unique_ptr<ServerProcess> start(const std::string& binary, const Options& options, std::string& why);
+    static std::unique_ptr<ServerProcess> start(const std::string& binary, const Options& options,
+                                                std::string& why);
     /// Stops the child with SIGTERM if it still runs.
     ~ServerProcess();
     int port() const { return port_; }

@@ -11,7 +11,8 @@
 namespace lbserver {
 namespace {
 
-ParsedSettings parse(const std::vector<std::string>& arguments, const std::map<std::string, std::string>& env) {
+ParsedSettings parse(const std::vector<std::string>& arguments,
+                     const std::map<std::string, std::string>& env) {
     return parseSettings(arguments, [&env](const char* name) -> const char* {
         const auto found = env.find(name);
         return found == env.end() ? nullptr : found->second.c_str();
@@ -41,9 +42,9 @@ TEST(ServerSettings, RefusesUnusableValues) {
         std::map<std::string, std::string> env;
     };
     const Case cases[] = {
-        {{}, {}},                                                      // no key
-        {{}, {{"SHARDLINE_SERVER_ID_KEY", "short"}}},                  // key too short
-        {{"--id-key", "0123456789abcdef0123"}, {}},                    // no flag takes the key itself
+        {{}, {}},                                      // no key
+        {{}, {{"SHARDLINE_SERVER_ID_KEY", "short"}}},  // key too short
+        {{"--id-key", "0123456789abcdef0123"}, {}},    // no flag takes the key itself
         {{"--port", "70000"}, kKeyOnly},
         {{"--port"}, kKeyOnly},
         {{"--backend", "mysql"}, kKeyOnly},

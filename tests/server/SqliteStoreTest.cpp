@@ -62,11 +62,10 @@ TEST_F(SqliteStoreTest, RanksStayRightWhenBoardsLeaveMemory) {
         {&kBoard, "p5", 0, 1},       {&kOtherBoard, "p5", 0, 5},
         {&kOtherBoard, "p5", 95, 0},  // improves on the board in memory
         {&kBoard, "p1", 0, 5},       {&kOtherBoard, "p5", 0, 1},
-        {&kBoard, "p1", 60, 0},       // improves on a board not in memory
+        {&kBoard, "p1", 60, 0},  // improves on a board not in memory
         {&kOtherBoard, "p1", 0, 2},  {&kBoard, "p1", 0, 1},
-        {&kBoard, "p2", 60, 0},       // ties p1, reached later
-        {&kBoard, "p2", 0, 2},
-        {&kBoard, "p3", 70, 0},       // passes p1 and p2 while the board is in memory
+        {&kBoard, "p2", 60, 0},                               // ties p1, reached later
+        {&kBoard, "p2", 0, 2},       {&kBoard, "p3", 70, 0},  // passes p1 and p2 while the board is in memory
         {&kBoard, "p1", 0, 2},       {&kBoard, "p2", 0, 3},
         {&kOtherBoard, "p2", 10, 0},  // lower than p2's best of 80
         {&kOtherBoard, "p2", 0, 3},
@@ -98,7 +97,8 @@ TEST_F(SqliteStoreTest, RecordsTheSchemaVersionAndUsesWal) {
     auto single = [db](const char* sql) {
         sqlite3_stmt* statement = nullptr;
         std::string value;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW) {
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
             value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
         }
         sqlite3_finalize(statement);

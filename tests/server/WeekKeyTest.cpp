@@ -36,7 +36,8 @@ TEST(WeekKey, NeighboursCrossYearEnds) {
 TEST(WeekKey, ParsesOnlyWellFormedKeys) {
     EXPECT_EQ(parseWeekKey("202653"), (Week{2026, 53}));
     EXPECT_EQ(parseWeekKey("202401"), (Week{2024, 1}));
-    for (const char* bad : {"", "20261", "2026011", "202600", "202654", "2026-1", " 20261", "196901", "2026a1"}) {
+    for (const char* bad :
+         {"", "20261", "2026011", "202600", "202654", "2026-1", " 20261", "196901", "2026a1"}) {
         EXPECT_FALSE(parseWeekKey(bad)) << bad;
     }
 }

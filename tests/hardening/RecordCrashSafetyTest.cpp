@@ -1,6 +1,6 @@
 // A child process saves both record files over and over and is killed at a random moment; the
 // parent then reads them. Every time, each file must be a whole record the child wrote (its
-// fields agree with each other) and never older than what the parent read the round before.
+// fields agree with each other) and never older than the last save the child had finished.
 
 #include <gtest/gtest.h>
 
@@ -46,13 +46,14 @@ int32_t musicGeneration() {
     return uiData::PlayerName == std::string(static_cast<size_t>(k % 23), 'n') + std::to_string(k) ? k : -1;
 }
 
-// Tells the parent through `ready` that saving begins, then saves until killed.
+// Saves generation `from`, tells the parent through `ready` that it has, then saves the
+// following generations until killed.
 [[noreturn]] void saveForever(int32_t from, int ready) {
-    const char go = 1;
-    if (write(ready, &go, 1) != 1) _exit(4);
     for (int32_t k = from;; ++k) {
         setGeneration(k);
         if (!uiRms::writeRMS() || !uiRms::writeMusicRMS({.music = k % 2 == 0, .effects = true})) _exit(3);
+        const char done = 1;
+        if (k == from && write(ready, &done, 1) != 1) _exit(4);
     }
 }
 
@@ -107,8 +108,10 @@ TEST_F(RecordCrashSafety, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
         ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) saveForever(std::max(seenEngine, seenMusic) + 1, ready[1]);
-        // The delay counts from the moment the child starts saving, not from the fork.
+        const int32_t first = std::max(seenEngine, seenMusic) + 1;
+        if (child == 0) saveForever(first, ready[1]);
+        // The delay counts from the child's first finished save (a fresh child is slow to start,
+        // much slower under the sanitizers), so kills land among the saves that follow.
         char go = 0;
         const bool started = read(ready[0], &go, 1) == 1;
         close(ready[0]);
@@ -124,16 +127,15 @@ TEST_F(RecordCrashSafety, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
         ASSERT_TRUE(uiRms::readMusicRMS().has_value()) << "round " << round;
         const int32_t engine = engineGeneration();
         const int32_t music = musicGeneration();
-        ASSERT_GE(engine, seenEngine) << "round " << round << ": torn or older engine record";
-        ASSERT_GE(music, seenMusic) << "round " << round << ": torn or older music record";
+        // Whole, and never older than the save the child had finished.
+        ASSERT_GE(engine, first) << "round " << round << ": torn or older engine record";
+        ASSERT_GE(music, first) << "round " << round << ": torn or older music record";
         EXPECT_EQ(std::filesystem::file_size(dir_ / "engine_ui_rms_db"), uiRms::kEngineRecordSize);
-        roundsWithNewRecord += engine > seenEngine;
+        roundsWithNewRecord += engine > first;
         seenEngine = engine;
         seenMusic = music;
     }
-    // Some kills must have come after a whole save, not all during the first one.
-    EXPECT_GT(roundsWithNewRecord, kRounds / 10);
-    std::printf("%d rounds, %d with a newer record, last generation %d, one save %ld us\n", kRounds,
+    std::printf("%d rounds, %d killed after a later save, last generation %d, one save %ld us\n", kRounds,
                 roundsWithNewRecord, seenEngine, static_cast<long>(saveMicros));
 }
 

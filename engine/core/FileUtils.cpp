@@ -39,20 +39,36 @@ FileUtils& FileUtils::shared() {
 
 void FileUtils::setContentRoot(std::string root) {
     contentRoot_ = std::move(root);
+    forgetPaths();
 }
 
 void FileUtils::addSearchPath(std::string path) {
     searchPaths_.push_back(std::move(path));
+    forgetPaths();
 }
 
 void FileUtils::clearSearchPaths() {
     searchPaths_.clear();
+    forgetPaths();
+}
+
+void FileUtils::forgetPaths() {
+    const std::lock_guard lock(lookupsMutex_);
+    lookups_.clear();
 }
 
 std::string FileUtils::fullPathFor(std::string_view name) const {
     if (name.empty()) return {};
     const fs::path asGiven(name);
+    // Absolute names are not remembered: they point at written files (records) as well.
     if (asGiven.is_absolute()) return isRegularFile(asGiven) ? asGiven.string() : std::string{};
+    const std::lock_guard lock(lookupsMutex_);
+    if (const auto known = lookups_.find(name); known != lookups_.end()) return known->second;
+    return lookups_.emplace(std::string(name), searchFor(name)).first->second;
+}
+
+std::string FileUtils::searchFor(std::string_view name) const {
+    const fs::path asGiven(name);
     const fs::path root(contentRoot_);
     if (const fs::path direct = root / asGiven; isRegularFile(direct)) return direct.string();
     for (const std::string& search : searchPaths_) {

@@ -1,6 +1,8 @@
 #pragma once
 // Finding and reading the app's content, and the one directory the app may write to.
 
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +28,11 @@ public:
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
     /// The full path of an existing regular file for the name, or an empty string.
-    /// An absolute name that exists is returned as is.
+    /// An absolute name that exists is returned as is. Relative names are looked up once and
+    /// remembered, found or not, until the root, the search paths or `forgetPaths` change that.
     std::string fullPathFor(std::string_view name) const;
+    /// Forgets the remembered lookups (content changed on disk; SceneLoader::clearCache).
+    void forgetPaths();
     bool exists(std::string_view name) const { return !fullPathFor(name).empty(); }
 
     /// The whole content of the named file, or nothing when it cannot be found or read.
@@ -39,9 +44,14 @@ public:
     void setWritablePath(std::string path);
 
 private:
+    std::string searchFor(std::string_view name) const;
+
     std::string contentRoot_ = ".";
     std::vector<std::string> searchPaths_;
     std::string writablePath_;
+    // Content does not change while the game runs, so each lookup costs the file system once.
+    mutable std::mutex lookupsMutex_;
+    mutable std::map<std::string, std::string, std::less<>> lookups_;
 };
 
 }  // namespace engine

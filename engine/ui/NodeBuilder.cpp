@@ -12,15 +12,13 @@
 namespace engine {
 namespace {
 
-using EmbeddedFiles = std::vector<std::pair<std::string, SharedSceneDescription>>;
-
 bool hasSize(Size size) {
     return size.width > 0 && size.height > 0;
 }
 
-RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error);
+RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedScenes& embedded, std::string& error);
 
-RefPtr<Node> makeEmbedded(const FileProps& file, const EmbeddedFiles& embedded, std::string& error) {
+RefPtr<Node> makeEmbedded(const FileProps& file, const EmbeddedScenes& embedded, std::string& error) {
     const auto found = std::find_if(embedded.begin(), embedded.end(),
                                     [&](const auto& entry) { return entry.first == file.file; });
     if (found == embedded.end()) return nullptr;  // resolved before building; stay safe all the same
@@ -48,7 +46,7 @@ RefPtr<Node> makeScroll(const NodeDescription& d, const ScrollProps& props) {
 }
 
 // The node of the description's type, with its own (type-specific) settings.
-RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error) {
+RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedScenes& embedded, std::string& error) {
     switch (d.type) {
         case NodeType::Node:
             return Node::create();
@@ -147,7 +145,7 @@ void addChildTo(Node& parent, Node* child, int zOrder) {
     parent.addChild(child, zOrder);
 }
 
-RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedFiles& embedded, std::string& error) {
+RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedScenes& embedded, std::string& error) {
     RefPtr<Node> node = makeTyped(d, embedded, error);
     if (!node) {
         if (error.empty())
@@ -165,7 +163,7 @@ RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedFiles& embedded, s
 
 }  // namespace
 
-RefPtr<Node> buildNodeTree(const NodeDescription& description, const EmbeddedFiles& embedded,
+RefPtr<Node> buildNodeTree(const NodeDescription& description, const EmbeddedScenes& embedded,
                            std::string& error) {
     return makeNode(description, embedded, error);
 }

@@ -13,6 +13,16 @@ namespace {
 
 constexpr float kFarAway = 1e6f;  // points
 
+// Seeds of the emitters made without one, from one generator (splitmix64) seeded once: asking
+// the system's entropy source for every emitter cost more than the emitter itself.
+std::uint64_t nextEmitterSeed() {
+    static std::uint64_t state = (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
 }  // namespace
 
 namespace {
@@ -51,7 +61,7 @@ const ParticleDescription* particleDescriptionFor(std::string_view file) {
 RefPtr<ParticleEmitter> ParticleEmitter::create(std::string_view file, std::optional<std::uint64_t> seed) {
     const ParticleDescription* description = particleDescriptionFor(file);
     if (!description) return nullptr;
-    return create(*description, seed ? *seed : std::random_device{}());
+    return create(*description, seed ? *seed : nextEmitterSeed());
 }
 
 RefPtr<ParticleEmitter> ParticleEmitter::create(ParticleDescription description, std::uint64_t seed) {

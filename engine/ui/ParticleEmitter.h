@@ -17,7 +17,8 @@ namespace engine {
 class ParticleEmitter : public Node {
 public:
     /// From a particle file (parsed once and cached); null (and one logged error) when the
-    /// file is missing or malformed. Without a seed each emitter draws a fresh one.
+    /// file is missing or malformed. Without a seed each emitter takes the next one of the
+    /// engine's seed generator.
     static RefPtr<ParticleEmitter> create(std::string_view file,
                                           std::optional<std::uint64_t> seed = std::nullopt);
     static RefPtr<ParticleEmitter> create(ParticleDescription description, std::uint64_t seed);

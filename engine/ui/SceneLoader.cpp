@@ -13,11 +13,15 @@
 namespace engine {
 namespace {
 
-using EmbeddedFiles = std::vector<std::pair<std::string, SharedSceneDescription>>;
-
 std::map<std::string, SharedSceneDescription, std::less<>>& cache() {
     static std::map<std::string, SharedSceneDescription, std::less<>> parsed;
     return parsed;
+}
+
+// Prototypes by full path: an effect made for every exploding cell is resolved once.
+std::map<std::string, std::shared_ptr<const ScenePrototype>, std::less<>>& prototypes() {
+    static std::map<std::string, std::shared_ptr<const ScenePrototype>, std::less<>> resolved;
+    return resolved;
 }
 
 // Descriptions whose images, fonts and particle files were all found once. Content does not
@@ -57,7 +61,7 @@ SharedSceneDescription describeQuietly(std::string_view file, std::string& error
 
 // Collects every file embedded (directly or further down) under `node`, refusing cycles.
 // `chain` holds the files being expanded, outermost first.
-bool resolveEmbedded(const NodeDescription& node, std::vector<std::string>& chain, EmbeddedFiles& resolved,
+bool resolveEmbedded(const NodeDescription& node, std::vector<std::string>& chain, EmbeddedScenes& resolved,
                      std::string& error) {
     if (const auto* file = std::get_if<FileProps>(&node.widget)) {
         if (std::find(chain.begin(), chain.end(), file->file) != chain.end()) {
@@ -104,16 +108,38 @@ SharedSceneDescription SceneLoader::describe(std::string_view file) {
     return scene;
 }
 
-RefPtr<Node> SceneLoader::load(std::string_view file) {
+std::shared_ptr<const ScenePrototype> SceneLoader::prototype(std::string_view file) {
+    const std::string path = FileUtils::shared().fullPathFor(file);
+    if (auto found = prototypes().find(path); found != prototypes().end()) return found->second;
     std::string error;
     SharedSceneDescription scene = describeQuietly(file, error);
-    EmbeddedFiles embedded;
+    EmbeddedScenes embedded;
     std::vector<std::string> chain{std::string(file)};
     if (scene && checkReferencesOnce(*scene, error) && resolveEmbedded(scene->root, chain, embedded, error)) {
-        if (RefPtr<Node> root = buildNodeTree(scene->root, embedded, error)) return root;
+        auto made = std::make_shared<const ScenePrototype>(std::string(file), std::move(scene), std::move(embedded));
+        return prototypes().emplace(path, std::move(made)).first->second;
     }
     logFailure(file, error);
     return nullptr;
+}
+
+ScenePrototype::ScenePrototype(std::string file, SharedSceneDescription scene, EmbeddedScenes embedded)
+    : file_(std::move(file)), scene_(std::move(scene)), embedded_(std::move(embedded)) {}
+
+RefPtr<Node> ScenePrototype::build() const {
+    std::string error;
+    if (RefPtr<Node> root = buildNodeTree(scene_->root, embedded_, error)) return root;
+    logFailure(file_, error);
+    return nullptr;
+}
+
+RefPtr<Timeline> ScenePrototype::timeline() const {
+    return scene_->timeline ? Timeline::create(scene_) : nullptr;
+}
+
+RefPtr<Node> SceneLoader::load(std::string_view file) {
+    const std::shared_ptr<const ScenePrototype> scene = prototype(file);
+    return scene ? scene->build() : nullptr;
 }
 
 RefPtr<Timeline> SceneLoader::loadTimeline(std::string_view file) {
@@ -128,9 +154,11 @@ RefPtr<Timeline> SceneLoader::loadTimeline(std::string_view file) {
 }
 
 void SceneLoader::clearCache() {
+    prototypes().clear();
     referencesFound().clear();
     cache().clear();
     clearParticleCache();
+    FileUtils::shared().forgetPaths();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "puzzle/scene/ObjEffectExp.h"
 
 #include <array>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/ui/SceneLoader.h"
@@ -34,9 +35,18 @@ bool ObjEffectExp::init(int32_t type) {
         engine::logFormat(engine::LogLevel::Error, "main", "no effect of type %d", type);
         return false;
     }
-    effectNode_ = engine::SceneLoader::load(file);
-    timeline_ = engine::SceneLoader::loadTimeline(file);
-    if (!effectNode_ || !timeline_) {
+    // The prototype keeps the file resolved: a clearing makes one effect for every cell.
+    const std::shared_ptr<const engine::ScenePrototype> prototype = engine::SceneLoader::prototype(file);
+    if (!prototype) {
+        return false;
+    }
+    effectNode_ = prototype->build();
+    timeline_ = prototype->timeline();
+    if (!effectNode_) {
+        return false;
+    }
+    if (!timeline_) {
+        engine::logFormat(engine::LogLevel::Error, "main", "effect \"%s\" has no timeline", file);
         return false;
     }
     addChild(effectNode_);

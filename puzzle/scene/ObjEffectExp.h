@@ -6,7 +6,7 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Timeline.h"
 
-/// Loads its type's scene file as a child, plays its timeline once and removes itself from
+/// Builds its type's scene file (resolved once, then shared) as a child, plays its timeline once and removes itself from
 /// its parent at the last frame.
 class ObjEffectExp : public engine::Node {
 public:

@@ -205,6 +205,47 @@ TEST_F(Loader, AfterTheCacheIsClearedFilesAreCheckedAgain) {
     EXPECT_FALSE(ParticleEmitter::create("spark.json", 1));
 }
 
+TEST_F(Loader, APrototypeBuildsFreshTreesWithoutReadingItsFilesAgain) {
+    writeImage("img/a.png", 4, 4);
+    writeFile("Node_Inner.csb", sceneText(R"({"type": "sprite", "name": "S", "image": "img/a.png"})"));
+    writeFile("Node_Fx.csb", sceneText(R"({"type": "node", "name": "Fx", "children": [
+        {"type": "file", "name": "In", "file": "Node_Inner.csb"}]})",
+                                       R"({"lastFrame": 4})"));
+    const auto prototype = SceneLoader::prototype("Node_Fx.csb");
+    ASSERT_TRUE(prototype);
+    EXPECT_EQ(SceneLoader::prototype("Node_Fx.csb"), prototype) << "resolved once, then shared";
+    std::filesystem::remove(std::filesystem::path(contentRoot()) / "Node_Fx.csb");
+    std::filesystem::remove(std::filesystem::path(contentRoot()) / "Node_Inner.csb");
+    const RefPtr<Node> first = prototype->build();
+    const RefPtr<Node> second = prototype->build();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(findNodeByName(second.get(), "In")) << "with its embedded file";
+    EXPECT_TRUE(prototype->timeline());
+    EXPECT_TRUE(errors.empty());
+    SceneLoader::clearCache();
+    EXPECT_FALSE(SceneLoader::prototype("Node_Fx.csb"));
+    EXPECT_EQ(errors.size(), 1u);
+}
+
+TEST_F(Loader, PathLookupsHoldUntilTheCachesClearOrTheSearchChanges) {
+    FileUtils& files = FileUtils::shared();
+    const std::filesystem::path late = std::filesystem::path(contentRoot()) / "late.json";
+    EXPECT_FALSE(files.exists("late.json"));
+    writeFile("late.json", "{}");
+    EXPECT_FALSE(files.exists("late.json")) << "a missing name is remembered as missing";
+    SceneLoader::clearCache();
+    EXPECT_EQ(files.fullPathFor("late.json"), late.string());
+    std::filesystem::remove(late);
+    EXPECT_TRUE(files.exists("late.json")) << "a found name is remembered as found";
+    files.addSearchPath("elsewhere");
+    EXPECT_FALSE(files.exists("late.json")) << "a new search path forgets the lookups";
+    // Absolute names always ask the file system: records are written while the game runs.
+    EXPECT_FALSE(files.exists(late.string()));
+    writeFile("late.json", "{}");
+    EXPECT_TRUE(files.exists(late.string()));
+}
+
 TEST_F(Loader, LoadsThroughAContentRootGivenRelativeToTheWorkingDirectory) {
     writeFile("res/Scene_Rel.csb",
               sceneText(R"({"type": "particle", "name": "P", "file": "spark.json"})", R"({"lastFrame": 1})"));

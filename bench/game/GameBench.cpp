@@ -31,7 +31,7 @@ struct BusyScene {
         uiData::getInstance();
         uiData::teachIndex = 3;
         Tools::seedRandom(5);
-        engine::Director::shared().replaceScene(LayerMain::createScene());
+        engine::Director::shared().replaceScene(LayerMain::createScene(5));
         stage.host().step(1);
         game = autoplay::AutoPlayer::runningGame();
         game->replaceOffer({0, 26, 20});

@@ -65,7 +65,7 @@ GameReport AutoPlayer::playGame(uint32_t seed) {
         uiData::firstRate = false;
     }
     Tools::seedRandom(seed);
-    engine::Director::shared().replaceScene(LayerMain::createScene());
+    engine::Director::shared().replaceScene(LayerMain::createScene(seed));
     step();
     while (frames_ < options_.frameLimit) {
         engine::Scene* scene = engine::Director::shared().runningScene();

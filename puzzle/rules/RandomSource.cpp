@@ -1,12 +1,6 @@
 #include "puzzle/rules/RandomSource.h"
 
-#include "data/Tools.h"
-
 namespace rules {
-
-int32_t LibcRandom::nextInt(int32_t n) {
-    return Tools::getRandomInt(n);
-}
 
 uint64_t SeededRandom::nextBits() {
     state_ += 0x9E3779B97F4A7C15ull;

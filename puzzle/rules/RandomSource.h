@@ -1,8 +1,10 @@
 #pragma once
-// Where piece generation gets its random numbers: the C library (the game) or a seeded
-// generator of our own (tests, replays, the autoplay player).
+// Where piece generation gets its random numbers: a game's own PortableRandom (the game,
+// its replay on the server) or a splitmix generator (the rules-only driver and tests).
 
 #include <cstdint>
+
+#include "data/PortableRandom.h"
 
 namespace rules {
 
@@ -13,10 +15,14 @@ public:
     virtual int32_t nextInt(int32_t n) = 0;
 };
 
-/// Draws through `Tools::getRandomInt`, the process-wide C library generator the game uses.
-class LibcRandom final : public RandomSource {
+/// Draws from a game's PortableRandom, which it borrows (it must outlive this source).
+class PortableSource final : public RandomSource {
 public:
-    int32_t nextInt(int32_t n) override;
+    explicit PortableSource(PortableRandom& random) : random_(random) {}
+    int32_t nextInt(int32_t n) override { return random_.nextInt(n); }
+
+private:
+    PortableRandom& random_;
 };
 
 /// A self-contained generator (splitmix64): the same seed gives the same sequence on every

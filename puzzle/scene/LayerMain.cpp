@@ -47,8 +47,12 @@ void moveBy(engine::Node* node, int32_t dx, int32_t dy) {
 }  // namespace
 
 engine::RefPtr<engine::Scene> LayerMain::createScene() {
+    return createScene(Tools::drawSeed());
+}
+
+engine::RefPtr<engine::Scene> LayerMain::createScene(uint32_t gameSeed) {
     auto scene = engine::Scene::create();
-    if (auto layer = engine::createInitialised<LayerMain>()) {
+    if (auto layer = engine::createInitialised<LayerMain>(gameSeed)) {
         scene->addChild(layer);
     }
     return scene;
@@ -73,6 +77,10 @@ LayerMain::LayerMain() {
 }
 
 bool LayerMain::init() {
+    return init(Tools::drawSeed());
+}
+
+bool LayerMain::init(uint32_t gameSeed) {
     if (!LayerBase::init()) {
         return false;
     }
@@ -92,7 +100,7 @@ bool LayerMain::init() {
     findWidgets();
     shiftForSafeArea();
 
-    ObjMode::COLOR_BASE = Tools::getRandomInt(6);
+    startDealing(gameSeed);
     setBg();
     updateShowScore();
     MusicHelper::shared()->playEffect("sound/ready.mp3");
@@ -151,6 +159,12 @@ void LayerMain::shiftForSafeArea() {
     moveBy(nodeUiMid_, 0, offY / 2);
     moveBy(nodeUiTop_, 0, offY / 2 + offY / 4);
     moveBy(nodeUiDown_, 0, offY / 2 - offY / 4);
+}
+
+void LayerMain::startDealing(uint32_t gameSeed) {
+    gameSeed_ = gameSeed;
+    dealRandom_ = PortableRandom(gameSeed);
+    ObjMode::COLOR_BASE = dealRandom_.nextInt(rules::kJewelColors);
 }
 
 void LayerMain::setBg() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "data/PortableRandom.h"
 #include "engine/core/Geometry.h"
 #include "engine/core/KeyboardListener.h"
 #include "engine/core/Scene.h"
@@ -40,11 +41,16 @@ public:
     static const std::array<rules::Point, rules::kSlotCount> MODE_XY_BASE;
     static std::array<rules::Point, rules::kSlotCount> MODE_XY;
 
-    /// A new scene holding one new, set-up game layer (empty when set-up fails).
+    /// A new scene holding one new, set-up game layer (empty when set-up fails); the game
+    /// deals from a seed drawn from the launch generator.
     static engine::RefPtr<engine::Scene> createScene();
+    /// The same with the game's seed given (tests, replays, the autoplay player).
+    static engine::RefPtr<engine::Scene> createScene(uint32_t gameSeed);
 
     LayerMain();
+    /// Sets up a game dealing from a seed drawn from the launch generator.
     bool init() override;
+    bool init(uint32_t gameSeed);
     void update(float dt) override;
 
     // Drag and drop: what the single-touch listener calls.
@@ -112,6 +118,9 @@ public:
     int32_t shownScore() const { return shownScore_; }
     int32_t shownBest() const { return shownBest_; }
     int32_t frameCount() const { return frameCounter_; }
+    /// The seed the running game deals from, and where its generator stands now.
+    uint32_t gameSeed() const { return gameSeed_; }
+    const PortableRandom& dealRandom() const { return dealRandom_; }
 
 private:
     void setBg();
@@ -138,8 +147,13 @@ private:
     void endIfNothingFits();
     void creditCells(int32_t cells);
     void applyNewBest();
+    void startDealing(uint32_t gameSeed);
 
     rules::Board board_;
+    // The game's own generator: the colours and every set, so a seed deals the same game
+    // everywhere; what is only presentation draws from the launch generator instead.
+    uint32_t gameSeed_ = 0;
+    PortableRandom dealRandom_{0};
     std::array<std::unique_ptr<ObjJewel>, rules::kBoardCells> jewels_;
     std::array<engine::RefPtr<ObjMode>, rules::kSlotCount> slots_;
     std::array<rules::Point, rules::kSlotCount> slotHome_{};

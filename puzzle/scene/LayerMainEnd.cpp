@@ -27,7 +27,7 @@ constexpr const char* kGreyJewel = "res/enginegame/baoshihuise.png";
 }  // namespace
 
 void LayerMain::produceMode() {
-    rules::LibcRandom random;
+    rules::PortableSource random(dealRandom_);
     placeOffer(rules::produceMode(generationInput(), random));
 }
 
@@ -110,7 +110,7 @@ void LayerMain::ContinueLiveSuccess() {
     locked_ = false;
     // The sets are tried on the rules alone; only the one kept becomes pieces on screen.
     clearAllModeBoxs();
-    rules::LibcRandom random;
+    rules::PortableSource random(dealRandom_);
     placeOffer(rules::produceFittingSet(generationInput(), random, kReviveAttempts));
     checkGameOver();
     ContinueLiveSkill();
@@ -200,7 +200,7 @@ void LayerMain::resetGame() {
         badge_->setVisible(false);
     }
     openStartAni();
-    ObjMode::COLOR_BASE = Tools::getRandomInt(6);
+    startDealing(Tools::drawSeed());
     clearing_.clearing = false;
     locked_ = false;
     uiData::curScore = 0;

@@ -77,7 +77,7 @@ void DialogFixture::TearDown() {
 
 LayerMain& DialogFixture::startGame() {
     Tools::seedRandom(7);
-    show(LayerMain::createScene());
+    show(LayerMain::createScene(7));
     LayerMain* game = running<LayerMain>();
     EXPECT_NE(game, nullptr);
     return *game;

@@ -26,7 +26,7 @@ void GameFixture::TearDown() {
 LayerMain& GameFixture::startGame(int32_t teachIndex, uint32_t seed) {
     uiData::teachIndex = teachIndex;
     Tools::seedRandom(seed);
-    engine::Director::shared().replaceScene(LayerMain::createScene());
+    engine::Director::shared().replaceScene(LayerMain::createScene(seed));
     step();
     return game();
 }

@@ -55,7 +55,7 @@ TEST(Random, GetRandomIntStaysInRangeAndFollowsTheFormula) {
     }
     if (RAND_MAX == INT_MAX) {  // glibc: the values are those of trunc(r / 2^31 × n) in float
         for (uint32_t seed : {1u, 7u, 12345u}) {
-            Tools::seedRandom(seed);
+            std::srand(seed);
             std::vector<int> raw(100);
             for (int& r : raw) r = std::rand();
             Tools::seedRandom(seed);

@@ -85,7 +85,7 @@ std::optional<ShapeCatalogue> parseShapeCatalogue(std::string_view json, ParseEr
         auto shape = parseShape(document[u]);
         if (!shape)
             return refuse<ShapeCatalogue>(error, "element " + std::to_string(u) + " is not a valid shape");
-        catalogue.push_back(std::move(*shape));
+        catalogue.emplace_back(std::move(*shape));
     }
     return catalogue;
 }

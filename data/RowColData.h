@@ -1,7 +1,12 @@
 #pragma once
-// One cell of a piece shape, and the catalogue of shapes indexed by piece id.
+// One cell of a piece shape, a shape with its cells compiled to board masks, and the catalogue
+// of shapes indexed by piece id.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 /// Row and column offset of a cell relative to the piece's cell (0, 0); either may be negative.
@@ -11,5 +16,83 @@ struct RowColData {
     bool operator==(const RowColData&) const = default;
 };
 
+/// Where a shape can stand on the 8 × 8 board, as bit masks (bit row × 8 + column).
+struct ShapeMask {
+    /// The distinct cells relative to the top-left corner of the shape's bounding box.
+    uint64_t cells = 0;
+    /// Corner cells at which the whole bounding box lies on the board.
+    uint64_t corners = 0;
+    /// Cells for the shape's (0, 0) at which every cell lies on the board.
+    uint64_t anchors = 0;
+    /// Corner index minus anchor index (row offset × 8 + column offset of the corner); only
+    /// meaningful when `anchors` is not empty.
+    int32_t cornerOffset = 0;
+};
+
+/// A piece shape: its cells in catalogue order and their masks, compiled whenever the cells
+/// change so that the fit tests are a few word operations.
+class PieceShape {
+public:
+    PieceShape() { compile(); }
+    PieceShape(std::initializer_list<RowColData> cells) : cells_(cells) { compile(); }
+    explicit PieceShape(std::vector<RowColData> cells) : cells_(std::move(cells)) { compile(); }
+
+    void push_back(RowColData cell) {
+        cells_.push_back(cell);
+        compile();
+    }
+
+    const std::vector<RowColData>& cells() const { return cells_; }
+    const ShapeMask& mask() const { return mask_; }
+    std::size_t size() const { return cells_.size(); }
+    bool empty() const { return cells_.empty(); }
+    const RowColData& operator[](std::size_t k) const { return cells_[k]; }
+    const RowColData& front() const { return cells_.front(); }
+    auto begin() const { return cells_.begin(); }
+    auto end() const { return cells_.end(); }
+
+    /// Shapes are equal when their cells are, in the same order.
+    bool operator==(const PieceShape& other) const { return cells_ == other.cells_; }
+
+private:
+    static constexpr int64_t kSide = 8;
+
+    // Rows r0 … r1 × columns c0 … c1 of the board (empty when a range is).
+    static uint64_t rectangle(int64_t r0, int64_t r1, int64_t c0, int64_t c1) {
+        if (r0 > r1 || c0 > c1) return 0;
+        const uint64_t rowBits = ((uint64_t{1} << (c1 - c0 + 1)) - 1) << c0;
+        uint64_t mask = 0;
+        for (int64_t r = r0; r <= r1; ++r) mask |= rowBits << (r * kSide);
+        return mask;
+    }
+
+    void compile() {
+        mask_ = {};
+        if (cells_.empty()) {
+            // No cell can block or leave the board.
+            mask_.corners = mask_.anchors = ~uint64_t{0};
+            return;
+        }
+        // In 64 bits: offsets come from a content file and may be anything.
+        int64_t minRow = cells_[0].row, maxRow = minRow, minCol = cells_[0].col, maxCol = minCol;
+        for (const RowColData& c : cells_) {
+            minRow = std::min<int64_t>(minRow, c.row);
+            maxRow = std::max<int64_t>(maxRow, c.row);
+            minCol = std::min<int64_t>(minCol, c.col);
+            maxCol = std::max<int64_t>(maxCol, c.col);
+        }
+        const uint64_t anchors = rectangle(std::max<int64_t>(0, -minRow), std::min(kSide - 1, kSide - 1 - maxRow),
+                                           std::max<int64_t>(0, -minCol), std::min(kSide - 1, kSide - 1 - maxCol));
+        if (anchors == 0) return;  // too large, or too far from (0, 0): fits nowhere
+        mask_.anchors = anchors;
+        mask_.corners = rectangle(0, kSide - 1 - (maxRow - minRow), 0, kSide - 1 - (maxCol - minCol));
+        mask_.cornerOffset = static_cast<int32_t>(minRow * kSide + minCol);
+        for (const RowColData& c : cells_) mask_.cells |= uint64_t{1} << ((c.row - minRow) * kSide + (c.col - minCol));
+    }
+
+    std::vector<RowColData> cells_;
+    ShapeMask mask_;
+};
+
 /// Shapes by piece id; each shape lists its cells in catalogue order.
-using ShapeCatalogue = std::vector<std::vector<RowColData>>;
+using ShapeCatalogue = std::vector<PieceShape>;

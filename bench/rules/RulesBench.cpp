@@ -36,7 +36,7 @@ Board benchBoard(int64_t which) {
     Board board;
     if (which == 1) {
         for (int32_t i = 0; i < kBoardCells; ++i) {
-            if ((i / 8 + i % 8) % 2 == 0) board.cells[static_cast<size_t>(i)].id = 2;
+            if ((i / 8 + i % 8) % 2 == 0) board.setId(cellAt(i), 2);
         }
     }
     return board;
@@ -104,8 +104,8 @@ BENCHMARK(BM_AnyFitThreePiecesBitboard)->Arg(0)->Arg(1)->Arg(2);
 // the bar of 3 down dropped on (4, 2) completes both.
 Board lineBoard() {
     Board board = benchBoard(0);
-    for (int32_t r = 0; r < kBoardRows; ++r) board.at({r, 2}).id = r >= 4 && r <= 6 ? 0 : 1;
-    for (int32_t c = 0; c < kBoardCols; ++c) board.at({5, c}).id = c == 2 ? 0 : 1;
+    for (int32_t r = 0; r < kBoardRows; ++r) board.setId({r, 2}, r >= 4 && r <= 6 ? 0 : 1);
+    for (int32_t c = 0; c < kBoardCols; ++c) board.setId({5, c}, c == 2 ? 0 : 1);
     return board;
 }
 

@@ -30,7 +30,7 @@ int32_t placeAndClear(rules::Board& board, const rules::Shape& shape, rules::Cel
     }
     for (int32_t r = 0; r < rules::kBoardRows; ++r) {
         for (int32_t c = 0; c < rules::kBoardCols; ++c) {
-            if ((rows >> r & 1u) || (cols >> c & 1u)) board.at({r, c}) = {};
+            if ((rows >> r & 1u) || (cols >> c & 1u)) board.clearCell({r, c});
         }
     }
     return std::popcount(rows) + std::popcount(cols);

@@ -4,10 +4,38 @@
 
 namespace rules {
 
+void Board::setId(CellPos p, int32_t id) {
+    const auto i = static_cast<std::size_t>(cellIndex(p));
+    cells.cells_[i].id = static_cast<int8_t>(id);
+    const uint64_t bit = uint64_t{1} << i;
+    occupied_ = cells.cells_[i].id != kEmptyColor ? occupied_ | bit : occupied_ & ~bit;
+}
+
+void Board::setShadow(CellPos p, int32_t shadowID) {
+    const auto i = static_cast<std::size_t>(cellIndex(p));
+    cells.cells_[i].shadowID = static_cast<int8_t>(shadowID);
+    const uint64_t bit = uint64_t{1} << i;
+    shadowed_ = cells.cells_[i].shadowID != kEmptyColor ? shadowed_ | bit : shadowed_ & ~bit;
+}
+
+uint16_t Board::fullLines() const {
+    const uint64_t filled = occupied_ | shadowed_;
+    // Rows: fold each byte onto its low bit, then gather the eight low bits into one byte.
+    uint64_t rows = filled & (filled >> 1);
+    rows &= rows >> 2;
+    rows &= rows >> 4;
+    rows = ((rows & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+    // Columns: fold the eight rows onto the first one.
+    uint64_t cols = filled & (filled >> 32);
+    cols &= cols >> 16;
+    cols &= cols >> 8;
+    return static_cast<uint16_t>(rows | ((cols & 0xFF) << kBoardRows));
+}
+
 Board boardFromColors(const std::array<int32_t, kBoardCells>& colors) {
     Board board;
-    for (std::size_t i = 0; i < colors.size(); ++i) {
-        board.cells[i].id = static_cast<int8_t>(colors[i]);
+    for (int32_t i = 0; i < kBoardCells; ++i) {
+        board.setId(cellAt(i), colors[static_cast<std::size_t>(i)]);
     }
     return board;
 }
@@ -36,6 +64,13 @@ inline bool cellUnder(CellPos anchor, const RowColData& d, CellPos& out) {
 }  // namespace
 
 bool canFill(const Board& board, const Shape& shape, CellPos anchor) {
+    if (onBoard(anchor.row, anchor.col)) {
+        const ShapeMask& mask = shape.mask();
+        const int32_t a = cellIndex(anchor);
+        // A valid anchor puts the bounding box's corner on the board, so the shift is ≥ 0.
+        return (mask.anchors >> a & 1) != 0 && ((mask.cells << (a + mask.cornerOffset)) & board.occupied()) == 0;
+    }
+    // An anchor off the board may still put every cell of an odd shape on it.
     CellPos p;
     for (const RowColData& cell : shape) {
         if (!cellUnder(anchor, cell, p) || board.at(p).id != kEmptyColor) {
@@ -43,6 +78,26 @@ bool canFill(const Board& board, const Shape& shape, CellPos anchor) {
         }
     }
     return true;
+}
+
+uint64_t fitAnchors(const Board& board, const Shape& shape) {
+    const ShapeMask& mask = shape.mask();
+    if (mask.anchors == 0) {
+        return 0;
+    }
+    // Corners whose box would cover a jewel: each cell of the shape blocks the corners that
+    // lie its distance from a jewel.
+    const uint64_t occupied = board.occupied();
+    uint64_t blocked = 0;
+    for (uint64_t cells = mask.cells; cells != 0; cells &= cells - 1) {
+        blocked |= occupied >> std::countr_zero(cells);
+        if ((mask.corners & ~blocked) == 0) {
+            return 0;
+        }
+    }
+    const uint64_t corners = mask.corners & ~blocked;
+    const int32_t offset = mask.cornerOffset;
+    return (offset >= 0 ? corners >> offset : corners << -offset) & mask.anchors;
 }
 
 bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t pieceId, CellPos anchor) {
@@ -56,7 +111,7 @@ void setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colo
         if (!cellUnder(anchor, cell, p)) {
             return;
         }
-        board.at(p).id = static_cast<int8_t>(colorId);
+        board.setId(p, colorId);
     }
 }
 
@@ -64,16 +119,15 @@ void setColorShadow(Board& board, const Shape& shape, CellPos anchor, int32_t co
     CellPos p;
     for (const RowColData& cell : shape) {
         if (cellUnder(anchor, cell, p)) {
-            board.at(p).shadowID = static_cast<int8_t>(colorId);
+            board.setShadow(p, colorId);
         }
     }
 }
 
 void clearColorShadow(Board& board) {
-    for (Cell& cell : board.cells) {
-        if (cell.shadowID != kEmptyColor) {
-            cell.shadowID = cell.id;
-        }
+    for (uint64_t shadows = board.shadowed(); shadows != 0; shadows &= shadows - 1) {
+        const CellPos p = cellAt(std::countr_zero(shadows));
+        board.setShadow(p, board.at(p).id);
     }
 }
 
@@ -101,92 +155,70 @@ constexpr std::array<std::array<int8_t, kBoardCols>, kBoardCols> makeOutwardOrde
 constexpr auto kOutwardOrders = makeOutwardOrders();
 static_assert(kBoardRows == kBoardCols, "one order table serves rows and columns");
 
-// Row `row` in explosion order outwards from column `centre`.
-DisLine rowLine(int32_t row, int32_t centre) {
-    DisLine line;
-    for (std::size_t k = 0; k < kBoardCols; ++k) {
-        line.cells[k] =
-            static_cast<int8_t>(row * kBoardCols + kOutwardOrders[static_cast<std::size_t>(centre)][k]);
-    }
-    return line;
-}
-
-// Column `col` in explosion order outwards from row `centre`.
-DisLine colLine(int32_t col, int32_t centre) {
-    DisLine line;
-    for (std::size_t k = 0; k < kBoardRows; ++k) {
-        line.cells[k] =
-            static_cast<int8_t>(kOutwardOrders[static_cast<std::size_t>(centre)][k] * kBoardCols + col);
-    }
-    return line;
-}
-
-// Completeness of each row and column, tested on first use. Shadows that the line test adds
-// land only on complete lines, whose cells are filled already, so a cached answer stays true.
-class LineCache {
-public:
-    explicit LineCache(const Board& board) : board_(board) {}
-    bool rowFull(int32_t row) {
-        return full(row, [this, row](int32_t c) { return board_.at({row, c}).filled(); });
-    }
-    bool colFull(int32_t col) {
-        return full(kBoardRows + col, [this, col](int32_t r) { return board_.at({r, col}).filled(); });
-    }
-
-private:
-    template <typename Filled>
-    bool full(int32_t line, Filled filled) {
-        const uint32_t bit = 1u << line;
-        if ((tested_ & bit) == 0) {
-            tested_ |= bit;
-            bool all = true;
-            for (int32_t k = 0; k < kBoardCols && all; ++k) all = filled(k);
-            full_ |= all ? bit : 0;
+// Every line in explosion order from every centre: rows 0 … 7, then columns 0 … 7.
+constexpr std::array<std::array<DisLine, kBoardCols>, kBoardRows + kBoardCols> makeLineOrders() {
+    std::array<std::array<DisLine, kBoardCols>, kBoardRows + kBoardCols> lines{};
+    for (int32_t line = 0; line < kBoardRows; ++line) {
+        for (std::size_t centre = 0; centre < kBoardCols; ++centre) {
+            for (std::size_t k = 0; k < kBoardCols; ++k) {
+                const int32_t along = kOutwardOrders[centre][k];
+                lines[static_cast<std::size_t>(line)][centre].cells[k] =
+                    static_cast<int8_t>(line * kBoardCols + along);
+                lines[static_cast<std::size_t>(kBoardRows + line)][centre].cells[k] =
+                    static_cast<int8_t>(along * kBoardCols + line);
+            }
         }
-        return (full_ & bit) != 0;
     }
+    return lines;
+}
+constexpr auto kLineOrders = makeLineOrders();
 
-    const Board& board_;
-    uint32_t tested_ = 0;
-    uint32_t full_ = 0;
-};
+// Shadows every cell of the given lines (line bits as in LineScan).
+void shadeLines(Board& board, uint16_t lineBits, int32_t colorId) {
+    for (int32_t r = 0; r < kBoardRows; ++r) {
+        if ((lineBits >> r & 1u) == 0) continue;
+        for (int32_t c = 0; c < kBoardCols; ++c) board.setShadow({r, c}, colorId);
+    }
+    for (int32_t c = 0; c < kBoardCols; ++c) {
+        if ((lineBits >> (kBoardRows + c) & 1u) == 0) continue;
+        for (int32_t r = 0; r < kBoardRows; ++r) board.setShadow({r, c}, colorId);
+    }
+}
 
 }  // namespace
 
 LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record) {
     LineScan scan;
-    LineCache lines(board);
+    // The shadows this test adds land only on complete lines, so the lines found first stay true.
+    const uint16_t full = board.fullLines();
+    if (full == 0) {
+        return scan;
+    }
     for (std::size_t u = 0; u < shape.size(); ++u) {
         CellPos p;
         if (!cellUnder(anchor, shape[u], p)) {
             continue;
         }
-        const int32_t row = p.row;
-        const int32_t col = p.col;
         const uint64_t litBit = u < 64 ? uint64_t{1} << u : 0;
-        if (lines.rowFull(row)) {
+        const auto rowLine = static_cast<std::size_t>(p.row);
+        const auto colLine = static_cast<std::size_t>(kBoardRows + p.col);
+        if ((full >> rowLine & 1u) != 0) {
             scan.litBits |= litBit;
-            for (int32_t c = 0; c < kBoardCols; ++c) {
-                board.at({row, c}).shadowID = static_cast<int8_t>(colorId);
-            }
-            scan.lineBits |= static_cast<uint16_t>(1u << row);
+            scan.lineBits |= static_cast<uint16_t>(1u << rowLine);
             if (record != nullptr) {
-                record->push_back(rowLine(row, col));
+                record->push_back(kLineOrders[rowLine][static_cast<std::size_t>(p.col)]);
             }
-            scan.any = true;
         }
-        if (lines.colFull(col)) {
+        if ((full >> colLine & 1u) != 0) {
             scan.litBits |= litBit;
-            for (int32_t r = 0; r < kBoardRows; ++r) {
-                board.at({r, col}).shadowID = static_cast<int8_t>(colorId);
-            }
-            scan.lineBits |= static_cast<uint16_t>(1u << (kBoardRows + col));
+            scan.lineBits |= static_cast<uint16_t>(1u << colLine);
             if (record != nullptr) {
-                record->push_back(colLine(col, row));
+                record->push_back(kLineOrders[colLine][static_cast<std::size_t>(p.row)]);
             }
-            scan.any = true;
         }
     }
+    scan.any = scan.lineBits != 0;
+    shadeLines(board, scan.lineBits, colorId);
     return scan;
 }
 

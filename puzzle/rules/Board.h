@@ -18,7 +18,8 @@ inline constexpr int32_t kEmptyColor = 0;
 inline constexpr int32_t kJewelColors = 6;
 inline constexpr int32_t kHintColor = 10;
 
-using Shape = std::vector<RowColData>;
+/// A piece's cells in catalogue order, with their masks compiled when the catalogue loads.
+using Shape = PieceShape;
 
 /// A board cell address; row 0 is the top row, column 0 the left column.
 struct CellPos {
@@ -49,13 +50,47 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-/// The board, row-major.
-struct Board {
-    std::array<Cell, kBoardCells> cells{};
+/// The board's cells, row-major: read by anyone, written only through the Board, so that its
+/// occupancy words always agree with them.
+class CellGrid {
+public:
+    const Cell& operator[](std::size_t index) const { return cells_[index]; }
+    auto begin() const { return cells_.begin(); }
+    auto end() const { return cells_.end(); }
+    static constexpr std::size_t size() { return kBoardCells; }
+    bool operator==(const CellGrid&) const = default;
 
-    Cell& at(CellPos p) { return cells[static_cast<std::size_t>(cellIndex(p))]; }
+private:
+    friend struct Board;
+    std::array<Cell, kBoardCells> cells_{};
+};
+
+/// The board: the cells (colours and shadows, which the scene shows) and beside them one bit
+/// per cell for jewels and one for shadows, which the fit and line tests read.
+struct Board {
+    CellGrid cells;
+
     const Cell& at(CellPos p) const { return cells[static_cast<std::size_t>(cellIndex(p))]; }
+    void setId(CellPos p, int32_t id);
+    void setShadow(CellPos p, int32_t shadowID);
+    /// Empties the cell: no jewel, no shadow.
+    void clearCell(CellPos p) {
+        setId(p, kEmptyColor);
+        setShadow(p, kEmptyColor);
+    }
+
+    /// Bit i: cell i holds a jewel.
+    uint64_t occupied() const { return occupied_; }
+    /// Bit i: cell i shows a shadow.
+    uint64_t shadowed() const { return shadowed_; }
+    /// Completed lines, counting a shadow as filled: bit r row r, bit 8 + c column c.
+    uint16_t fullLines() const;
+
     bool operator==(const Board&) const = default;
+
+private:
+    uint64_t occupied_ = 0;
+    uint64_t shadowed_ = 0;
 };
 
 /// A board whose cell contents are the given colour ids (row-major), without shadows.
@@ -67,6 +102,10 @@ const Shape* shapeFor(const ShapeCatalogue& catalogue, int32_t pieceId);
 /// Fit test: every cell of the shape, put with its (0, 0) on `anchor`, lies on the board on a
 /// cell whose id is 0 (shadows are ignored). A shape without cells fits everywhere.
 bool canFill(const Board& board, const Shape& shape, CellPos anchor);
+
+/// Every board cell at which the shape's (0, 0) may stand and the shape fits (bit row × 8 +
+/// column); the fit test at all 64 anchors at once.
+uint64_t fitAnchors(const Board& board, const Shape& shape);
 
 /// The fit test for a piece id; an id the catalogue lacks fits nowhere.
 bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t pieceId, CellPos anchor);

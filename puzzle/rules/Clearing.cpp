@@ -31,11 +31,11 @@ TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachI
             if (ref < 0) {
                 continue;
             }
-            Cell& cell = board.cells[static_cast<std::size_t>(ref)];
+            const CellPos at = cellAt(ref);
+            const Cell cell = board.at(at);
             if (cell.id != kEmptyColor) {
-                events.exploded.push_back(
-                    {cellAt(ref), cell.shadowID != kEmptyColor ? cell.shadowID : cell.id});
-                cell = Cell{};
+                events.exploded.push_back({at, cell.shadowID != kEmptyColor ? cell.shadowID : cell.id});
+                board.clearCell(at);
             }
             ref = -1;
             sequence.clearing = true;
@@ -46,6 +46,21 @@ TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachI
     }
     ++sequence.tickCount;
     return events;
+}
+
+void finishClearing(ClearingSequence& sequence, Board& board) {
+    if (!sequence.clearing) {
+        return;
+    }
+    for (DisLine& line : sequence.disLines) {
+        for (int8_t& ref : line.cells) {
+            if (ref >= 0 && board.cells[static_cast<std::size_t>(ref)].id != kEmptyColor) {
+                board.clearCell(cellAt(ref));
+            }
+            ref = -1;
+        }
+    }
+    sequence.clearing = false;
 }
 
 DisLines centreBlastLines() {

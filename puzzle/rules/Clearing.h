@@ -47,6 +47,10 @@ int32_t tickLimit(int32_t teachIndex);
 /// ticks 0 … 7 and ends once the tick count exceeds the limit.
 TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachIndex);
 
+/// Runs a clearing sequence to its end at once, leaving the board as the ticks would, without
+/// their events (the rules-only game).
+void finishClearing(ClearingSequence& sequence, Board& board);
+
 /// The revive's blast: entry r holds, at position c, cell (r, c) for every cell of rows 3 … 5
 /// and columns 3 … 4, so the rows sweep left to right while the columns go at ticks 3 and 4.
 DisLines centreBlastLines();

@@ -178,7 +178,7 @@ Offer produceFittingSet(const GenerationInput& input, RandomSource& random, int3
     Offer offer = kEmptyOffer;
     for (int32_t i = 0; i < attempts; ++i) {
         offer = produceMode(input, random);
-        if (!checkGameOver(input.board, input.catalogue, offer).nothingFits()) {
+        if (anyFits(input.board, input.catalogue, offer)) {
             break;
         }
     }

@@ -1,5 +1,7 @@
 #include "puzzle/rules/Offer.h"
 
+#include <bit>
+
 namespace rules {
 
 bool offerEmpty(const Offer& offer) {
@@ -36,25 +38,35 @@ std::optional<std::pair<int32_t, CellPos>> FitReport::singlePlacement() const {
 
 FitReport checkGameOver(const Board& board, const ShapeCatalogue& catalogue, const Offer& offer) {
     FitReport report;
-    std::array<const Shape*, kSlotCount> shapes{};
-    for (std::size_t k = 0; k < shapes.size(); ++k) {
-        shapes[k] = offer[k] == kNoPiece ? nullptr : shapeFor(catalogue, offer[k]);
-    }
-    for (int32_t i = 0; i < kBoardCells; ++i) {
-        if (board.cells[static_cast<std::size_t>(i)].id != kEmptyColor) {
+    for (std::size_t k = 0; k < offer.size(); ++k) {
+        const Shape* shape = offer[k] == kNoPiece ? nullptr : shapeFor(catalogue, offer[k]);
+        uint64_t fits = shape != nullptr ? fitAnchors(board, *shape) : 0;
+        if (fits == 0) {
             continue;
         }
-        const CellPos cell = cellAt(i);
-        for (std::size_t k = 0; k < shapes.size(); ++k) {
-            SlotFit& fit = report.slots[k];
-            if (shapes[k] != nullptr && fit.count < 2 && canFill(board, *shapes[k], cell)) {
-                ++fit.count;
-                ++report.total;
-                fit.lastCell = cell;
-            }
+        // Up to two fits in row-major order; the last one counted is the hint's cell.
+        SlotFit& fit = report.slots[k];
+        int32_t cell = std::countr_zero(fits);
+        fits &= fits - 1;
+        fit.count = 1;
+        if (fits != 0) {
+            cell = std::countr_zero(fits);
+            fit.count = 2;
         }
+        fit.lastCell = cellAt(cell);
+        report.total += fit.count;
     }
     return report;
+}
+
+bool anyFits(const Board& board, const ShapeCatalogue& catalogue, const Offer& offer) {
+    for (const int32_t id : offer) {
+        const Shape* shape = id == kNoPiece ? nullptr : shapeFor(catalogue, id);
+        if (shape != nullptr && fitAnchors(board, *shape) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace rules

@@ -46,8 +46,13 @@ struct FitReport {
     std::optional<std::pair<int32_t, CellPos>> singlePlacement() const;
 };
 
-/// End-of-game check: scans empty cells in row-major order and counts, per slot, up to two
-/// cells where its piece fits. An empty slot or an unknown piece id never fits.
+/// End-of-game check: counts, per slot, up to two anchors in row-major order where its piece
+/// fits; every board cell is an anchor, also an occupied one (a shape need not hold its own
+/// (0, 0)). An empty slot or an unknown piece id never fits.
 FitReport checkGameOver(const Board& board, const ShapeCatalogue& catalogue, const Offer& offer);
+
+/// Whether any offered piece fits anywhere: `!checkGameOver(…).nothingFits()`, stopping at the
+/// first piece that fits.
+bool anyFits(const Board& board, const ShapeCatalogue& catalogue, const Offer& offer);
 
 }  // namespace rules

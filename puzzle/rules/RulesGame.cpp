@@ -1,5 +1,7 @@
 #include "puzzle/rules/RulesGame.h"
 
+#include <bit>
+
 namespace rules {
 
 std::optional<Move> Move::decode(int32_t value) {
@@ -13,7 +15,7 @@ RulesGame::RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup)
     : catalogue_(catalogue), easy_(setup.easy), random_(setup.seed), highScore_(setup.highScore) {
     colorBase_ = random_.nextInt(kJewelColors);
     dealSet(true);
-    over_ = checkGameOver(board_, catalogue_, offer_).nothingFits();
+    over_ = !anyFits(board_, catalogue_, offer_);
 }
 
 void RulesGame::dealSet(bool easy) {
@@ -43,12 +45,10 @@ std::optional<DropEvent> RulesGame::play(Move move) {
     if (offerEmpty(offer_)) {
         dealSet(easy);
     }
-    while (clearing_.clearing) {
-        updateEngine(clearing_, board_, kTeachDone);
-    }
+    finishClearing(clearing_, board_);
     score_ += event.lineBonus;
     raiseBest(score_, highScore_);
-    over_ = checkGameOver(board_, catalogue_, offer_).nothingFits();
+    over_ = !anyFits(board_, catalogue_, offer_);
     moves_.push_back(move);
     return event;
 }
@@ -64,10 +64,8 @@ std::vector<Move> RulesGame::legalMoves() const {
         if (shape == nullptr) {
             continue;
         }
-        for (int32_t i = 0; i < kBoardCells; ++i) {
-            if (canFill(board_, *shape, cellAt(i))) {
-                result.push_back({slot, cellAt(i)});
-            }
+        for (uint64_t fits = fitAnchors(board_, *shape); fits != 0; fits &= fits - 1) {
+            result.push_back({slot, cellAt(std::countr_zero(fits))});
         }
     }
     return result;

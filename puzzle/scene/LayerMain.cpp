@@ -192,7 +192,7 @@ void LayerMain::setBg() {
 void LayerMain::setBoardFromColors(const std::array<int32_t, rules::kBoardCells>& colors) {
     for (int32_t index = 0; index < rules::kBoardCells; ++index) {
         const auto i = static_cast<size_t>(index);
-        board_.cells[i].id = static_cast<int8_t>(colors[i]);
+        board_.setId(rules::cellAt(index), colors[i]);
         jewels_[i]->setID(colors[i]);
     }
 }

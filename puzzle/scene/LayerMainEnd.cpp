@@ -206,7 +206,7 @@ void LayerMain::resetGame() {
     uiData::curScore = 0;
     clearAllModeBoxs();
     for (size_t i = 0; i < board_.cells.size(); ++i) {
-        board_.cells[i].id = rules::kEmptyColor;
+        board_.setId(rules::cellAt(static_cast<int32_t>(i)), rules::kEmptyColor);
         jewels_[i]->setID(rules::kEmptyColor);
     }
     produceMode();

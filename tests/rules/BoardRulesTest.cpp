@@ -9,6 +9,7 @@
 #include "puzzle/rules/Geometry.h"
 #include "puzzle/rules/Landing.h"
 #include "puzzle/rules/Offer.h"
+#include "puzzle/rules/RandomSource.h"
 
 using namespace rules;
 
@@ -22,8 +23,8 @@ const Shape kSquare2{{0, 0}, {0, 1}, {1, 0}, {1, 1}};
 
 Board fullBoardExcept(std::initializer_list<CellPos> holes, int32_t color = 2) {
     Board board;
-    for (Cell& cell : board.cells) cell.id = color;
-    for (CellPos p : holes) board.at(p).id = kEmptyColor;
+    for (int32_t i = 0; i < kBoardCells; ++i) board.setId(cellAt(i), color);
+    for (CellPos p : holes) board.setId(p, kEmptyColor);
     return board;
 }
 
@@ -37,8 +38,8 @@ std::vector<int32_t> cellsOf(const DisLine& line) {
 
 TEST(Fit, EdgesCornersAndOccupiedCells) {
     Board board;
-    board.at({5, 5}).id = 3;
-    board.at({6, 6}).shadowID = 4;  // shadows never block a fit
+    board.setId({5, 5}, 3);
+    board.setShadow({6, 6}, 4);  // shadows never block a fit
     struct Case {
         const char* what;
         const Shape& shape;
@@ -68,6 +69,50 @@ TEST(Fit, EdgesCornersAndOccupiedCells) {
     EXPECT_TRUE(canFillToBlank(board, catalogue, 0, {0, 0}));
     EXPECT_FALSE(canFillToBlank(board, catalogue, 1, {0, 0})) << "unknown id";
     EXPECT_FALSE(canFillToBlank(board, catalogue, -1, {0, 0})) << "negative id";
+}
+
+TEST(Fit, MasksAgreeWithTheCellByCellRule) {
+    // Random boards and shapes, odd ones included (no (0, 0), negative offsets, duplicates,
+    // too wide): the word-wide tests must say what the plain definition says at every anchor.
+    SeededRandom random(20261231);
+    const auto fitsByCells = [](const Board& board, const Shape& shape, CellPos anchor) {
+        for (const RowColData& d : shape) {
+            const int32_t row = anchor.row + d.row;
+            const int32_t col = anchor.col + d.col;
+            if (!onBoard(row, col) || board.at({row, col}).id != kEmptyColor) return false;
+        }
+        return true;
+    };
+    for (int32_t round = 0; round < 400; ++round) {
+        Board board;
+        const int32_t density = random.nextInt(101);
+        for (int32_t i = 0; i < kBoardCells; ++i) {
+            if (random.nextInt(100) < density) board.setId(cellAt(i), 1 + random.nextInt(kJewelColors));
+            if (random.nextInt(8) == 0) board.setShadow(cellAt(i), 1 + random.nextInt(kJewelColors));
+        }
+        Shape shape;
+        const int32_t size = random.nextInt(7);
+        const int32_t spread = 1 + random.nextInt(9);
+        for (int32_t k = 0; k < size; ++k) {
+            shape.push_back({random.nextInt(2 * spread + 1) - spread, random.nextInt(2 * spread + 1) - spread});
+        }
+        const uint64_t fits = fitAnchors(board, shape);
+        for (int32_t i = 0; i < kBoardCells; ++i) {
+            const bool expected = fitsByCells(board, shape, cellAt(i));
+            ASSERT_EQ(canFill(board, shape, cellAt(i)), expected) << "round " << round << " anchor " << i;
+            ASSERT_EQ((fits >> i & 1) != 0, expected) << "round " << round << " anchor " << i;
+        }
+        uint16_t full = 0;
+        for (int32_t k = 0; k < kBoardRows; ++k) {
+            bool row = true, col = true;
+            for (int32_t j = 0; j < kBoardCols; ++j) {
+                row = row && board.at({k, j}).filled();
+                col = col && board.at({j, k}).filled();
+            }
+            full |= static_cast<uint16_t>((row ? 1u : 0u) << k | (col ? 1u : 0u) << (kBoardRows + k));
+        }
+        ASSERT_EQ(board.fullLines(), full) << "round " << round;
+    }
 }
 
 TEST(Fit, HugeOffsetsFromContentStayOffTheBoard) {
@@ -222,7 +267,7 @@ TEST(LineTest, RowAndColumnThroughOneCellShareTheCrossing) {
     Board board = fullBoardExcept({{3, 5}});
     for (int32_t r = 0; r < kBoardRows; ++r) {
         for (int32_t c = 0; c < kBoardCols; ++c) {
-            if (r != 3 && c != 5) board.at({r, c}).id = kEmptyColor;
+            if (r != 3 && c != 5) board.setId({r, c}, kEmptyColor);
         }
     }
     ClearingSequence seq;
@@ -271,7 +316,7 @@ TEST(LineTest, OutwardOrderAtTheEdges) {
     for (const Case& c : cases) {
         Board board = fullBoardExcept({c.anchor});
         for (int32_t r = 1; r < kBoardRows; ++r)
-            for (int32_t col = 0; col < kBoardCols; ++col) board.at({r, col}).id = kEmptyColor;
+            for (int32_t col = 0; col < kBoardCols; ++col) board.setId({r, col}, kEmptyColor);
         ClearingSequence seq;
         commitDrop(board, kSingle, c.anchor, 1, seq);
         ASSERT_EQ(seq.disLines.size(), 1u);
@@ -282,7 +327,7 @@ TEST(LineTest, OutwardOrderAtTheEdges) {
 TEST(LineTest, ABarAlongItsRowRecordsTheRowOncePerCell) {
     Board board = fullBoardExcept({{7, 2}, {7, 3}, {7, 4}});
     for (int32_t r = 0; r < 7; ++r)
-        for (int32_t c = 0; c < kBoardCols; ++c) board.at({r, c}).id = kEmptyColor;
+        for (int32_t c = 0; c < kBoardCols; ++c) board.setId({r, c}, kEmptyColor);
     ClearingSequence seq;
     const DropEvent event = commitDrop(board, kBar3Across, {7, 2}, 4, seq);
     EXPECT_EQ(event.linesCompleted, 1);
@@ -301,7 +346,7 @@ TEST(LineTest, ABigPieceCompletingManyLinesKeepsEveryEntry) {
         for (int32_t c = 0; c < kBoardCols; ++c) block.push_back({r, c});
     Board board = fullBoardExcept({});
     for (int32_t r = 2; r < 5; ++r)
-        for (int32_t c = 0; c < kBoardCols; ++c) board.at({r, c}).id = kEmptyColor;
+        for (int32_t c = 0; c < kBoardCols; ++c) board.setId({r, c}, kEmptyColor);
     ClearingSequence seq;
     const DropEvent event = commitDrop(board, block, {2, 0}, 5, seq);
     EXPECT_EQ(event.linesCompleted, 3 + 8);
@@ -313,7 +358,7 @@ TEST(LineTest, ABigPieceCompletingManyLinesKeepsEveryEntry) {
 TEST(LineTest, PreviewTintsWithoutRecording) {
     Board board = fullBoardExcept({{0, 0}, {0, 1}});
     for (int32_t r = 1; r < kBoardRows; ++r)
-        for (int32_t c = 0; c < kBoardCols; ++c) board.at({r, c}).id = kEmptyColor;
+        for (int32_t c = 0; c < kBoardCols; ++c) board.setId({r, c}, kEmptyColor);
     const BoardGeometry g;
     const Preview preview = previewDrop(board, g, {{0, 0}, {0, 1}, {1, 0}}, {80, 1032}, 3, kTeachDone);
     EXPECT_TRUE(preview.landing.fits);
@@ -337,8 +382,8 @@ TEST(LineTest, DropClearsStalePreviewShadowsFirst) {
     // (0, 0) shadows (0, 1); the finger then lifts over (1, 1), where the piece fills (1, 1)
     // and (2, 1): column 1 would look complete if the old shadow still counted.
     Board board;
-    for (int32_t c = 2; c < kBoardCols; ++c) board.at({0, c}).id = 2;
-    for (int32_t r = 3; r < kBoardRows; ++r) board.at({r, 1}).id = 2;
+    for (int32_t c = 2; c < kBoardCols; ++c) board.setId({0, c}, 2);
+    for (int32_t r = 3; r < kBoardRows; ++r) board.setId({r, 1}, 2);
     const BoardGeometry g;
     const Shape corner{{0, 0}, {0, 1}, {1, 0}};
     int32_t teach = kTeachDone;
@@ -364,7 +409,7 @@ TEST(LineTest, DropClearsStalePreviewShadowsFirst) {
 }
 
 TEST(GameOverCheck, CountsFitsPerSlotAndFindsTheLastPlacement) {
-    const ShapeCatalogue catalogue{kSingle, kSquare2, kBar3Across};
+    const ShapeCatalogue catalogue{kSingle, kSquare2, kBar3Across, Shape{{0, 1}}};
     struct Case {
         const char* what;
         Board board;
@@ -390,8 +435,15 @@ TEST(GameOverCheck, CountsFitsPerSlotAndFindsTheLastPlacement) {
          {0, 1, 0},
          1,
          std::pair{1, CellPos{3, 3}}},
+        {"a shape without its own (0, 0) may stand on a jewel",
+         fullBoardExcept({{0, 1}}),
+         {3, kNoPiece, 1},
+         {1, 0, 0},
+         1,
+         std::pair{0, CellPos{0, 0}}},
     };
     for (const Case& c : cases) {
+        EXPECT_EQ(anyFits(c.board, catalogue, c.offer), c.total != 0) << c.what;
         const FitReport report = checkGameOver(c.board, catalogue, c.offer);
         for (size_t k = 0; k < 3; ++k)
             EXPECT_EQ(report.slots[k].count, c.counts[k]) << c.what << " slot " << k;

@@ -151,8 +151,8 @@ TEST_F(ShippedCatalogueTest, EachGapListHoldsAPieceForEveryGapOfItsLength) {
             for (int32_t row = 0; row < kBoardRows && everyGap; ++row) {
                 for (int32_t col = 0; col + c.length <= kBoardCols && everyGap; ++col) {
                     Board board;
-                    for (Cell& cell : board.cells) cell.id = 1;
-                    for (int32_t k = 0; k < c.length; ++k) board.at({row, col + k}).id = kEmptyColor;
+                    for (int32_t i = 0; i < kBoardCells; ++i) board.setId(cellAt(i), 1);
+                    for (int32_t k = 0; k < c.length; ++k) board.setId({row, col + k}, kEmptyColor);
                     everyGap = canFillToBlank(board, catalogue, id, {row, col});
                 }
             }

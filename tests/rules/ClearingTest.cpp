@@ -32,10 +32,10 @@ TickLog runToEnd(ClearingSequence& seq, Board& board, int32_t teachIndex) {
 Board crossBoard(ClearingSequence& seq) {
     Board board;
     for (int32_t i = 0; i < kBoardCols; ++i) {
-        board.at({3, i}).id = 1;
-        board.at({i, 5}).id = 2;
+        board.setId({3, i}, 1);
+        board.setId({i, 5}, 2);
     }
-    board.at({3, 5}).id = kEmptyColor;
+    board.setId({3, 5}, kEmptyColor);
     commitDrop(board, Shape{{0, 0}}, {3, 5}, 6, seq);
     return board;
 }
@@ -78,7 +78,7 @@ TEST(Clearing, SpreadsOutwardsOneCellPerEntryPerTickThenEnds) {
 TEST(Clearing, NothingHappensWhileNotClearing) {
     ClearingSequence seq;
     Board board;
-    board.at({0, 0}).id = 3;
+    board.setId({0, 0}, 3);
     const TickEvents events = updateEngine(seq, board, kTeachDone);
     EXPECT_TRUE(events.exploded.empty());
     EXPECT_EQ(events.soundIndex, 0);
@@ -90,8 +90,8 @@ TEST(Clearing, NothingHappensWhileNotClearing) {
 
 TEST(Clearing, ReviveBlastEmptiesTheCentreCross) {
     Board board;
-    for (Cell& cell : board.cells) cell.id = 4;
-    board.at({4, 0}).id = kEmptyColor;  // empty cells in the cross just drop their reference
+    for (int32_t i = 0; i < kBoardCells; ++i) board.setId(cellAt(i), 4);
+    board.setId({4, 0}, kEmptyColor);  // empty cells in the cross just drop their reference
     ClearingSequence seq;
     seq.start(centreBlastLines());
     const TickLog log = runToEnd(seq, board, kTeachDone);

@@ -36,7 +36,7 @@ private:
 Board boardWithRows(std::initializer_list<std::pair<int32_t, std::array<int32_t, kBoardCols>>> rows) {
     Board board;
     for (const auto& [row, colors] : rows)
-        for (int32_t c = 0; c < kBoardCols; ++c) board.at({row, c}).id = colors[static_cast<size_t>(c)];
+        for (int32_t c = 0; c < kBoardCols; ++c) board.setId({row, c}, colors[static_cast<size_t>(c)]);
     return board;
 }
 
@@ -243,16 +243,16 @@ TEST(Generation, ReviveDealRetriesUntilSomethingFits) {
     const ShapeCatalogue catalogue = shippedCatalogue();
     // Only a 1 x 2 slot is free: most sets have nothing that fits, a few hold the bar of 2.
     Board board;
-    for (Cell& cell : board.cells) cell.id = 1;
-    board.at({2, 3}).id = kEmptyColor;
-    board.at({2, 4}).id = kEmptyColor;
+    for (int32_t i = 0; i < kBoardCells; ++i) board.setId(cellAt(i), 1);
+    board.setId({2, 3}, kEmptyColor);
+    board.setId({2, 4}, kEmptyColor);
     SeededRandom random(3);
     const GenerationInput input{.board = board, .catalogue = catalogue, .score = 0, .isEasy = false};
     const Offer offer = produceFittingSet(input, random);
     EXPECT_FALSE(checkGameOver(board, catalogue, offer).nothingFits());
 
     // Nothing ever fits a full board: it gives up after the given number of sets.
-    for (Cell& cell : board.cells) cell.id = 1;
+    for (int32_t i = 0; i < kBoardCells; ++i) board.setId(cellAt(i), 1);
     ScriptedRandom counting({});
     produceFittingSet(input, counting, 5);
     EXPECT_EQ(counting.draws, 5 * 3) << "one draw per slot per set, five sets";

@@ -17,12 +17,14 @@ ShapeCatalogue randomCatalogue(SeededRandom& random) {
     const int32_t count = random.nextInt(4) == 0 ? random.nextInt(41) : 34 + random.nextInt(7);
     ShapeCatalogue catalogue(static_cast<std::size_t>(count));
     for (Shape& shape : catalogue) {
-        const int32_t cells = random.nextInt(10) == 0 ? random.nextInt(71) : random.nextInt(5);
-        for (int32_t k = 0; k < cells; ++k) {
-            shape.push_back({random.nextInt(5) - 2, random.nextInt(5) - 2});
+        const int32_t size = random.nextInt(10) == 0 ? random.nextInt(71) : random.nextInt(5);
+        std::vector<RowColData> cells;
+        for (int32_t k = 0; k < size; ++k) {
+            cells.push_back({random.nextInt(5) - 2, random.nextInt(5) - 2});
         }
-        if (random.nextInt(20) == 0) shape.push_back({std::numeric_limits<int32_t>::max(), -3});
-        if (random.nextInt(5) != 0) shape.insert(shape.begin(), RowColData{0, 0});
+        if (random.nextInt(20) == 0) cells.push_back({std::numeric_limits<int32_t>::max(), -3});
+        if (random.nextInt(5) != 0) cells.insert(cells.begin(), RowColData{0, 0});
+        shape = Shape(std::move(cells));
     }
     return catalogue;
 }

@@ -1,5 +1,7 @@
 #include "leaderboard/LayerTopLine.h"
 
+#include <algorithm>
+
 #include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
@@ -19,12 +21,14 @@
 int32_t LayerTopLine::theRst = tesk::kUnranked;
 bool LayerTopLine::isLoadingBoardSuccesed = false;
 bool LayerTopLine::isUpdateNameSuccesed = false;
+std::vector<const char*> LayerTopLine::pendingFailureNotices;
 
 namespace {
 
 constexpr int kBannerPosition = 4;
 constexpr engine::Vec2 kNoticePosition{360, 1150};
 constexpr float kNoticeSeconds = 2;
+constexpr float kNoticePitch = 96;
 constexpr float kRowX = 330;
 constexpr float kFirstRowY = 2600;
 constexpr float kRowPitch = 85;
@@ -57,6 +61,7 @@ bool LayerTopLine::init() {
         moveY(top, static_cast<float>(topShift));
     }
     if (background) bindButton("Button_1", &LayerTopLine::menuCloseCallback, background);
+    pendingFailureNotices.clear();
     if (isLoadingBoardSuccesed) {
         isLoadingBoardSuccesed = false;
         uiRms::writeRMS();
@@ -114,6 +119,20 @@ void LayerTopLine::createRows(engine::Node* scrollView) {
 void LayerTopLine::update(float) {
     if (isUpdateNameSuccesed) applyRename();
     if (isLoadingBoardSuccesed) applyDownload();
+    // Failures of one frame stack downwards under the success notices' place.
+    for (std::size_t i = 0; i < pendingFailureNotices.size(); ++i)
+        showNotice(pendingFailureNotices[i], -kNoticePitch * static_cast<float>(i + 1));
+    pendingFailureNotices.clear();
+}
+
+void LayerTopLine::reportFailure(const engine::HttpResponse& response, const char* notice) {
+    std::vector<const char*>& pending = pendingFailureNotices;
+    if (response.responseCode == 0) {
+        pending = {kOfflineNotice};
+        return;
+    }
+    if (std::find(pending.begin(), pending.end(), kOfflineNotice) != pending.end()) return;
+    if (std::find(pending.begin(), pending.end(), notice) == pending.end()) pending.push_back(notice);
 }
 
 void LayerTopLine::applyRename() {
@@ -141,11 +160,11 @@ void LayerTopLine::applyDownload() {
     uiRms::writeRMS();
 }
 
-void LayerTopLine::showNotice(const char* file) {
+void LayerTopLine::showNotice(const char* file, float dy) {
     engine::RefPtr<engine::Node> notice = engine::SceneLoader::load(file);
     if (!notice) return;
     uiTools::playTimeLineAni(notice.get(), file, false);
-    notice->setPosition(kNoticePosition);
+    notice->setPosition(kNoticePosition + engine::Vec2{0, dy});
     addChild(notice.get(), kZOrder);
     notice->runAction(
         engine::Sequence::create({engine::DelayTime::create(kNoticeSeconds), engine::RemoveSelf::create()}));
@@ -188,6 +207,8 @@ void LayerTopLine::loadLeaderScore() {
 void LayerTopLine::LoadLeaderScoreCallback(engine::HttpClient&, const engine::HttpResponse& response) {
     if (LeaderBoardSession::applyRankingReply(response, tesk::NoScoreRule::KeepScores)) {
         isLoadingBoardSuccesed = true;
+    } else {
+        reportFailure(response, kBoardFailedNotice);
     }
 }
 
@@ -197,10 +218,12 @@ void LayerTopLine::commitScore(int32_t score) {
 
 void LayerTopLine::commitScoreCallback(engine::HttpClient&, const engine::HttpResponse& response) {
     LayerWinEngine::commitWinSucces = tesk::LeaderBoard::checkRegistOrCommitSuccess(&response);
+    if (!LayerWinEngine::commitWinSucces) reportFailure(response, kScoreFailedNotice);
 }
 
 void LayerTopLine::resetForTests() {
     theRst = tesk::kUnranked;
     isLoadingBoardSuccesed = false;
     isUpdateNameSuccesed = false;
+    pendingFailureNotices.clear();
 }

@@ -15,6 +15,10 @@ public:
     static constexpr const char* kRowFile = "res/Node_Top_Item.csb";
     static constexpr const char* kNameUpdatedNotice = "res/Node_Add_Success.csb";
     static constexpr const char* kBoardUpdatedNotice = "res/Node_Add_GetSuccess.csb";
+    static constexpr const char* kBoardFailedNotice = "res/Node_Notice_BoardFailed.csb";
+    static constexpr const char* kScoreFailedNotice = "res/Node_Notice_ScoreFailed.csb";
+    static constexpr const char* kNameFailedNotice = "res/Node_Notice_NameFailed.csb";
+    static constexpr const char* kOfflineNotice = "res/Node_Notice_Offline.csb";
     static constexpr int kRowCount = 31;
     /// Over the result screen: z-order and tag.
     static constexpr int kZOrder = 999;
@@ -26,6 +30,13 @@ public:
     static bool isLoadingBoardSuccesed;
     /// Set by the nickname dialog's rename handler on success; cleared when used.
     static bool isUpdateNameSuccesed;
+    /// Failure notices handlers left for the next frame, each once; cleared when shown and
+    /// when the dialog opens, so a stale failure never greets a fresh download.
+    static std::vector<const char*> pendingFailureNotices;
+
+    /// Leaves the notice for a failed request: `notice` when the server answered, the
+    /// unreachable notice when no answer came at all (which then stands for all of them).
+    static void reportFailure(const engine::HttpResponse& response, const char* notice);
 
     /// Resubmits the latest result-screen score when it is not confirmed yet.
     LayerTopLine();
@@ -68,7 +79,7 @@ public:
 private:
     void fillOwnRow(bool withFlag);
     void createRows(engine::Node* scrollView);
-    void showNotice(const char* file);
+    void showNotice(const char* file, float dy = 0);
     void applyRename();
     void applyDownload();
 };

@@ -7,7 +7,7 @@
 #include "data/uiData.h"
 #include "data/uiRms.h"
 #include "engine/core/Log.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "leaderboard/LayerTopLine.h"
 #include "leaderboard/LeaderBoard.h"
 #include "screens/uiTools.h"
@@ -97,7 +97,10 @@ void LayerUpdateName::CommitYourName() {
 }
 
 void LayerUpdateName::updateNameCallback(engine::HttpClient&, const engine::HttpResponse& response) {
-    if (!tesk::LeaderBoard::checkRegistOrCommitSuccess(&response)) return;
+    if (!tesk::LeaderBoard::checkRegistOrCommitSuccess(&response)) {
+        LayerTopLine::reportFailure(response, LayerTopLine::kNameFailedNotice);
+        return;
+    }
     uiData::PlayerName = PrePlayerName;
     uiData::ishasCommitPlayerName = true;
     LayerTopLine::isUpdateNameSuccesed = true;

@@ -66,11 +66,14 @@ engine::Node* rowChild(engine::Node* row, std::string_view name) {
     return row ? row->getChildByName(name) : nullptr;
 }
 
-void setFlag(engine::Node* row, std::string_view country) {
-    auto* flag = dynamic_cast<engine::Sprite*>(rowChild(row, "Sprite_flag_pic"));
-    if (!flag) return;
+std::string flagShownFor(std::string_view country) {
     const std::optional<std::string> image = flagImageFor(country);
-    if (image && engine::FileUtils::shared().exists(*image)) flag->setTexture(*image);
+    return image && engine::FileUtils::shared().exists(*image) ? *image : kNeutralFlag;
+}
+
+void setFlag(engine::Node* row, std::string_view country) {
+    if (auto* flag = dynamic_cast<engine::Sprite*>(rowChild(row, "Sprite_flag_pic")))
+        flag->setTexture(flagShownFor(country));
 }
 
 void fillListRow(engine::Node* row, const RankPlayer& player) {

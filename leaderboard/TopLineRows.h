@@ -17,6 +17,8 @@ inline constexpr const char* kMedalTop1 = "res/ui_top/top_1.png";
 inline constexpr const char* kMedalTop2 = "res/ui_top/top_2.png";
 inline constexpr const char* kMedalTop3 = "res/ui_top/top_3.png";
 inline constexpr const char* kMedalTop4 = "res/ui_top/top_4.png";
+/// The flag of a country that is unknown, empty, invalid or has no image of its own.
+inline constexpr const char* kNeutralFlag = "flag/unknown@2x.png";
 
 /// "100/" above rank 100 (the unranked value included), else the rank in decimal.
 std::string ownRankText(int32_t rank);
@@ -37,8 +39,10 @@ std::optional<std::string> flagImageFor(std::string_view country);
 /// country "US", score 0).
 RankPlayer rowAt(int index);
 
-/// Sets the flag sprite's image from the country's flag when that image exists; else the
-/// sprite keeps its image.
+/// The image a country's flag is drawn from: its own when that image exists, else the
+/// neutral flag (a row never keeps the flag of whoever held it before).
+std::string flagShownFor(std::string_view country);
+/// Sets the flag sprite's image to `flagShownFor(country)`.
 void setFlag(engine::Node* row, std::string_view country);
 /// Score, name and flag of a list row (the flag hidden for the blank name " ").
 void fillListRow(engine::Node* row, const RankPlayer& player);

@@ -53,7 +53,7 @@ def row_children(own):
          'glyphSize': [22, 30], 'startChar': '.', 'text': '1', 'position': [-256, 0], 'z': 1},
         {'type': 'sprite', 'name': 'Sprite_flag_pic', 'image': 'flag/unknown@2x.png', 'position': [-174, 0]},
         {'type': 'text', 'name': 'Text_Name', 'text': ' ', 'anchor': [0, 0.5], 'position': [-138, 0],
-         'size': [225 if own else 250, 40], 'align': 'left',
+         'size': [225 if own else 250, 40], 'align': 'left', 'shrinkToFit': True,
          'font': font(26, INK, 0) if own else font(28)},
         {'type': 'numberLabel', 'name': 'AtlasLabel_score', 'atlas': 'res/numbers/num_small.png',
          'glyphSize': [26, 34], 'startChar': '.', 'text': '.', 'anchor': [1, 0.5],
@@ -112,7 +112,7 @@ def update_name():
         {'type': 'imageView', 'name': 'Image_field', 'image': 'res/ui_name/field_bg.png', 'position': [360, 668]},
         {'type': 'textField', 'name': 'TextField_name', 'position': [360, 668], 'size': [440, 60],
          'placeholder': 'Tap to type', 'placeholderColor': '#8a84a8', 'font': font(30, FIELD_INK, 0),
-         'maxLength': NAME_BUDGET, 'maxLengthEnabled': True},
+         'maxLength': NAME_BUDGET, 'maxLengthEnabled': True, 'shrinkToFit': True},
         {'type': 'button', 'name': 'Button_0', 'normal': 'res/ui_dialog/btn_cancel.png', 'position': [225, 520]},
         {'type': 'button', 'name': 'Button_1', 'normal': 'res/ui_dialog/btn_ok.png', 'position': [495, 520]},
     ]}
@@ -134,5 +134,9 @@ if __name__ == '__main__':
     top_line()
     notice('Node_Add_Success.csb', 'res/ui_top/notice_name_updated.png')
     notice('Node_Add_GetSuccess.csb', 'res/ui_top/notice_board_updated.png')
+    notice('Node_Notice_BoardFailed.csb', 'res/ui_top/notice_board_failed.png')
+    notice('Node_Notice_ScoreFailed.csb', 'res/ui_top/notice_score_failed.png')
+    notice('Node_Notice_NameFailed.csb', 'res/ui_top/notice_name_failed.png')
+    notice('Node_Notice_Offline.csb', 'res/ui_top/notice_offline.png')
     update_name()
     unknown_flag()

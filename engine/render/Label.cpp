@@ -7,6 +7,8 @@
 #include "engine/render/FontCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRender.h"
+#include "engine/render/TextRuns.h"
+#include "engine/core/TextFit.h"
 
 namespace engine {
 namespace {
@@ -29,11 +31,13 @@ int wrappedAlign(TextAlignment alignment) {
     return TTF_WRAPPED_ALIGN_LEFT;
 }
 
-SDL_Surface* renderText(TTF_Font* font, const std::string& text, Color4B color, int wrap,
+SDL_Surface* renderText(const FontPair& fonts, const std::string& text, Color4B color, int wrap,
                         TextAlignment alignment) {
-    TTF_SetFontWrappedAlign(font, wrappedAlign(alignment));
+    const int align = wrappedAlign(alignment);
+    if (needsFallback(fonts, text)) return renderRuns(fonts, text, color, wrap, align);
+    TTF_SetFontWrappedAlign(fonts.main, align);
     const SDL_Color c{color.r, color.g, color.b, color.a};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), c, static_cast<Uint32>(wrap));
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(fonts.main, text.c_str(), c, static_cast<Uint32>(wrap));
     SDL_Surface* rgba = convertToRgba(rendered);
     SDL_FreeSurface(rendered);
     return rgba;
@@ -97,6 +101,52 @@ void Label::enableShadow(Color4B color, Vec2 offset) {
     changed();
 }
 
+void Label::setFitWidth(float width) {
+    if (width == options_.fitWidth) return;
+    options_.fitWidth = width;
+    changed();
+}
+
+const std::string& Label::shownString() {
+    if (dirty_) refresh();
+    return shown_;
+}
+
+std::string Label::fallbackFontName() const {
+    const std::string& fallback = options_.fallbackFont;
+    if (fallback.find('/') != std::string::npos) return fallback;
+    const std::size_t folder = options_.font.rfind('/');
+    return folder == std::string::npos ? fallback : options_.font.substr(0, folder + 1) + fallback;
+}
+
+FontPair Label::fontsAt(int pixelSize, int outline) const {
+    FontPair fonts{FontCache::shared().get(options_.font, pixelSize, outline), nullptr};
+    // The fallback is opened only for text that needs it, so plain text never looks for it.
+    if (fonts.main && !options_.fallbackFont.empty() && lacksGlyph(fonts.main, shown_))
+        fonts.fallback = FontCache::shared().get(fallbackFontName(), pixelSize, outline);
+    return fonts;
+}
+
+int Label::fitText(int pixelSize, int outline, float scale) {
+    // One line: a fitted label never wraps into its neighbours.
+    std::replace(shown_.begin(), shown_.end(), '\n', ' ');
+    const int limit = std::max(1, static_cast<int>(options_.fitWidth * scale)) - 2 * outline;
+    const auto widthAt = [&](int size, std::string_view text) {
+        const FontPair fonts = fontsAt(size, 0);
+        return fonts.main ? measureLine(fonts, text) : 0;
+    };
+    const int fullWidth = widthAt(pixelSize, shown_);
+    if (fullWidth <= limit) return pixelSize;
+    const int smallest = std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * options_.minFitScale)));
+    // Widths are nearly proportional to the size; the guess is then checked at whole pixels.
+    int size = std::max(smallest, pixelSize * limit / std::max(1, fullWidth));
+    while (size > smallest && widthAt(size, shown_) > limit) --size;
+    if (widthAt(size, shown_) <= limit) return size;
+    shown_ = ellipsizeToWidth(shown_, static_cast<float>(limit),
+                              [&](std::string_view text) { return static_cast<float>(widthAt(smallest, text)); });
+    return smallest;
+}
+
 void Label::disableEffects() {
     options_.outlineColor.reset();
     options_.shadowColor.reset();
@@ -114,38 +164,39 @@ void Label::refresh() {
     quad_ = {};
     const float scale = std::clamp(Director::shared().designScale().y, 0.5f, 4.0f);
     const Size box = options_.dimensions;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(options_.fontSize * scale)));
-    TTF_Font* font = FontCache::shared().get(options_.font, pixelSize, 0);
-    if (!font || options_.text.empty()) {
+    int pixelSize = std::max(1, static_cast<int>(std::lround(options_.fontSize * scale)));
+    const int outline =
+        options_.outlineColor ? std::max(1, static_cast<int>(std::lround(options_.outlineWidth * scale))) : 0;
+    shown_ = options_.text;
+    const bool fitted = options_.fitWidth > 0;
+    if (fitted && FontCache::shared().get(options_.font, pixelSize, 0)) pixelSize = fitText(pixelSize, outline, scale);
+    const FontPair fonts = fontsAt(pixelSize, 0);
+    if (!fonts.main || shown_.empty()) {
         setContentSize({box.width, box.height});
         return;
     }
-    const int wrap = box.width > 0 ? std::max(1, static_cast<int>(box.width * scale)) : 0;
-    SDL_Surface* glyphs = renderText(font, options_.text, options_.color, wrap, options_.alignment);
+    const int wrap = box.width > 0 && !fitted ? std::max(1, static_cast<int>(box.width * scale)) : 0;
+    SDL_Surface* glyphs = renderText(fonts, shown_, options_.color, wrap, options_.alignment);
     if (!glyphs) {
         setContentSize({box.width, box.height});
         return;
     }
-    const int outline =
-        options_.outlineColor ? std::max(1, static_cast<int>(std::lround(options_.outlineWidth * scale))) : 0;
-    TTF_Font* outlineFont =
-        outline > 0 ? FontCache::shared().get(options_.font, pixelSize, outline) : nullptr;
+    const FontPair outlineFonts = outline > 0 ? fontsAt(pixelSize, outline) : FontPair{};
+    TTF_Font* outlineFont = outlineFonts.main;
 
     // Pieces back to front: shadow, outline, glyphs; the glyph block sits at (0, 0).
     std::vector<Piece> pieces;
     if (outlineFont) {
         const int ringWrap = wrap > 0 ? wrap + 2 * outline : 0;
-        SDL_Surface* ring =
-            renderText(outlineFont, options_.text, *options_.outlineColor, ringWrap, options_.alignment);
+        SDL_Surface* ring = renderText(outlineFonts, shown_, *options_.outlineColor, ringWrap, options_.alignment);
         if (ring) pieces.push_back({ring, -outline, -outline});
     }
     if (options_.shadowColor) {
         // The shadow follows the outlined shape when there is an outline.
-        TTF_Font* shadowFont = outlineFont ? outlineFont : font;
+        const FontPair& shadowFonts = outlineFont ? outlineFonts : fonts;
         const int shift = outlineFont ? outline : 0;
         const int shadowWrap = wrap > 0 ? wrap + 2 * shift : 0;
-        SDL_Surface* shadow =
-            renderText(shadowFont, options_.text, *options_.shadowColor, shadowWrap, options_.alignment);
+        SDL_Surface* shadow = renderText(shadowFonts, shown_, *options_.shadowColor, shadowWrap, options_.alignment);
         const int dx = static_cast<int>(std::lround(options_.shadowOffset.x * scale));
         const int dy = static_cast<int>(std::lround(-options_.shadowOffset.y * scale));
         if (shadow) pieces.insert(pieces.begin(), Piece{shadow, dx - shift, dy - shift});

@@ -10,11 +10,15 @@
 namespace engine {
 
 enum class TextAlignment { Left, Center, Right };
+struct FontPair;  // private to the renderer
 
 /// How a label looks. Sizes are design points.
 struct LabelOptions {
     std::string text;
     std::string font = "fonts/DejaVuSans.ttf";  ///< content name (FileUtils) or absolute path
+    /// Draws the characters `font` has no glyph for (other scripts); empty for none. A bare
+    /// file name is looked up in the folder of `font`.
+    std::string fallbackFont = "wqy-microhei.ttc";
     float fontSize = 24;
     Color4B color{255, 255, 255, 255};
     TextAlignment alignment = TextAlignment::Left;
@@ -25,6 +29,10 @@ struct LabelOptions {
     float outlineWidth = 2;
     std::optional<Color4B> shadowColor;  ///< drawn under the glyphs when set
     Vec2 shadowOffset{2, -2};
+    /// Above 0: the text is one line that never grows wider than this. It shrinks down to
+    /// `minFitScale` of its size, then ends with an ellipsis at a whole character.
+    float fitWidth = 0;
+    float minFitScale = 0.6f;
 };
 
 /// A line (or block) of UTF-8 text. The text is rasterised at the screen's resolution when
@@ -44,6 +52,10 @@ public:
     void enableOutline(Color4B color, float width);
     void enableShadow(Color4B color, Vec2 offset);
     void disableEffects();
+    /// One line at most `width` points wide (0: off), shrunk then cut as `LabelOptions` says.
+    void setFitWidth(float width);
+    /// The text as drawn: the whole text, or its cut form when it had to be fitted.
+    const std::string& shownString();
     const LabelOptions& options() const { return options_; }
 
     /// The content size, rasterising first when the text changed.
@@ -54,9 +66,15 @@ public:
 
 private:
     void refresh();
+    /// The fonts at a size (the fallback only when the shown text needs it).
+    FontPair fontsAt(int pixelSize, int outline) const;
+    std::string fallbackFontName() const;
+    /// Shrinks or cuts `shown_` to the fit width; returns the pixel size to draw at.
+    int fitText(int pixelSize, int outline, float scale);
     void changed();
 
     LabelOptions options_;
+    std::string shown_;
     RefPtr<Texture> texture_;
     Rect quad_;  // where the texture is drawn, in node space
     bool dirty_ = true;

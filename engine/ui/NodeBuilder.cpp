@@ -89,11 +89,15 @@ RefPtr<Node> makeTyped(const NodeDescription& d, const EmbeddedScenes& embedded,
             text->setHorizontalAlignment(props.horizontalAlign);
             text->setVerticalAlignment(props.verticalAlign);
             text->setTextAreaSize(d.size);
+            text->setShrinkToFit(props.shrinkToFit);
             return text;
         }
         case NodeType::TextField: {
-            RefPtr<TextField> field = TextField::create(std::get<TextFieldProps>(d.widget));
-            if (field) field->setTextAreaSize(d.size);
+            const auto& props = std::get<TextFieldProps>(d.widget);
+            RefPtr<TextField> field = TextField::create(props);
+            if (!field) return nullptr;
+            field->setTextAreaSize(d.size);
+            field->setShrinkToFit(props.shrinkToFit);
             return field;
         }
         case NodeType::ScrollView:

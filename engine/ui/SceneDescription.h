@@ -88,6 +88,8 @@ struct TextProps {
     FontStyle style;
     HorizontalAlign horizontalAlign = HorizontalAlign::Left;
     VerticalAlign verticalAlign = VerticalAlign::Center;
+    /// One line within the area's width: shrinks, then ends with an ellipsis (names).
+    bool shrinkToFit = false;
 };
 
 struct TextFieldProps {
@@ -100,6 +102,8 @@ struct TextFieldProps {
     bool maxLengthEnabled = false;
     bool passwordEnabled = false;
     std::string passwordChar = "*";
+    /// One line within the area's width: shrinks, then ends with an ellipsis.
+    bool shrinkToFit = false;
 };
 
 enum class ScrollDirection { Vertical, Horizontal };

@@ -122,6 +122,7 @@ WidgetProps readWidget(NodeType type, JsonFieldReader& fields, NodeDescription& 
             if (align >= 0) text.horizontalAlign = static_cast<HorizontalAlign>(align);
             const int valign = fields.choice("valign", {"top", "center", "bottom"});
             if (valign >= 0) text.verticalAlign = static_cast<VerticalAlign>(valign);
+            fields.boolean("shrinkToFit", text.shrinkToFit);
             return text;
         }
         case NodeType::TextField: {
@@ -134,6 +135,7 @@ WidgetProps readWidget(NodeType type, JsonFieldReader& fields, NodeDescription& 
             fields.boolean("maxLengthEnabled", field.maxLengthEnabled);
             fields.boolean("password", field.passwordEnabled);
             fields.name("passwordChar", field.passwordChar);
+            fields.boolean("shrinkToFit", field.shrinkToFit);
             return field;
         }
         case NodeType::ScrollView:

@@ -1,6 +1,6 @@
 #include "engine/ui/TextEntry.h"
 
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 

@@ -78,6 +78,11 @@ void TextLabel::setTextAreaSize(Size size) {
     layout();
 }
 
+void TextLabel::setShrinkToFit(bool on) {
+    shrinkToFit_ = on;
+    layout();
+}
+
 void TextLabel::setColor(Color3B color) {
     Widget::setColor(color);
     label_->setColor(color);
@@ -85,6 +90,7 @@ void TextLabel::setColor(Color3B color) {
 
 void TextLabel::layout() {
     const bool fixedArea = area_.width > 0 && area_.height > 0;
+    label_->setFitWidth(shrinkToFit_ ? area_.width : 0);
     label_->setDimensions({fixedArea ? area_.width : 0, 0});
     const Size text = label_->textSize();
     const Size box = fixedArea ? area_ : text;

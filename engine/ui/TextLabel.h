@@ -30,6 +30,9 @@ public:
     void setVerticalAlignment(VerticalAlign align);
     /// The area the text is laid out in; (0, 0) = fit the text.
     void setTextAreaSize(Size size);
+    /// On: the text stays one line within the area's width, shrinking and then cut with an
+    /// ellipsis at a whole character (names, whatever script or length).
+    void setShrinkToFit(bool on);
     /// The node colour tints the text.
     void setColor(Color3B color) override;
     Label& label() const { return *label_; }
@@ -42,6 +45,7 @@ private:
     RefPtr<Label> label_;
     Size area_;
     VerticalAlign verticalAlign_ = VerticalAlign::Center;
+    bool shrinkToFit_ = false;
 };
 
 /// The events a text field reports, with the values game handlers compare against.

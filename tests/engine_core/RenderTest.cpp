@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,6 +9,7 @@
 #include "DirectorFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/headless/HeadlessHost.h"
 #include "engine/render/ClippingNode.h"
 #include "engine/render/ColorLayer.h"
@@ -205,6 +207,99 @@ TEST_F(RenderTest, LabelsMeasureTheirTextAndReportAMissingFont) {
     setLogSink(previous);
     EXPECT_NE(logged.find("fonts/none.ttf"), std::string::npos);
     EXPECT_EQ(broken->textSize().width, 0);
+}
+
+// What `label` draws on an empty frame, cropped to the pixels it changed.
+struct Ink {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+    bool operator==(const Ink&) const = default;
+};
+
+Ink inkOf(HeadlessHost& host, Scene& scene, RefPtr<Label> label) {
+    scene.removeAllChildren();
+    label->setPosition(360, 640);
+    scene.addChild(label.get());
+    host.step(1);
+    const std::vector<std::uint8_t> frame = host.renderer().readPixels();
+    const int w = host.renderer().width();
+    const int h = static_cast<int>(frame.size() / 4) / w;
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 4;
+            if (frame[i] == 0 && frame[i + 1] == 0 && frame[i + 2] == 0) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    Ink ink;
+    if (right < left) return ink;
+    ink.width = right - left + 1;
+    ink.height = bottom - top + 1;
+    for (int y = top; y <= bottom; ++y) {
+        const auto row = frame.begin() + (static_cast<std::ptrdiff_t>(y) * w + left) * 4;
+        ink.pixels.insert(ink.pixels.end(), row, row + ink.width * 4);
+    }
+    return ink;
+}
+
+TEST_F(RenderTest, CharactersTheMainFontLacksAreDrawnByTheFallback) {
+    const std::string cjk = "漢字かな한글";
+    const std::string wide = "fonts/wqy-microhei.ttc";
+    const Ink boxes = inkOf(*host, *scene, Label::create({.text = cjk, .fallbackFont = "", .fontSize = 40}));
+    const Ink fallback = inkOf(*host, *scene, Label::create({.text = cjk, .fontSize = 40}));
+    const Ink direct =
+        inkOf(*host, *scene, Label::create({.text = cjk, .font = wide, .fallbackFont = "", .fontSize = 40}));
+    EXPECT_GT(fallback.width, 0);
+    EXPECT_NE(fallback, boxes);   // not the main font's missing-glyph boxes
+    EXPECT_EQ(fallback, direct);  // but the fallback's own glyphs
+
+    // Mixed scripts in one name: each part keeps its own font, on one baseline.
+    RefPtr<Label> latin = Label::create("Zoë", 40);
+    RefPtr<Label> mixed = Label::create("Zoë漢字", 40);
+    RefPtr<Label> han = Label::create({.text = "漢字", .font = wide, .fontSize = 40});
+    EXPECT_NEAR(mixed->textSize().width, latin->textSize().width + han->textSize().width, 2);
+    EXPECT_LT(mixed->textSize().height, latin->textSize().height * 1.5f);
+}
+
+TEST_F(RenderTest, FittedTextStaysOnOneLineWithinItsWidth) {
+    enum class Fit { Whole, Shrunk, Cut };
+    struct Case {
+        std::string text;
+        float width;
+        Fit expected;
+    };
+    const Case cases[] = {
+        {"Player123456", 250, Fit::Whole},
+        {"Maximilianalexand", 225, Fit::Shrunk},  // 18 letters: smaller, still whole
+        {std::string(29, 'W'), 250, Fit::Cut},     // the longest name the server keeps
+        {"김민준이서연박지훈최", 225, Fit::Shrunk},
+        {"김민준이서연박지훈최김민준이서연박지", 225, Fit::Cut},
+        {"Zoë Ωλ 漢字 かな", 160, Fit::Shrunk},
+        {"two\nlines", 225, Fit::Whole},
+    };
+    for (const Case& c : cases) {
+        std::string oneLine = c.text;
+        std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+        const float fullHeight = Label::create(oneLine, 28)->textSize().height;
+        RefPtr<Label> label = Label::create({.text = c.text, .fontSize = 28, .fitWidth = c.width});
+        const Size size = label->textSize();
+        const std::string& shown = label->shownString();
+        EXPECT_LE(size.width, c.width) << c.text;
+        EXPECT_LT(size.height, fullHeight * 1.05f) << c.text << ": one line";
+        const bool cut = shown.ends_with("\u2026");
+        EXPECT_EQ(cut, c.expected == Fit::Cut) << c.text << " shown as " << shown;
+        if (cut) {
+            const std::string kept = shown.substr(0, shown.size() - 3);
+            EXPECT_TRUE(c.text.starts_with(kept)) << shown;
+            EXPECT_EQ(utf8PrefixWithin(kept, kept.size()), kept);  // whole characters
+        } else {
+            EXPECT_EQ(shown, oneLine);
+        }
+        EXPECT_EQ(size.height < fullHeight * 0.95f, c.expected != Fit::Whole) << c.text;
+    }
 }
 
 // A stencil whose left half is faint (alpha 100) and right half solid, over x 160 … 560.

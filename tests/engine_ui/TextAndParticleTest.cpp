@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/ParticleDescription.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/ui/TextEntry.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "data/RecordStore.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/WidgetText.h"
 #include "leaderboard/LayerTopLine.h"
 #include "leaderboard/TopLineRows.h"
@@ -110,6 +112,30 @@ TEST_F(TopLineScreen, FillsFromMemoryAtOnceWithBlankRowsPastTheDownload) {
     }
     EXPECT_EQ(lb_.sdk().count("showBanner"), 1);
     EXPECT_TRUE(uiData::getInstance()->rankPlayers.empty()) << "emptied when the new download went out";
+    server_.release();
+}
+
+TEST_F(TopLineScreen, ACountryWithoutAFlagShowsTheNeutralFlagNotThePreviousOne) {
+    engine::RefPtr<LayerTopLine> board = open();
+    ASSERT_TRUE(board);
+    engine::Node* row = board->rowNodes[0].get();
+    auto* flag = dynamic_cast<engine::Sprite*>(row->getChildByName("Sprite_flag_pic"));
+    ASSERT_NE(flag, nullptr);
+    struct Case {
+        const char* country;
+        const char* image;
+    };
+    // In this order: each refill follows a row that showed some other flag.
+    const std::vector<Case> cases = {
+        {"FR", "flag/FR@2x.png"},        {"XX", topline::kNeutralFlag}, {"DE", "flag/DE@2x.png"},
+        {"", topline::kNeutralFlag},     {"US", "flag/US@2x.png"},      {"{}", topline::kNeutralFlag},
+        {"../flag/FR", topline::kNeutralFlag},
+    };
+    for (const Case& c : cases) {
+        topline::fillListRow(row, {.uid = "u", .nick = "Named", .country = c.country, .score = 10});
+        EXPECT_EQ(topline::flagShownFor(c.country), c.image) << c.country;
+        EXPECT_EQ(flag->texture(), engine::TextureCache::shared().get(c.image).get()) << c.country;
+    }
     server_.release();
 }
 

@@ -174,13 +174,21 @@ def ribbon(text, w=320, h=96):
     return img
 
 
-def toast(text, w=480, h=88, icon=None):
-    """A dark rounded notice with white text, for short messages that fade in and out."""
+TOAST_TONES = {
+    "info": ("#3a2d86", "#1c1550", "#a99aff"),
+    "warning": ("#a3324a", "#5a1426", "#ffa0b0"),
+}
+
+
+def toast(text, w=480, h=88, icon=None, tone="info"):
+    """A dark rounded notice with white text, for short messages that fade in and out; the
+    warning tone (deep red) says something did not work."""
+    top, bottom, rim = TOAST_TONES[tone]
     img = new(w, h)
     body = rrect(w, h, (6, 4, w - 6, h - 10), (h - 14) / 2)
     paint(img, with_alpha("#000000", 110), blur(shift(body, 0, 4), 4))
-    paint(img, gradient(w, h, [(0, with_alpha("#3a2d86", 245)), (1, with_alpha("#1c1550", 245))]), body)
-    paint(img, with_alpha("#a99aff", 140), intersect(body, polygon(w, h, [(0, 0), (w, 0), (w, 7), (0, 7)])))
+    paint(img, gradient(w, h, [(0, with_alpha(top, 245)), (1, with_alpha(bottom, 245))]), body)
+    paint(img, with_alpha(rim, 140), intersect(body, polygon(w, h, [(0, 0), (w, 0), (w, 7), (0, 7)])))
     f = font(30)
     tx = w / 2 + (18 if icon else 0)
     paint(img, "#120b30", text_mask(w, h, text, f, (tx, h / 2 - 2), 3))

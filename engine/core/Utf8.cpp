@@ -1,4 +1,4 @@
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 namespace {
@@ -52,6 +52,21 @@ std::string_view utf8DropLast(std::string_view text) {
         --start;
     if (utf8CharLength(text, start) != text.size() - start) start = text.size() - 1;
     return text.substr(0, start);
+}
+
+char32_t utf8CodePoint(std::string_view text, std::size_t offset) {
+    constexpr char32_t kReplacement = 0xFFFD;
+    if (offset >= text.size()) return 0;
+    const auto first = static_cast<unsigned char>(text[offset]);
+    const std::size_t length = utf8CharLength(text, offset);
+    if (first < 0x80) return first;
+    if (isContinuation(first) || length != announcedLength(first)) return kReplacement;
+    char32_t value = first & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i)
+        value = (value << 6) | (static_cast<unsigned char>(text[offset + i]) & 0x3F);
+    constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return kReplacement;
+    return value;
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 helpers for text entry: whole characters only, lengths in bytes.
+// UTF-8 helpers for text entry and text layout: whole characters only, lengths in bytes.
 
 #include <cstddef>
 #include <string>
@@ -19,5 +19,9 @@ std::string_view utf8PrefixWithin(std::string_view text, std::size_t maxBytes);
 
 /// `text` without its last character (empty stays empty).
 std::string_view utf8DropLast(std::string_view text);
+
+/// The code point of the character starting at `text[offset]`; U+FFFD for a broken or
+/// overlong sequence and for a stray continuation byte. 0 past the end.
+char32_t utf8CodePoint(std::string_view text, std::size_t offset);
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "data/RecordStore.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
@@ -205,6 +207,55 @@ TEST_F(TopLineScreen, TallAndWideScreensShiftTheLayout) {
         board->removeFromParent(true);
     }
     server_.release();
+}
+
+}  // namespace
+
+namespace {
+
+// The failure notices on the dialog, by their scene file's root name.
+std::set<std::string> noticesOn(engine::Node& board) {
+    std::set<std::string> names;
+    for (engine::Node* child : board.children()) {
+        if (child->name().starts_with("Node_Notice_")) names.insert(std::string(child->name()));
+    }
+    return names;
+}
+
+TEST(TopLineNotices, EachFailedRequestSaysSo) {
+    enum class Also { Nothing, Resubmit, Rename };
+    struct Case {
+        Fault fault;
+        Also also;
+        std::set<std::string> notices;
+    };
+    const std::vector<Case> cases = {
+        {Fault::Refused, Also::Nothing, {"Node_Notice_Offline"}},
+        {Fault::Status500, Also::Nothing, {"Node_Notice_BoardFailed"}},
+        {Fault::Malformed, Also::Nothing, {"Node_Notice_BoardFailed"}},
+        {Fault::Status500, Also::Resubmit, {"Node_Notice_BoardFailed", "Node_Notice_ScoreFailed"}},
+        {Fault::Status500, Also::Rename, {"Node_Notice_BoardFailed", "Node_Notice_NameFailed"}},
+        {Fault::Refused, Also::Resubmit, {"Node_Notice_Offline"}},  // said once, not per request
+    };
+    for (const Case& c : cases) {
+        FaultServer server{c.fault};
+        LbStage lb{server.baseUrl()};
+        LayerWinEngine::commitWinSucces = c.also != Also::Resubmit;
+        LayerWinEngine::commitWinScore = 700;
+        engine::RefPtr<LayerTopLine> board = LayerTopLine::create();
+        ASSERT_TRUE(board);
+        lb.stage().scene()->addChild(board.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
+        if (c.also == Also::Rename) {
+            board->ShowUpdateNameLayer();
+            lb.stage().host().step(40);            // the dialog's pop-in
+            lb.stage().host().tap({495, 520});     // confirm
+        }
+        server.release();
+        ASSERT_TRUE(lb.stepUntilIdle(20));
+        lb.stage().host().step(2);
+        EXPECT_EQ(noticesOn(*board), c.notices) << static_cast<int>(c.fault) << "/" << static_cast<int>(c.also);
+        EXPECT_TRUE(LayerTopLine::pendingFailureNotices.empty());
+    }
 }
 
 }  // namespace

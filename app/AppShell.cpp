@@ -126,7 +126,10 @@ void AppShell::applyScreenFit() {
 
 void AppShell::installDesktopSdk() {
     if (!desktopSdk_ || engine::Jni::javaVM()) return;
-    DesktopSdk::install()->setPresenter(std::make_shared<DesktopAdOverlay>());
+    // No ad network exists on a desktop: its placeholders only cover the game, so they show
+    // when asked for. Without them the pacing and SDK calls run the same, unseen.
+    std::shared_ptr<DesktopSdk> sdk = DesktopSdk::install();
+    if (hasFrontEndSwitch(kShowAdsSwitch)) sdk->setPresenter(std::make_shared<DesktopAdOverlay>());
 }
 
 bool AppShell::launch() {

@@ -25,6 +25,9 @@ class AppShell : public engine::Application {
 public:
     /// With `desktopSdk`, start-up puts the desktop stand-in SDK (with its on-screen ads)
     /// behind the SDK seam when no Java VM is present; tests leave it off to use their own.
+    /// The front-end switch that puts the desktop stand-in's placeholder ads on screen.
+    static constexpr const char* kShowAdsSwitch = "ads";
+
     explicit AppShell(bool desktopSdk = false);
     ~AppShell() override;
 

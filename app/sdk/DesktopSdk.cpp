@@ -8,6 +8,7 @@
 
 #include "app/sdk/LumenNatives.h"
 #include "app/sdk/TeskSDK.h"
+#include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
@@ -165,7 +166,12 @@ std::optional<SdkValue> DesktopSdk::call(const SdkCall& call) {
                      return std::string("{}");
              }
          }},
-        {{"onQuit", "()V"}, logOnly},
+        // The quit dialog of a desktop is the window closing: the game has saved before asking.
+        {{"onQuit", "()V"},
+         [](DesktopSdk&, const SdkCall&) -> SdkValue {
+             engine::Director::shared().requestQuit();
+             return std::monostate{};
+         }},
         {{"rate", "()V"}, logOnly},
         {{"share", "()V"}, logOnly},
     };

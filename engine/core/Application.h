@@ -1,6 +1,12 @@
 #pragma once
 // The seam between the engine's platform front ends and the game that runs on them.
 
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+
 namespace engine {
 
 /// Drawing surface the application asks for before the surface exists.
@@ -29,10 +35,18 @@ public:
     /// Start-up, once the window (or headless surface) and the director are ready.
     /// False means the application could not start.
     virtual bool launch() = 0;
-    /// The app went to the background (minimised, focus lost on desktop).
+    /// The app went to the background (minimised or hidden on desktop).
     virtual void didEnterBackground() = 0;
     /// The app came back to the foreground.
     virtual void willEnterForeground() = 0;
+
+    /// Switches the user gave the front end for the game (the desktop's "--ads"); set before
+    /// `launch`, so launch can read them.
+    void setFrontEndSwitches(std::set<std::string, std::less<>> switches) { switches_ = std::move(switches); }
+    bool hasFrontEndSwitch(std::string_view name) const { return switches_.contains(name); }
+
+private:
+    std::set<std::string, std::less<>> switches_;
 };
 
 /// The game library's native start hook: it creates (and keeps) the game's Application.

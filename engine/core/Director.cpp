@@ -165,6 +165,7 @@ void Director::reset() {
     frameInterval_ = 1.0f / 60.0f;
     statsDisplayed_ = false;
     loopRunning_ = true;
+    quitRequested_ = false;
     stats_ = {};
 }
 

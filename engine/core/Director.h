@@ -83,6 +83,11 @@ public:
     void startFrameLoop() { loopRunning_ = true; }
     bool isFrameLoopRunning() const { return loopRunning_; }
 
+    /// Asks the front end to close the program after the current frame (a platform's own quit,
+    /// such as the desktop SDK's quit dialog). Front ends without a way to close ignore it.
+    void requestQuit() { quitRequested_ = true; }
+    bool isQuitRequested() const { return quitRequested_; }
+
     /// One frame of `dt` seconds: pending scene change, frame hooks, scheduler, actions, draw.
     void step(float dt);
     /// Draws the running scene into the renderer (when one is attached) without stepping.
@@ -132,6 +137,7 @@ private:
     float frameInterval_ = 1.0f / 60.0f;
     bool statsDisplayed_ = false;
     bool loopRunning_ = true;
+    bool quitRequested_ = false;
     FrameStats stats_;
 };
 

@@ -50,6 +50,10 @@ void setMinimumLogLevel(LogLevel level) {
     minimumLevel = static_cast<int>(level);
 }
 
+LogLevel minimumLogLevel() {
+    return static_cast<LogLevel>(minimumLevel.load());
+}
+
 void logLine(LogLevel level, std::string_view tag, std::string_view text) {
     if (static_cast<int>(level) < minimumLevel) return;
     std::lock_guard lock(sinkMutex);

@@ -17,6 +17,7 @@ LogSink setLogSink(LogSink sink);
 
 /// Lines below this level are dropped before they reach the sink. Default: Debug.
 void setMinimumLogLevel(LogLevel level);
+LogLevel minimumLogLevel();
 
 /// Sends one line to the sink unless its level is below the minimum.
 void logLine(LogLevel level, std::string_view tag, std::string_view text);

@@ -1,6 +1,6 @@
 // The desktop program: runs the linked game (or the engine demo) in a window or headless.
-//   shardline [--screen WxH] [--content DIR]
-//   shardline --headless [--frames N] [--screenshot out.png] [--screen WxH]
+//   shardline [--screen WxH] [--content DIR] [--data-dir DIR] [--ads] [--verbose]
+//   shardline --headless [--frames N] [--screenshot out.png] [and the options above]
 
 #include <charconv>
 #include <cstdio>
@@ -25,6 +25,9 @@ struct Arguments {
     int frames = 120;
     std::string screenshot;
     std::string content;
+    std::string dataDirectory;  ///< empty: the user's data directory
+    bool verbose = false;       ///< debug and information lines too, not only warnings and errors
+    bool ads = false;           ///< the stand-in SDK shows its placeholder ads
 };
 
 bool parseInt(std::string_view text, int& out) {
@@ -56,6 +59,13 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             args.screenshot = argv[++i];
         } else if (arg == "--content" && hasValue) {
             args.content = argv[++i];
+        } else if (arg == "--data-dir" && hasValue) {
+            args.dataDirectory = argv[++i];
+            if (args.dataDirectory.empty()) return false;
+        } else if (arg == "--verbose") {
+            args.verbose = true;
+        } else if (arg == "--ads") {
+            args.ads = true;
         } else {
             return false;
         }
@@ -81,10 +91,12 @@ int main(int argc, char** argv) {
     Arguments args;
     if (!parseArguments(argc, argv, args)) {
         std::fprintf(stderr,
-                     "usage: shardline [--screen WxH] [--content DIR]\n"
-                     "       shardline --headless [--frames N] [--screenshot out.png] [--screen WxH]\n");
+                     "usage: shardline [--screen WxH] [--content DIR] [--data-dir DIR] [--ads] [--verbose]\n"
+                     "       shardline --headless [--frames N] [--screenshot out.png] [the options above]\n");
         return 2;
     }
+    engine::setMinimumLogLevel(args.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
+    if (!args.dataDirectory.empty()) engine::FileUtils::shared().setWritablePath(args.dataDirectory);
     if (args.content.empty()) {
         const char* fromEnvironment = std::getenv("SHARDLINE_CONTENT");
         args.content = fromEnvironment ? fromEnvironment : SL_DEFAULT_CONTENT_ROOT;
@@ -103,13 +115,15 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<engine::Application> demo;
     engine::Application* app = startApplication(demo);
+    if (args.ads) app->setFrontEndSwitches({"ads"});
     if (!app->launch()) {
         engine::logLine(engine::LogLevel::Error, "main", "the application did not start");
         return 1;
     }
     int status = 0;
     if (headless) {
-        headless->step(args.frames);
+        for (int frame = 0; frame < args.frames && !engine::Director::shared().isQuitRequested(); ++frame)
+            headless->step(1);
         if (!args.screenshot.empty() && !headless->saveScreenshot(args.screenshot)) status = 1;
     } else {
         status = window->run(*app);

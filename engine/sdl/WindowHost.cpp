@@ -22,7 +22,6 @@ struct WindowHost::Impl {
     std::unique_ptr<Renderer> frame;
     bool mouseDown = false;
     bool inBackground = false;
-    bool hadFocus = false;
     bool textInputOn = false;
     bool quit = false;
 
@@ -114,6 +113,8 @@ std::unique_ptr<WindowHost> WindowHost::create(const WindowOptions& options) {
         logFormat(LogLevel::Error, "engine", "window: SDL video cannot start: %s", SDL_GetError());
         return nullptr;
     }
+    // The click that focuses the window is a touch too, not swallowed by the focus change.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     auto impl = std::make_unique<Impl>();
     impl->options = options;
     const SDL_Point size = fittedWindowSize(options.screen);
@@ -131,6 +132,10 @@ std::unique_ptr<WindowHost> WindowHost::create(const WindowOptions& options) {
     }
     Director::shared().setFrameSize(options.screen);
     if (!impl->makeFrame(size.x, size.y)) return nullptr;
+    // Making a renderer may recreate the window, which reports it hidden and shown again:
+    // that is no trip to the background.
+    SDL_PumpEvents();
+    SDL_FlushEvent(SDL_WINDOWEVENT);
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
@@ -205,17 +210,14 @@ void WindowHost::Impl::handle(const SDL_Event& event, Application& app) {
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
+                // Only a window the player cannot see is in the background: a visible one
+                // that merely lost focus keeps running, as a phone app beside a dialog does.
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     goBackground(app);
                     break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    if (hadFocus) goBackground(app);
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    hadFocus = true;
-                    goForeground(app);
-                    break;
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     goForeground(app);
                     break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -244,7 +246,8 @@ int WindowHost::run(Application& application) {
     Director& director = Director::shared();
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (int frameCount = 0; !w.quit && (w.options.maxFrames <= 0 || frameCount < w.options.maxFrames);
+    for (int frameCount = 0; !w.quit && !director.isQuitRequested() &&
+                              (w.options.maxFrames <= 0 || frameCount < w.options.maxFrames);
          ++frameCount) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) w.handle(event, application);

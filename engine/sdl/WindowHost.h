@@ -21,8 +21,9 @@ struct WindowOptions {
 
 /// A resizable window keeping the screen's aspect (scaled to fit the display), a frame loop
 /// paced by the director's frame interval and vsync, the mouse as the single touch, Escape
-/// as the back key, typed text for a focused text field, and minimise / focus loss reported
-/// as the application going to the background.
+/// as the back key, typed text for a focused text field, and minimising or hiding reported as
+/// the application going to the background (focus loss is not: the window is still seen).
+/// The loop ends when the window closes or the director is asked to quit.
 class WindowHost {
 public:
     /// Null (and a log line) when SDL cannot open a window.

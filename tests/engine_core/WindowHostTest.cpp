@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "DirectorFixture.h"
 #include "engine/core/Application.h"
@@ -87,6 +88,69 @@ TEST(WindowHostTest, WindowEventsBecomeTouchesKeysAndLifeCycleCalls) {
     scene = nullptr;
     window.reset();
     Director::shared().reset();
+}
+
+// Only a window the player cannot see is in the background; losing focus is not, and a click
+// while unfocused still lands as a touch.
+TEST(WindowHostTest, OnlyMinimisingOrHidingSendsTheGameToTheBackground) {
+    struct Case {
+        std::vector<Uint8> events;
+        std::string lifeCycle;
+    };
+    const std::vector<Case> cases = {
+        {{SDL_WINDOWEVENT_FOCUS_LOST}, ""},
+        {{SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}, ""},
+        {{SDL_WINDOWEVENT_FOCUS_GAINED, SDL_WINDOWEVENT_FOCUS_LOST}, ""},
+        {{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}, "background foreground "},
+        {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}, "background foreground "},
+        {{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED}, "background "},
+    };
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    for (const Case& c : cases) {
+        Director::shared().reset();
+        std::unique_ptr<WindowHost> window = WindowHost::create({.screen = {720, 1280}, .maxFrames = 1});
+        ASSERT_TRUE(window);
+        EXPECT_STREQ(SDL_GetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH), "1")
+            << "the click that focuses the window reaches the game";
+        RefPtr<Scene> scene = Scene::create();
+        Director::shared().runWithScene(scene);
+        int touches = 0;
+        RefPtr<TouchListener> touch = TouchListener::create();
+        touch->onTouchBegan = [&](Touch&) { return ++touches, true; };
+        Director::shared().input().addTouchListener(touch, scene.get());
+
+        RecordingApplication app;
+        for (Uint8 event : c.events) pushWindowEvent(event);
+        pushMouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+        EXPECT_EQ(window->run(app), 0);
+        EXPECT_EQ(app.log, c.lifeCycle) << "case " << (&c - cases.data());
+        const bool inBackground = c.lifeCycle.ends_with("background ");
+        EXPECT_EQ(touches, inBackground ? 0 : 1) << "case " << (&c - cases.data());
+        scene = nullptr;
+        window.reset();
+    }
+    Director::shared().reset();
+}
+
+// A quit request (the desktop SDK's quit dialog) ends the loop after the frame that made it.
+TEST(WindowHostTest, AQuitRequestEndsTheLoop) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    Director::shared().reset();
+    std::unique_ptr<WindowHost> window = WindowHost::create({.screen = {720, 1280}, .maxFrames = 600});
+    ASSERT_TRUE(window);
+    RefPtr<Scene> scene = Scene::create();
+    Director::shared().runWithScene(scene);
+    int frames = 0;
+    Director::shared().addFrameHook([&](float) {
+        if (++frames == 3) Director::shared().requestQuit();
+    });
+    RecordingApplication app;
+    EXPECT_EQ(window->run(app), 0);
+    EXPECT_EQ(frames, 3);
+    scene = nullptr;
+    window.reset();
+    Director::shared().reset();
+    EXPECT_FALSE(Director::shared().isQuitRequested()) << "a reset starts without a request";
 }
 
 }  // namespace

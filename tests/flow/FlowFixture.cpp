@@ -2,6 +2,7 @@
 
 #include "app/ADsControl.h"
 #include "app/MusicHelper.h"
+#include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -14,11 +15,13 @@ FlowGame::FlowGame(const FlowSetup& setup) : stage(setup.screen, 0.25f) {
     ADsControl::getInstance()->setCloseAdTime();
     ADsControl::getInstance()->wentBackground = false;
     engine::AudioEngine::shared().setBackend(std::make_unique<engine::NullAudioBackend>(audio));
-    shell = std::make_unique<AppShell>();
+    shell = std::make_unique<AppShell>(setup.desktopSdk);
+    shell->setFrontEndSwitches(setup.frontEndSwitches);
 }
 
 FlowGame::~FlowGame() {
     shell.reset();  // also ends the sound service
+    TeskSDK::setBackend(nullptr);
     engine::AudioEngine::shared().end();
     ADsControl::getInstance()->setClock({});
     LayerMainUI::isIntoMainUI = false;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 struct FlowSetup {
     engine::Size screen{720, 1280};
     bool withSdk = true;  ///< false: nothing behind the SDK seam, as on a desktop without one
+    /// The shell puts the desktop stand-in SDK behind the seam (with `withSdk` false).
+    bool desktopSdk = false;
+    std::set<std::string, std::less<>> frontEndSwitches;
 };
 
 /// Owns the whole launched game for one test; everything is put back afterwards.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -11,6 +12,8 @@
 #include "app/ADsControl.h"
 #include "app/LayerAdLoading.h"
 #include "app/MusicHelper.h"
+#include "app/sdk/DesktopAdOverlay.h"
+#include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -175,6 +178,29 @@ TEST(StartHook, MakesOneShellReplacesAnEarlierOneAndTheStopHookEndsTheSound) {
     EXPECT_EQ(engine::Application::current(), nullptr);
     EXPECT_EQ(audio->eventsOf(engine::AudioCall::Shutdown).size(), 1u)
         << "destroying the shell ends the sound";
+}
+
+// The desktop stand-in answers the same either way (the pacing runs as on a phone); only
+// with the ads switch do its placeholders cover the game.
+TEST(DesktopStandIn, ShowsItsAdsOnlyWhenTheAdsSwitchIsOn) {
+    for (const bool adsOn : {false, true}) {
+        FlowSetup setup{.withSdk = false, .desktopSdk = true};
+        if (adsOn) setup.frontEndSwitches = {AppShell::kShowAdsSwitch};
+        FlowGame game(setup);
+        game.launch();
+        game.stage.host().step(2);
+        EXPECT_TRUE(TeskSDK::hasFull("passlevel"));
+        TeskSDK::showBanner(4);
+        TeskSDK::showFullAd("passlevel");
+        game.stage.host().step(2);
+        engine::Scene* scene = engine::Director::shared().runningScene();
+        ASSERT_NE(scene, nullptr);
+        const bool overlayUp = std::any_of(scene->children().begin(), scene->children().end(), [](const auto& child) {
+            return child->localZOrder() == DesktopAdOverlay::kOverlayZOrder && child->isVisible() &&
+                   !child->children().empty();
+        });
+        EXPECT_EQ(overlayUp, adsOn) << (adsOn ? "with" : "without") << " the ads switch";
+    }
 }
 
 }  // namespace

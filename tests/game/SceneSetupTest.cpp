@@ -2,7 +2,10 @@
 // rating prompt and the advertisement before the result screen.
 #include <algorithm>
 
+#include "app/sdk/DesktopSdk.h"
 #include "app/sdk/TeskSDK.h"
+#include "engine/core/Director.h"
+#include "engine/core/FileUtils.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
 #include "screens/LayerPauseGame.h"
@@ -58,6 +61,24 @@ TEST_F(SceneSetupTest, TheBackKeySavesAndQuitsEvenMidDrag) {
     uiData::highScore = 0;
     ASSERT_TRUE(uiRms::readRMS());
     EXPECT_EQ(uiData::highScore, 4321);
+}
+
+// On a desktop the quit dialog is the window closing: the game is saved before the program ends.
+TEST_F(SceneSetupTest, TheBackKeyWithTheDesktopSdkSavesThenEndsTheProgram) {
+    LayerMain& scene = startGame();
+    sdk_.reset();
+    TeskSDK::setBackend(
+        std::make_shared<DesktopSdk>(DesktopSdkSettings{}, engine::FileUtils::shared().writablePath()));
+    scene.replaceOffer({0, rules::kNoPiece, rules::kNoPiece});
+    uiData::highScore = 2468;
+    step();
+    EXPECT_FALSE(engine::Director::shared().isQuitRequested());
+    host().backKey();
+    EXPECT_TRUE(engine::Director::shared().isQuitRequested());
+    TeskSDK::setBackend(nullptr);
+    uiData::highScore = 0;
+    ASSERT_TRUE(uiRms::readRMS());
+    EXPECT_EQ(uiData::highScore, 2468);
 }
 
 TEST_F(SceneSetupTest, TheRatingPromptComesOnceAfterTheThirdGame) {

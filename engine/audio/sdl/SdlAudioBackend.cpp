@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/audio/sdl/QuietAlsa.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -202,6 +203,8 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioBackend> openSdlAudioBackend(std::string& error) {
+    // A failed open is reported in one line by the caller; ALSA's own lines only when verbose.
+    if (minimumLogLevel() > LogLevel::Debug) silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;

@@ -33,6 +33,7 @@ std::atomic<int32_t> uiData::onLineSecond;
 int32_t uiData::playerID;
 std::string uiData::PlayerName;
 std::string uiData::PlayerCountry;
+AccessibilitySettings uiData::accessibility;
 bool uiData::ishasCommitPlayerName;
 bool uiData::isHaveOnLineRMS;
 int32_t uiData::dayHighScore;
@@ -125,6 +126,7 @@ void uiData::restoreLoadTimeValues() {
     isHaveOnLineRMS = true;
     dayHighScore = 0;
     highScoreModes.fill(0);
+    accessibility = {};
     isInOpeningMap = false;
     curMapID = 0;
     curDifficut = 0;

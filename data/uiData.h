@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/AccessibilitySettings.h"
 #include "data/EquipData.h"
 #include "data/RankPlayer.h"
 #include "data/RowColData.h"
@@ -156,6 +157,9 @@ public:
     static bool isHaveOnLineRMS;
     static int32_t dayHighScore;
     static std::array<int32_t, 5> highScoreModes;
+    /// Colour symbols and reduced motion: read at start from their own record, changed from
+    /// the pause dialog.
+    static AccessibilitySettings accessibility;
 
     // State of the progression extras (level map, lottery, shop, equipment, skills, tasks, gifts).
     static int32_t curCoin;

@@ -26,6 +26,7 @@ bool LayerLogo::init() {
     if (!LayerBase::init()) return false;
     if (auto saved = uiRms::readMusicRMS()) MusicHelper::shared()->applySwitches(*saved);
     uiData::getInstance();
+    uiData::accessibility = AccessibilitySettings::load();
 
     if (loadUiRoot(kSceneFile)) {
         applySafeAreaShift(SafeAreaLayout::Home);

@@ -5,6 +5,7 @@
 #include "app/LayerAdLoading.h"
 #include "app/MusicHelper.h"
 #include "app/sdk/TeskSDK.h"
+#include "data/uiData.h"
 #include "data/uiRms.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
@@ -48,6 +49,10 @@ bool LayerPauseGame::init() {
         itemButtons.emplace_back(button);
         itemHomes.push_back(button->position());
     }
+    // The accessibility switches are additions of their own: a scene file without them still works.
+    if (uiChild("Button_5")) symbolsButton_ = bindButton("Button_5", &LayerPauseGame::menuSymbolsCallback);
+    if (uiChild("Button_6")) calmButton_ = bindButton("Button_6", &LayerPauseGame::menuCalmCallback);
+    showAccessibilitySwitches();
     // The three fan out from the close button.
     for (std::size_t i = 1; i < itemButtons.size(); ++i) {
         itemButtons[i]->setPosition(itemHomes[0]);
@@ -100,6 +105,33 @@ void LayerPauseGame::menuSoundCallback(engine::Node*, touchType type) {
         music.pauseMusic();
     }
     uiRms::writeMusicRMS(music.switches());
+}
+
+void LayerPauseGame::menuSymbolsCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+    if (!isEnded(type)) return;
+    uiData::accessibility.colourSymbols = !uiData::accessibility.colourSymbols;
+    accessibilityChanged();
+}
+
+void LayerPauseGame::menuCalmCallback(engine::Node*, touchType type) {
+    if (type == touchType::Began) playClickSound();
+    if (!isEnded(type)) return;
+    uiData::accessibility.reducedMotion = !uiData::accessibility.reducedMotion;
+    accessibilityChanged();
+}
+
+void LayerPauseGame::accessibilityChanged() {
+    showAccessibilitySwitches();
+    uiData::accessibility.save();
+}
+
+void LayerPauseGame::showAccessibilitySwitches() {
+    const AccessibilitySettings& settings = uiData::accessibility;
+    if (auto* button = dynamic_cast<engine::Button*>(symbolsButton_))
+        button->loadTextures(settings.colourSymbols ? kSymbolsOnImage : kSymbolsOffImage);
+    if (auto* button = dynamic_cast<engine::Button*>(calmButton_))
+        button->loadTextures(settings.reducedMotion ? kCalmOnImage : kCalmOffImage);
 }
 
 void LayerPauseGame::menuResetCallback(engine::Node*, touchType type) {

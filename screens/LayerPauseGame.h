@@ -12,6 +12,10 @@ public:
     static constexpr const char* kSceneFile = "Scene_Pause_Game.csb";
     static constexpr const char* kSoundOnImage = "res/enginegame/soudon.png";
     static constexpr const char* kSoundOffImage = "res/enginegame/soundoff.png";
+    static constexpr const char* kSymbolsOnImage = "res/enginegame/btn_symbols_on.png";
+    static constexpr const char* kSymbolsOffImage = "res/enginegame/btn_symbols_off.png";
+    static constexpr const char* kCalmOnImage = "res/enginegame/btn_calm_on.png";
+    static constexpr const char* kCalmOffImage = "res/enginegame/btn_calm_off.png";
 
     /// Null when the scene file cannot be loaded or lacks one of the four buttons.
     static engine::RefPtr<LayerPauseGame> create();
@@ -26,6 +30,10 @@ public:
     void menuResetCallback(engine::Node* sender, touchType type);
     /// "Button_4": replaces the scene by a new home screen; the game is dropped unsaved.
     void menuHomeCallback(engine::Node* sender, touchType type);
+    /// "Button_5" (colour symbols) and "Button_6" (reduced motion), when the scene file has
+    /// them: flip the setting, show it and save the accessibility record.
+    void menuSymbolsCallback(engine::Node* sender, touchType type);
+    void menuCalmCallback(engine::Node* sender, touchType type);
 
     /// Puts the ad-loading overlay over this dialog; the restart waits for it.
     void showPauseFullAdPreAni();
@@ -39,6 +47,13 @@ public:
 private:
     /// Both sound flags and the switch's image.
     void setSoundSwitch(bool on);
+    /// The accessibility switches' images from the settings in force.
+    void showAccessibilitySwitches();
+    /// Saves the settings after a switch changed them and shows them.
+    void accessibilityChanged();
+
+    engine::Widget* symbolsButton_ = nullptr;
+    engine::Widget* calmButton_ = nullptr;
     /// Restarts the game beneath and removes the dialog.
     void restartGame();
 };

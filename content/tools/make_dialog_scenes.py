@@ -96,18 +96,22 @@ def round_button(name, image, pos, caption, z=0):
 
 
 def pause_scene():
-    # Card 600 x 440 centred at (360, 660): top edge 880, heading 62 below it.
-    row_y = 640
+    # Card 600 x 660 centred at (360, 660): top edge 990, heading 62 below it; the game's
+    # buttons in the upper row, the two accessibility switches below them.
+    row_y = 760
+    settings_y = 570
     root = screen_root('Scene_Pause_Game', [
         cover(),
-        {'type': 'imageView', 'name': 'Image_card', 'image': 'res/ui_dialog/panel_small.png', 'position': [360, 660]},
-        sprite('Sprite_title', 'res/ui_dialog/title_paused.png', [360, 818], scale=0.85),
-        text('Text_hint', 'Tap outside to play on', [360, 500], size=24, color=SECONDARY),
+        {'type': 'imageView', 'name': 'Image_card', 'image': 'res/ui_dialog/panel.png', 'position': [360, 660]},
+        sprite('Sprite_title', 'res/ui_dialog/title_paused.png', [360, 928], scale=0.85),
+        text('Text_hint', 'Tap outside to play on', [360, 400], size=24, color=SECONDARY),
         # Button_1 is drawn on top: the other three fan out from under it.
         round_button('Button_1', 'res/ui_dialog/btn_resume.png', [165, row_y], 'Resume', z=1),
         round_button('Button_2', 'res/enginegame/soudon.png', [295, row_y], 'Sound'),
         round_button('Button_3', 'res/ui_dialog/btn_restart.png', [425, row_y], 'Restart'),
         round_button('Button_4', 'res/ui_dialog/btn_home.png', [555, row_y], 'Home'),
+        round_button('Button_5', 'res/enginegame/btn_symbols_off.png', [265, settings_y], 'Symbols'),
+        round_button('Button_6', 'res/enginegame/btn_calm_off.png', [455, settings_y], 'Calm'),
     ])
     write('Scene_Pause_Game.csb', root)
 

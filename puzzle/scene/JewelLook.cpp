@@ -9,6 +9,8 @@ JewelLook JewelLook::create(int32_t colorId) {
         look.node = engine::Node::create();
         return look;
     }
+    look.symbol = ColourSymbol::create();
+    look.node->addChild(look.symbol.get(), 1);
     look.timeline = engine::SceneLoader::loadTimeline(kJewelFile);
     if (look.timeline) {
         look.node->runAction(look.timeline);
@@ -21,4 +23,5 @@ void JewelLook::show(int32_t colorId) const {
     if (timeline) {
         timeline->gotoFrameAndPause(5 * colorId);
     }
+    if (symbol) symbol->showColour(colorId);
 }

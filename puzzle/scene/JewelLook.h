@@ -6,6 +6,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Timeline.h"
+#include "puzzle/scene/ColourSymbol.h"
 
 /// The scene file of a jewel.
 inline constexpr const char* kJewelFile = "Node_Pic_BaoShi.csb";
@@ -15,9 +16,11 @@ inline constexpr const char* kJewelFile = "Node_Pic_BaoShi.csb";
 struct JewelLook {
     engine::RefPtr<engine::Node> node;
     engine::RefPtr<engine::Timeline> timeline;
+    /// Over the look: the colour's symbol in the colour-symbol mode.
+    engine::RefPtr<ColourSymbol> symbol;
 
     /// Builds the node and shows the look of `colorId`.
     static JewelLook create(int32_t colorId);
-    /// Jumps to frame 5 × colorId and holds it there.
+    /// Jumps to frame 5 × colorId and holds it there; the symbol follows.
     void show(int32_t colorId) const;
 };

@@ -31,6 +31,14 @@ protected:
         if (settle) stepSeconds(0.35f);
         return childOf<LayerPauseGame>(&game);
     }
+    engine::Color4B pixelAt(engine::Vec2 design) {
+        const std::vector<std::uint8_t> frame = host().renderer().readPixels();
+        const engine::Vec2 p = host().renderer().designToFrame().apply(design);
+        const std::size_t i =
+            (static_cast<std::size_t>(p.y) * static_cast<std::size_t>(host().renderer().width()) +
+             static_cast<std::size_t>(p.x)) * 4;
+        return {frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
+    }
     static engine::Node* scorePanel() { return find(running<LayerMain>(), "Panel_score"); }
     static bool boardIsEmpty() {
         for (const auto& cell : running<LayerMain>()->board().cells) {
@@ -50,7 +58,7 @@ TEST_F(PauseDialogTest, OpeningFansTheButtonsOutSlidesTheScoreAsideAndSaves) {
     // The other three start under the close button and reach their own places in 0.3 s.
     stepSeconds(0.1f);
     const std::pair<const char*, engine::Vec2> homes[] = {
-        {"Button_2", {295, 640}}, {"Button_3", {425, 640}}, {"Button_4", {555, 640}}};
+        {"Button_2", {295, 760}}, {"Button_3", {425, 760}}, {"Button_4", {555, 760}}};
     for (const auto& [name, home] : homes) {
         const engine::Vec2 at = find(pause, name)->position();
         EXPECT_GT(at.x, closeHome.x) << name;
@@ -64,6 +72,42 @@ TEST_F(PauseDialogTest, OpeningFansTheButtonsOutSlidesTheScoreAsideAndSaves) {
     uiData::highScore = 0;
     ASSERT_TRUE(uiRms::readRMS());
     EXPECT_EQ(uiData::highScore, 77);
+}
+
+TEST_F(PauseDialogTest, AccessibilitySwitchesFlipTheirSettingSaveItAndShowOnTheBoard) {
+    LayerPauseGame* pause = openPause();
+    ASSERT_NE(pause, nullptr);
+    LayerMain* game = running<LayerMain>();
+    const ObjJewel& ruby = game->jewel({0, 0});
+    const engine::Vec2 centre = ruby.node()->convertToWorldSpace({0, 0});
+    step();
+    const engine::Color4B gemOnly = pixelAt(centre);
+
+    struct Case {
+        const char* button;
+        AccessibilitySettings after;
+        const char* image;
+    };
+    const Case cases[] = {
+        {"Button_5", {.colourSymbols = true}, LayerPauseGame::kSymbolsOnImage},
+        {"Button_6", {.colourSymbols = true, .reducedMotion = true}, LayerPauseGame::kCalmOnImage},
+        {"Button_5", {.reducedMotion = true}, LayerPauseGame::kSymbolsOffImage},
+        {"Button_6", {}, LayerPauseGame::kCalmOffImage},
+    };
+    for (const Case& c : cases) {
+        tap(pause, c.button);
+        EXPECT_EQ(uiData::accessibility, c.after) << c.button;
+        EXPECT_EQ(AccessibilitySettings::load(), c.after) << "saved at once";
+        auto* button = dynamic_cast<engine::Button*>(find(pause, c.button));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->normalTexture(), engine::TextureCache::shared().get(c.image).get()) << c.button;
+        if (c.after.colourSymbols) {
+            step();
+            // The white symbol sits on the jewel's centre, under the dialog's dim cover.
+            const engine::Color4B withSymbol = pixelAt(centre);
+            EXPECT_GT(withSymbol.r + withSymbol.g + withSymbol.b, gemOnly.r + gemOnly.g + gemOnly.b + 60);
+        }
+    }
 }
 
 TEST_F(PauseDialogTest, TheOneSoundSwitchDrivesMusicAndEffectsAndSavesEachPress) {

@@ -29,6 +29,7 @@ def images():
     """[(path, (w, h), maker)] in contact-sheet order."""
     eg = RES + "enginegame/"
     table = [(f"{eg}jewel_{i}.png", (76, 76), lambda i=i: gems.jewel(i)) for i in range(1, 7)]
+    table += [(f"{eg}symbol_{i}.png", (76, 76), lambda i=i: gems.colour_symbol(i)) for i in range(1, 7)]
     table += [
         (eg + "jewel_0.png", (76, 76), gems.socket),
         (eg + "jewel_hint.png", (76, 76), gems.hint),
@@ -41,6 +42,10 @@ def images():
         (eg + "btn_pause.png", _round(84), lambda: w.round_button("violet", "pause", 84)),
         (eg + "soudon.png", _round(112), lambda: w.round_button("blue", "sound_on")),
         (eg + "soundoff.png", _round(112), lambda: w.round_button("grey", "sound_off")),
+        (eg + "btn_symbols_on.png", _round(112), lambda: w.round_button("blue", "symbols")),
+        (eg + "btn_symbols_off.png", _round(112), lambda: w.round_button("grey", "symbols")),
+        (eg + "btn_calm_on.png", _round(112), lambda: w.round_button("blue", "calm")),
+        (eg + "btn_calm_off.png", _round(112), lambda: w.round_button("grey", "calm")),
         (eg + "top_bar.png", (700, 128), lambda: extras.plate(700, 128)),
         (eg + "offer_tray.png", (700, 240), lambda: extras.plate(700, 240, 34)),
         (eg + "praise_good.png", (440, 150), lambda: scenery.praise("good")),

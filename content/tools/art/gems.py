@@ -61,6 +61,20 @@ def jewel(colour_id):
     return gem(GEM_COLOURS[colour_id - 1])
 
 
+def colour_symbol(colour_id):
+    """The symbol drawn over a jewel of the colour in the colour-symbol mode: white with a dark
+    rim, on a transparent cell the size of a jewel, so it sits on any look of the cell."""
+    from icons import SYMBOLS, symbol
+    s = CELL
+    img = new(s, s)
+    shape = symbol(SYMBOLS[colour_id - 1], s, s, s / 2, s / 2 + 1, s * 0.2)
+    rim = scale_mask(blur(shape, 2.4), 3.2)  # the shape grown by a few pixels
+    paint(img, with_alpha("#000000", 120), blur(rim, 2.5))
+    paint(img, with_alpha("#1a0f3c", 235), rim)
+    paint(img, "#ffffff", shape)
+    return img
+
+
 def grey_jewel():
     return gem(SLATE)
 

@@ -146,10 +146,53 @@ def pencil(w, h, cx, cy, u):
     return subtract(union(body, tip), band)
 
 
+def _shape(kind, w, h, cx, cy, r):
+    """One of the six colour symbols, about 2r across, centred on (cx, cy)."""
+    if kind == "circle":
+        return ellipse(w, h, (cx - r, cy - r, cx + r, cy + r))
+    if kind == "triangle":
+        return polygon(w, h, [(cx, cy - r * 1.08), (cx + r * 1.06, cy + r * 0.8), (cx - r * 1.06, cy + r * 0.8)])
+    if kind == "square":
+        return rrect(w, h, (cx - r * 0.84, cy - r * 0.84, cx + r * 0.84, cy + r * 0.84), r * 0.16)
+    if kind == "diamond":
+        return polygon(w, h, [(cx, cy - r * 1.12), (cx + r * 0.9, cy), (cx, cy + r * 1.12), (cx - r * 0.9, cy)])
+    if kind == "star":
+        return polygon(w, h, star_points(cx, cy + r * 0.08, r * 1.12, r * 0.5))
+    # plus
+    arm = r * 0.36
+    return union(rrect(w, h, (cx - r, cy - arm, cx + r, cy + arm), arm * 0.4),
+                 rrect(w, h, (cx - arm, cy - r, cx + arm, cy + r), arm * 0.4))
+
+
+# Colour ids 1 ... 6 in order: each jewel colour's own symbol.
+SYMBOLS = ["circle", "triangle", "square", "diamond", "star", "plus"]
+
+
+def symbol(kind, w, h, cx, cy, u):
+    return _shape(kind, w, h, cx, cy, u * 0.9)
+
+
+def symbols(w, h, cx, cy, u):
+    """Three of the colour symbols in a cluster: the colour-symbol setting."""
+    s = u * 0.42
+    return union(union(_shape("circle", w, h, cx - u * 0.48, cy - u * 0.42, s),
+                       _shape("triangle", w, h, cx + u * 0.5, cy - u * 0.4, s)),
+                 _shape("square", w, h, cx, cy + u * 0.5, s))
+
+
+def calm(w, h, cx, cy, u):
+    """Three gentle waves: the reduced-motion setting."""
+    def wave(y):
+        points = [(cx + u * (-0.9 + 0.15 * i), y + u * 0.14 * math.sin(i * math.pi / 3)) for i in range(13)]
+        return mask(w, h, lambda d, s: d.line([(x * s, yy * s) for x, yy in points], fill=255,
+                                             width=int(u * 0.2 * s), joint="curve"))
+    return union(union(wave(cy - u * 0.55), wave(cy)), wave(cy + u * 0.55))
+
+
 ICONS = {
     "close": close, "pause": pause, "play": play, "check": check, "home": home, "restart": restart,
     "sound_on": sound_on, "sound_off": sound_off, "film": film, "next": next_game, "podium": podium,
-    "star": star, "share": share, "pencil": pencil,
+    "star": star, "share": share, "pencil": pencil, "symbols": symbols, "calm": calm,
 }
 
 

@@ -1,5 +1,7 @@
 #include "engine/render/PixelOps.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <array>
 
@@ -78,7 +80,7 @@ void unpremultiply(std::vector<std::uint8_t>& rgba) {
     }
 }
 
-void blendFill(SDL_Surface* target, SDL_Rect area, Color4B top, Color4B bottom) {
+void blendFill(SDL_Surface* target, const SDL_Rect& area, Color4B top, Color4B bottom) {
     const SDL_Rect bounds{0, 0, target->w, target->h};
     SDL_Rect clipped;
     if (!SDL_IntersectRect(&area, &bounds, &clipped)) return;

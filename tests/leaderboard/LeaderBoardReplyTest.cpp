@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-#include "data/RankPlayer.h"
+#include <string>
 
 namespace tesk {
 
@@ -202,6 +201,12 @@ TEST(LeaderBoardReply, OwnRecordAppliesToTheStanding) {
 }
 
 TEST(LeaderBoardReply, RowsAreAppendedWithEmptyTextsForMissingValues) {
+    // The wire knows no game types: any row with these fields will do.
+    struct RankPlayer {
+        std::string uid, nick, country;
+        int32_t score = 0;
+        bool operator==(const RankPlayer&) const = default;
+    };
     std::vector<RankPlayer> players{{"old", "Old", "GB", 1}};
     RankingReply reply;
     reply.rows = {{"u1", "Bo", std::nullopt, 50}, {"", std::nullopt, "DE", 40}};

@@ -23,7 +23,7 @@ extern const std::array<int32_t, 1> ModeListMax_Easy_4;
 extern const std::array<int32_t, 2> ModeListMax_Easy_5;
 
 /// Draws made for a gap of 1 … 3 cells before the first fitting list entry is taken instead.
-inline constexpr int32_t kMaxGapDraws = 64;
+inline constexpr int32_t kMaxGapDraws = 4096;
 
 /// How many leading entries of ModeListMax may be drawn at this score (11 … 34).
 int32_t getModeListMax(int32_t score);
@@ -69,8 +69,7 @@ struct GenerationInput {
 /// The piece of the tutorial set at this progress (3, 4, 17), or kNoPiece after the tutorial.
 int32_t tutorialPiece(int32_t teachIndex);
 
-/// A new set. In the tutorial only the middle slot gets its fixed piece (placed without a
-/// centring offset by the scene). Otherwise each slot draws the normal candidate and, in easy
+/// A new set. In the tutorial only the middle slot gets its fixed piece. Otherwise each slot draws the normal candidate and, in easy
 /// mode, takes the first or second easy candidate unless it is already offered (once / twice).
 Offer produceMode(const GenerationInput& input, RandomSource& random);
 

@@ -194,6 +194,26 @@ TEST(Generation, GapDrawsAreBounded) {
     EXPECT_EQ(getModeIdByBlankType(board, noFit, {7, 1, 1}, again), ModeListMax_Easy_1[0]);
 }
 
+TEST(Generation, GapDrawsFollowTheUnboundedSequenceWhereAPieceFits) {
+    // Only the single (one entry in twelve) fits this gap, so a seeded game often needs dozens
+    // of draws here; the bound may cut in only where nothing fits, or seeded games would leave
+    // the sequence that drawing until a piece fits gives.
+    const ShapeCatalogue catalogue = shippedCatalogue();
+    const Board board = boardWithRows({{7, {1, 0, 1, 1, 1, 1, 1, 1}}});
+    const BlankType gap{7, 1, 1};
+    for (uint64_t seed = 1; seed <= 3000; ++seed) {
+        SeededRandom bounded(seed);
+        const int32_t id = getModeIdByBlankType(board, catalogue, gap, bounded);
+        SeededRandom unbounded(seed);
+        int32_t expected = kNoPiece;
+        do {
+            expected = ModeListMax_Easy_1[static_cast<size_t>(unbounded.nextInt(12))];
+        } while (!canFillToBlank(board, catalogue, expected, {gap.row, gap.col}));
+        ASSERT_EQ(id, expected) << "seed " << seed;
+        ASSERT_EQ(bounded.nextBits(), unbounded.nextBits()) << "seed " << seed << " drew a different count";
+    }
+}
+
 TEST(Generation, TutorialSetsFillOnlyTheMiddleSlot) {
     const ShapeCatalogue catalogue = shippedCatalogue();
     const Board board;

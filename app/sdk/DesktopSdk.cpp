@@ -1,5 +1,9 @@
 #include "app/sdk/DesktopSdk.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -38,17 +42,29 @@ std::string makeDeviceId() {
     return id;
 }
 
+// The id is the player's only credential on the leaderboard: readable by the owner alone.
+constexpr mode_t kDeviceIdMode = S_IRUSR | S_IWUSR;
+
 // Written to a temporary file first, so a crash never leaves half an id behind.
 bool storeDeviceId(const std::string& path, const std::string& id) {
     const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << id;
-        if (!out.flush()) return false;
-    }
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kDeviceIdMode);
+    if (fd < 0) return false;
+    // A temporary left over from an older run keeps its mode through O_CREAT.
+    bool written = ::fchmod(fd, kDeviceIdMode) == 0 &&
+                   ::write(fd, id.data(), id.size()) == static_cast<ssize_t>(id.size());
+    written = ::close(fd) == 0 && written;
+    if (!written) return false;
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     return !error;
+}
+
+// Ids kept by older versions were readable by everyone.
+void restrictToOwner(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        ::chmod(path.c_str(), kDeviceIdMode);
 }
 
 std::string text(const SdkCall& call, size_t index) {
@@ -87,6 +103,7 @@ const std::string& DesktopSdk::deviceId() {
     std::ifstream in(path, std::ios::binary);
     std::string stored;
     if (in && std::getline(in, stored) && isDeviceId(stored)) {
+        restrictToOwner(path);
         deviceId_ = stored;
         return deviceId_;
     }

@@ -110,6 +110,20 @@ TEST_F(DesktopSdkTest, DeviceIdIsMadeOnceAndKept) {
     EXPECT_EQ(install()->deviceId(), remade);
 }
 
+TEST_F(DesktopSdkTest, DeviceIdFileIsReadableByTheOwnerOnly) {
+    const fs::path idFile = dataDirectory_ / "sdk_device_id";
+    const auto ownerOnly = fs::perms::owner_read | fs::perms::owner_write;
+    install()->deviceId();
+    EXPECT_EQ(fs::status(idFile).permissions(), ownerOnly) << "a new id";
+
+    // An id kept world-readable by an older version is tightened when read.
+    const std::string kept(32, 'a');
+    std::ofstream(idFile, std::ios::trunc) << kept;
+    fs::permissions(idFile, ownerOnly | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(install()->deviceId(), kept);
+    EXPECT_EQ(fs::status(idFile).permissions(), ownerOnly) << "a kept id";
+}
+
 TEST_F(DesktopSdkTest, RewardResultArrivesFromAnotherThreadThroughTheRewardSlot) {
     struct Presenter : DesktopAdPresenter {
         bool watched = true;

@@ -308,14 +308,14 @@ void LayerMain::ScoreMoveRight() {
     scorePanel_->runAction(engine::MoveTo::create(kPanelSlideSeconds, kScorePanelHome));
 }
 
-void LayerMain::placePiece(int32_t slotIndex, int32_t pieceId, bool tutorial) {
+void LayerMain::placePiece(int32_t slotIndex, int32_t pieceId) {
     const auto i = static_cast<size_t>(slotIndex);
     slots_[i] = ObjMode::create(pieceId);
     if (!slots_[i]) {
         return;
     }
     const rules::Shape* shape = rules::shapeFor(uiData::getInstance()->modeShapes, pieceId);
-    slotHome_[i] = tutorial ? MODE_XY[i] : rules::waitingPosition(MODE_XY[i], *shape);
+    slotHome_[i] = rules::waitingPosition(MODE_XY[i], *shape);
     slots_[i]->setPosition(static_cast<float>(slotHome_[i].x), static_cast<float>(slotHome_[i].y));
     addChild(slots_[i]);
 }

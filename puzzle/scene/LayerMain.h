@@ -129,7 +129,7 @@ private:
     void removeTeachOverlay();
     void findWidgets();
     void shiftForSafeArea();
-    void placePiece(int32_t slot, int32_t pieceId, bool tutorial);
+    void placePiece(int32_t slot, int32_t pieceId);
     void placeOffer(const rules::Offer& offer);
     rules::GenerationInput generationInput() const;
 

@@ -40,10 +40,9 @@ rules::GenerationInput LayerMain::generationInput() const {
 }
 
 void LayerMain::placeOffer(const rules::Offer& offer) {
-    const bool tutorial = uiData::teachIndex < rules::kTeachDone;
     for (int32_t i = 0; i < rules::kSlotCount; ++i) {
         if (offer[static_cast<size_t>(i)] != rules::kNoPiece) {
-            placePiece(i, offer[static_cast<size_t>(i)], tutorial);
+            placePiece(i, offer[static_cast<size_t>(i)]);
         }
     }
 }

@@ -1,10 +1,12 @@
 // The three tutorial boards, each played through with its piece and anchor.
+#include <algorithm>
 #include <filesystem>
 
 #include "data/uiData.h"
 #include "data/uiRms.h"
 #include "engine/core/FileUtils.h"
 #include "puzzle/rules/Landing.h"
+#include "puzzle/scene/ObjMode.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -16,6 +18,26 @@ bool boardShows(const LayerMain& scene, const std::array<int32_t, rules::kBoardC
     return true;
 }
 
+// A waiting piece stands at half size with cell (r, c) at (c, -r) x 80 from its origin: the
+// middle of its cells' bounds must fall on the slot's own point, as for every other piece.
+void expectCentredInSlot(LayerMain& scene, int32_t slot) {
+    ObjMode* piece = scene.slot(slot);
+    ASSERT_NE(piece, nullptr);
+    const rules::Shape& shape = *rules::shapeFor(uiData::getInstance()->modeShapes, piece->getModeId());
+    int32_t minRow = 99, maxRow = -99, minCol = 99, maxCol = -99;
+    for (const RowColData& cell : shape) {
+        minRow = std::min(minRow, cell.row);
+        maxRow = std::max(maxRow, cell.row);
+        minCol = std::min(minCol, cell.col);
+        maxCol = std::max(maxCol, cell.col);
+    }
+    const float middleX = piece->position().x + 0.5f * 40.0f * static_cast<float>(minCol + maxCol);
+    const float middleY = piece->position().y - 0.5f * 40.0f * static_cast<float>(minRow + maxRow);
+    const rules::Point home = LayerMain::MODE_XY[static_cast<size_t>(slot)];
+    EXPECT_FLOAT_EQ(middleX, static_cast<float>(home.x)) << "piece " << piece->getModeId();
+    EXPECT_FLOAT_EQ(middleY, static_cast<float>(home.y)) << "piece " << piece->getModeId();
+}
+
 }  // namespace
 
 class TutorialTest : public GameFixture {};
@@ -25,9 +47,7 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
     ASSERT_TRUE(boardShows(scene, rules::TeachMap1));
     EXPECT_NE(scene.getChildByTag(LayerMain::kTeachOverlayTag), nullptr);
     EXPECT_EQ(scene.currentOffer(), (rules::Offer{rules::kNoPiece, 3, rules::kNoPiece}));
-    // The tutorial piece stands on the middle slot itself, without a centring offset.
-    EXPECT_EQ(scene.slot(1)->position().x, 360.0f);
-    EXPECT_EQ(scene.slot(1)->position().y, 235.0f);
+    expectCentredInSlot(scene, 1);
 
     struct Step {
         int32_t piece;
@@ -44,14 +64,14 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "piece " << s.piece);
         ASSERT_EQ(scene.currentOffer()[1], s.piece);
+        expectCentredInSlot(scene, 1);
         // A drop where the piece fits but the tutorial does not want it goes back to where
         // the piece stood, and the tutorial does not move on.
         const int32_t before = uiData::teachIndex;
         dragSlotTo(1, cellCentre(s.wrongButFits));
         stepSeconds(0.3f);
         EXPECT_EQ(uiData::teachIndex, before);
-        EXPECT_EQ(scene.slot(1)->position().x, 360.0f);
-        EXPECT_EQ(scene.slot(1)->position().y, 235.0f);
+        expectCentredInSlot(scene, 1);
         EXPECT_NE(scene.getChildByTag(LayerMain::kTeachOverlayTag), nullptr);
 
         dragSlotTo(1, cellCentre(s.anchor));
@@ -72,6 +92,7 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
     EXPECT_EQ(uiData::teachIndex, 3);
 
     ASSERT_EQ(scene.currentOffer()[1], 17);
+    expectCentredInSlot(scene, 1);
     dragSlotTo(1, cellCentre({3, 3}));
     EXPECT_TRUE(scene.isClearing());
     finishClearing();

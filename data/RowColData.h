@@ -3,6 +3,8 @@
 // of shapes indexed by piece id.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -27,6 +29,9 @@ struct ShapeMask {
     /// Corner index minus anchor index (row offset × 8 + column offset of the corner); only
     /// meaningful when `anchors` is not empty.
     int32_t cornerOffset = 0;
+    /// The set bits of `cells`, lowest first: the distances from the corner a fit test shifts by.
+    std::array<uint8_t, 64> cellBits{};
+    int32_t cellCount = 0;
 };
 
 /// A piece shape: its cells in catalogue order and their masks, compiled whenever the cells
@@ -88,6 +93,9 @@ private:
         mask_.corners = rectangle(0, kSide - 1 - (maxRow - minRow), 0, kSide - 1 - (maxCol - minCol));
         mask_.cornerOffset = static_cast<int32_t>(minRow * kSide + minCol);
         for (const RowColData& c : cells_) mask_.cells |= uint64_t{1} << ((c.row - minRow) * kSide + (c.col - minCol));
+        for (uint64_t bits = mask_.cells; bits != 0; bits &= bits - 1) {
+            mask_.cellBits[static_cast<std::size_t>(mask_.cellCount++)] = static_cast<uint8_t>(std::countr_zero(bits));
+        }
     }
 
     std::vector<RowColData> cells_;

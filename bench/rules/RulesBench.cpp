@@ -1,12 +1,21 @@
-// Speed of the rules' hot paths beside a 64-bit bitboard reference of the same tests.
+// Speed of the rules' hot paths. Each paired case runs the rules and the yardstick (an
+// independent bitboard, Yardstick.h) in turn over the same board states inside one benchmark and
+// reports both times and their ratio as counters; the answers are cross-checked before timing.
 #include <benchmark/benchmark.h>
 
-#include "BitboardReference.h"
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
 #include "ShippedCatalogue.h"
+#include "Yardstick.h"
 #include "puzzle/rules/Drop.h"
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Landing.h"
 #include "puzzle/rules/Offer.h"
+#include "puzzle/rules/RulesGame.h"
 
 using namespace rules;
 
@@ -17,39 +26,241 @@ const ShapeCatalogue& catalogue() {
     return shapes;
 }
 
-// 0: a mid-game board; 1: a checkerboard on which no piece of more than one cell fits;
-// 2: an empty board.
-Board benchBoard(int64_t which) {
-    // clang-format off
-    static constexpr std::array<int32_t, kBoardCells> kMidGame{
-        1, 1, 0, 0, 2, 2, 2, 0,
-        1, 0, 0, 0, 0, 2, 0, 0,
-        3, 3, 0, 4, 4, 0, 0, 5,
-        3, 0, 0, 4, 0, 0, 5, 5,
-        0, 0, 0, 0, 0, 6, 6, 5,
-        2, 2, 0, 1, 0, 6, 0, 0,
-        2, 0, 0, 1, 1, 0, 0, 3,
-        4, 4, 4, 0, 1, 0, 3, 3,
-    };
-    // clang-format on
-    if (which == 0) return boardFromColors(kMidGame);
-    Board board;
-    if (which == 1) {
-        for (int32_t i = 0; i < kBoardCells; ++i) {
-            if ((i / 8 + i % 8) % 2 == 0) board.setId(cellAt(i), 2);
-        }
-    }
-    return board;
+const std::vector<yardstick::Piece>& yardstickPieces() {
+    static const std::vector<yardstick::Piece> pieces = [] {
+        std::vector<yardstick::Piece> compiled;
+        for (const Shape& shape : catalogue()) compiled.push_back(yardstick::compile(shape.cells()));
+        return compiled;
+    }();
+    return pieces;
 }
 
-// Square of 3, bar of 5 across, bar of 5 down: large pieces, the slowest to rule out.
-constexpr Offer kBigOffer{26, 20, 21};
+// One board met in play, three catalogue pieces to test on it, and a drop that fits.
+struct BoardState {
+    Board board;
+    Offer offer{};
+    int32_t dropPiece = 0;
+    CellPos dropAnchor{};
+};
+
+// The first piece in slot order at the first anchor in row-major order: the cheapest player.
+std::optional<Move> firstFit(const RulesGame& game) {
+    for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+        const int32_t id = game.offer()[static_cast<std::size_t>(slot)];
+        const Shape* shape = id == kNoPiece ? nullptr : shapeFor(catalogue(), id);
+        if (const uint64_t fits = shape ? fitAnchors(game.board(), *shape) : 0; fits != 0) {
+            return Move{slot, cellAt(std::countr_zero(fits))};
+        }
+    }
+    return std::nullopt;
+}
+
+// 4096 states from seeded games of random legal moves, with random pieces to test on each.
+const std::vector<BoardState>& boardStates() {
+    static const std::vector<BoardState> states = [] {
+        constexpr std::size_t kStates = 4096;
+        std::vector<BoardState> out;
+        SeededRandom random(4096);
+        const auto pieceCount = static_cast<int32_t>(catalogue().size());
+        for (uint64_t seed = 1; out.size() < kStates; ++seed) {
+            RulesGame game(catalogue(), {.seed = seed});
+            while (!game.over() && out.size() < kStates) {
+                const std::vector<Move> moves = game.legalMoves();
+                const Move move = moves[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(moves.size())))];
+                BoardState state{.board = game.board(),
+                                 .offer = {random.nextInt(pieceCount), random.nextInt(pieceCount),
+                                           random.nextInt(pieceCount)},
+                                 .dropPiece = game.offer()[static_cast<std::size_t>(move.slot)],
+                                 .dropAnchor = move.anchor};
+                out.push_back(state);
+                game.play(move);
+            }
+        }
+        return out;
+    }();
+    return states;
+}
+
+[[noreturn]] void disagree(const char* what, std::size_t state) {
+    std::fprintf(stderr, "rules and yardstick disagree on %s, board state %zu\n", what, state);
+    std::abort();
+}
+
+// The answers of both sides on every state, compared once before anything is timed.
+void crossCheck() {
+    static const bool checked = [] {
+        const auto& pieces = yardstickPieces();
+        const auto& states = boardStates();
+        for (std::size_t i = 0; i < states.size(); ++i) {
+            const BoardState& s = states[i];
+            const uint64_t occupied = s.board.occupied();
+            const FitReport report = checkGameOver(s.board, catalogue(), s.offer);
+            const yardstick::Piece* offered[3];
+            for (std::size_t k = 0; k < 3; ++k) {
+                offered[k] = &pieces[static_cast<std::size_t>(s.offer[k])];
+                const yardstick::Count count = yardstick::countUpToTwo(occupied, *offered[k]);
+                if (report.slots[k].count != count.places) disagree("places counted", i);
+                if (count.places > 0 && cellIndex(report.slots[k].lastCell) != count.lastAnchor)
+                    disagree("last place", i);
+                for (int32_t a = 0; a < kBoardCells; ++a) {
+                    const Shape& shape = catalogue()[static_cast<std::size_t>(s.offer[k])];
+                    if (canFill(s.board, shape, cellAt(a)) != yardstick::fits(occupied, *offered[k], a))
+                        disagree("a fit", i);
+                }
+            }
+            if (anyFits(s.board, catalogue(), s.offer) != yardstick::anyFits(occupied, offered, 3))
+                disagree("any fit", i);
+            Board board = s.board;
+            ClearingSequence sequence;
+            const DropEvent event =
+                commitDrop(board, catalogue()[static_cast<std::size_t>(s.dropPiece)], s.dropAnchor, 1, sequence);
+            uint64_t placed = occupied;
+            const uint16_t lines = yardstick::placeAndFindLines(
+                placed, pieces[static_cast<std::size_t>(s.dropPiece)], cellIndex(s.dropAnchor));
+            if (event.scan.lineBits != lines || board.occupied() != placed) disagree("completed lines", i);
+        }
+        return true;
+    }();
+    benchmark::DoNotOptimize(checked);
+}
+
+// Times `rules` and `yardstick` over every state in turn, alternating which goes first, and
+// reports nanoseconds per state for each and their ratio.
+template <typename RulesCase, typename YardstickCase>
+void runPaired(benchmark::State& state, RulesCase rulesCase, YardstickCase yardstickCase) {
+    crossCheck();
+    const auto& states = boardStates();
+    using Clock = std::chrono::steady_clock;
+    Clock::duration rulesTime{}, yardstickTime{};
+    uint64_t sink = 0;
+    bool rulesFirst = true;
+    const auto timeRules = [&] {
+        const auto start = Clock::now();
+        for (const BoardState& s : states) sink += rulesCase(s);
+        rulesTime += Clock::now() - start;
+    };
+    const auto timeYardstick = [&] {
+        const auto start = Clock::now();
+        for (const BoardState& s : states) sink += yardstickCase(s);
+        yardstickTime += Clock::now() - start;
+    };
+    for (auto _ : state) {
+        if (rulesFirst) {
+            timeRules();
+            timeYardstick();
+        } else {
+            timeYardstick();
+            timeRules();
+        }
+        rulesFirst = !rulesFirst;
+    }
+    benchmark::DoNotOptimize(sink);
+    const double perState = 1.0 / (static_cast<double>(state.iterations()) * static_cast<double>(states.size()));
+    const double rulesNs = std::chrono::duration<double, std::nano>(rulesTime).count() * perState;
+    const double yardstickNs = std::chrono::duration<double, std::nano>(yardstickTime).count() * perState;
+    state.counters["rules_ns"] = rulesNs;
+    state.counters["yardstick_ns"] = yardstickNs;
+    state.counters["ratio"] = rulesNs / yardstickNs;
+}
+
+const yardstick::Piece& yardstickPiece(int32_t id) {
+    return yardstickPieces()[static_cast<std::size_t>(id)];
+}
+
+void BM_AnyFitOfThree(benchmark::State& state) {
+    runPaired(
+        state, [](const BoardState& s) { return anyFits(s.board, catalogue(), s.offer) ? 1u : 0u; },
+        [](const BoardState& s) {
+            const yardstick::Piece* offered[3] = {&yardstickPiece(s.offer[0]), &yardstickPiece(s.offer[1]),
+                                                  &yardstickPiece(s.offer[2])};
+            return yardstick::anyFits(s.board.occupied(), offered, 3) ? 1u : 0u;
+        });
+}
+BENCHMARK(BM_AnyFitOfThree);
+
+void BM_EndOfGameCheckCountingToTwo(benchmark::State& state) {
+    runPaired(
+        state,
+        [](const BoardState& s) {
+            const FitReport report = checkGameOver(s.board, catalogue(), s.offer);
+            return static_cast<uint64_t>(report.total) + static_cast<uint64_t>(cellIndex(report.slots[2].lastCell));
+        },
+        [](const BoardState& s) {
+            uint64_t total = 0;
+            int32_t last = 0;
+            for (const int32_t id : s.offer) {
+                const yardstick::Count count = yardstick::countUpToTwo(s.board.occupied(), yardstickPiece(id));
+                total += static_cast<uint64_t>(count.places);
+                last = count.lastAnchor;
+            }
+            return total + static_cast<uint64_t>(last);
+        });
+}
+BENCHMARK(BM_EndOfGameCheckCountingToTwo);
+
+void BM_FitAtEveryAnchor(benchmark::State& state) {
+    runPaired(
+        state,
+        [](const BoardState& s) {
+            const Shape& shape = catalogue()[static_cast<std::size_t>(s.offer[0])];
+            uint64_t fits = 0;
+            for (int32_t a = 0; a < kBoardCells; ++a) fits += canFill(s.board, shape, cellAt(a)) ? 1 : 0;
+            return fits;
+        },
+        [](const BoardState& s) {
+            const yardstick::Piece& piece = yardstickPiece(s.offer[0]);
+            uint64_t fits = 0;
+            for (int32_t a = 0; a < kBoardCells; ++a) fits += yardstick::fits(s.board.occupied(), piece, a) ? 1 : 0;
+            return fits;
+        });
+}
+BENCHMARK(BM_FitAtEveryAnchor);
+
+// The game's drop: the piece written, its completed lines found, shadowed and recorded in
+// explosion order. The yardstick only places and finds the lines.
+void BM_PlaceAndFindLines(benchmark::State& state) {
+    ClearingSequence sequence;  // the scene keeps one for the whole game
+    runPaired(
+        state,
+        [&sequence](const BoardState& s) {
+            Board board = s.board;
+            const DropEvent event =
+                commitDrop(board, catalogue()[static_cast<std::size_t>(s.dropPiece)], s.dropAnchor, 3, sequence);
+            return static_cast<uint64_t>(event.scan.lineBits);
+        },
+        [](const BoardState& s) {
+            uint64_t occupied = s.board.occupied();
+            return static_cast<uint64_t>(
+                yardstick::placeAndFindLines(occupied, yardstickPiece(s.dropPiece), cellIndex(s.dropAnchor)));
+        });
+}
+BENCHMARK(BM_PlaceAndFindLines);
+
+// Whole games on the rules alone, each from its own seed, the first fit always played.
+void BM_GreedyGames(benchmark::State& state) {
+    uint64_t seed = 0;
+    int64_t moves = 0;
+    for (auto _ : state) {
+        RulesGame game(catalogue(), {.seed = ++seed});
+        while (const std::optional<Move> move = firstFit(game)) {
+            game.play(*move);
+        }
+        moves += static_cast<int64_t>(game.moves().size());
+        benchmark::DoNotOptimize(game.score());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves_per_game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GreedyGames);
 
 void BM_LandingEveryAnchor(benchmark::State& state) {
-    const Board board = benchBoard(state.range(0));
     const BoardGeometry g;
+    const auto& states = boardStates();
     const Shape& shape = catalogue()[22];
+    std::size_t next = 0;
     for (auto _ : state) {
+        const Board& board = states[next++ % states.size()].board;
         int32_t fits = 0;
         for (int32_t i = 0; i < kBoardCells; ++i) {
             int32_t teach = kTeachDone;
@@ -58,84 +269,15 @@ void BM_LandingEveryAnchor(benchmark::State& state) {
         benchmark::DoNotOptimize(fits);
     }
 }
-BENCHMARK(BM_LandingEveryAnchor)->Arg(0)->Arg(1)->Arg(2);
-
-void BM_FitEveryAnchor(benchmark::State& state) {
-    const Board board = benchBoard(state.range(0));
-    const Shape& shape = catalogue()[22];
-    for (auto _ : state) {
-        int32_t fits = 0;
-        for (int32_t i = 0; i < kBoardCells; ++i) fits += canFill(board, shape, cellAt(i)) ? 1 : 0;
-        benchmark::DoNotOptimize(fits);
-    }
-}
-BENCHMARK(BM_FitEveryAnchor)->Arg(0)->Arg(1)->Arg(2);
-
-void BM_FitEveryAnchorBitboard(benchmark::State& state) {
-    const uint64_t occupied = bitref::occupancy(benchBoard(state.range(0)));
-    const bitref::Piece piece = bitref::pieceOf(catalogue()[22]);
-    for (auto _ : state) {
-        int32_t fits = 0;
-        for (int32_t i = 0; i < kBoardCells; ++i) fits += bitref::fits(occupied, piece, i / 8, i % 8) ? 1 : 0;
-        benchmark::DoNotOptimize(fits);
-    }
-}
-BENCHMARK(BM_FitEveryAnchorBitboard)->Arg(0)->Arg(1)->Arg(2);
-
-void BM_AnyFitThreePieces(benchmark::State& state) {
-    const Board board = benchBoard(state.range(0));
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(checkGameOver(board, catalogue(), kBigOffer).total);
-    }
-}
-BENCHMARK(BM_AnyFitThreePieces)->Arg(0)->Arg(1)->Arg(2);
-
-void BM_AnyFitThreePiecesBitboard(benchmark::State& state) {
-    const uint64_t occupied = bitref::occupancy(benchBoard(state.range(0)));
-    const bitref::Piece pieces[3] = {bitref::pieceOf(catalogue()[26]), bitref::pieceOf(catalogue()[20]),
-                                     bitref::pieceOf(catalogue()[21])};
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(bitref::anyFitTotal(occupied, pieces, 3));
-    }
-}
-BENCHMARK(BM_AnyFitThreePiecesBitboard)->Arg(0)->Arg(1)->Arg(2);
-
-// The mid-game board with column 2 full but for rows 4 … 6 and row 5 full but for column 2:
-// the bar of 3 down dropped on (4, 2) completes both.
-Board lineBoard() {
-    Board board = benchBoard(0);
-    for (int32_t r = 0; r < kBoardRows; ++r) board.setId({r, 2}, r >= 4 && r <= 6 ? 0 : 1);
-    for (int32_t c = 0; c < kBoardCols; ++c) board.setId({5, c}, c == 2 ? 0 : 1);
-    return board;
-}
-
-void BM_PlaceAndFindLines(benchmark::State& state) {
-    const Board start = lineBoard();
-    const Shape& shape = catalogue()[4];
-    ClearingSequence seq;  // the scene keeps one for the whole game
-    for (auto _ : state) {
-        Board board = start;
-        const DropEvent event = commitDrop(board, shape, {4, 2}, 3, seq);
-        benchmark::DoNotOptimize(event.linesCompleted);
-    }
-}
-BENCHMARK(BM_PlaceAndFindLines);
-
-void BM_PlaceAndFindLinesBitboard(benchmark::State& state) {
-    const uint64_t start = bitref::occupancy(lineBoard());
-    const bitref::Piece piece = bitref::pieceOf(catalogue()[4]);
-    for (auto _ : state) {
-        uint64_t occupied = start;
-        benchmark::DoNotOptimize(bitref::placeAndFindLines(occupied, piece, 4, 2));
-    }
-}
-BENCHMARK(BM_PlaceAndFindLinesBitboard);
+BENCHMARK(BM_LandingEveryAnchor);
 
 void BM_GenerateSet(benchmark::State& state) {
-    const Board board = benchBoard(0);
+    const auto& states = boardStates();
     const bool easy = state.range(0) != 0;
     SeededRandom random(11);
+    std::size_t next = 0;
     for (auto _ : state) {
+        const Board& board = states[next++ % states.size()].board;
         const Offer offer =
             produceMode({.board = board, .catalogue = catalogue(), .score = 1500, .isEasy = easy}, random);
         benchmark::DoNotOptimize(offer);

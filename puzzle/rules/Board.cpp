@@ -4,32 +4,20 @@
 
 namespace rules {
 
-void Board::setId(CellPos p, int32_t id) {
-    const auto i = static_cast<std::size_t>(cellIndex(p));
-    cells.cells_[i].id = static_cast<int8_t>(id);
-    const uint64_t bit = uint64_t{1} << i;
-    occupied_ = cells.cells_[i].id != kEmptyColor ? occupied_ | bit : occupied_ & ~bit;
-}
-
-void Board::setShadow(CellPos p, int32_t shadowID) {
-    const auto i = static_cast<std::size_t>(cellIndex(p));
-    cells.cells_[i].shadowID = static_cast<int8_t>(shadowID);
-    const uint64_t bit = uint64_t{1} << i;
-    shadowed_ = cells.cells_[i].shadowID != kEmptyColor ? shadowed_ | bit : shadowed_ & ~bit;
-}
-
-uint16_t Board::fullLines() const {
-    const uint64_t filled = occupied_ | shadowed_;
-    // Rows: fold each byte onto its low bit, then gather the eight low bits into one byte.
-    uint64_t rows = filled & (filled >> 1);
-    rows &= rows >> 2;
-    rows &= rows >> 4;
-    rows = ((rows & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
-    // Columns: fold the eight rows onto the first one.
-    uint64_t cols = filled & (filled >> 32);
-    cols &= cols >> 16;
-    cols &= cols >> 8;
-    return static_cast<uint16_t>(rows | ((cols & 0xFF) << kBoardRows));
+void Board::shadeLines(uint16_t lines, int32_t shadowID) {
+    const auto shadow = static_cast<int8_t>(shadowID);
+    uint64_t shaded = 0;
+    for (int32_t r = 0; r < kBoardRows; ++r) {
+        if ((lines >> r & 1u) == 0) continue;
+        for (int32_t c = 0; c < kBoardCols; ++c) cells.cells_[static_cast<std::size_t>(r * kBoardCols + c)].shadowID = shadow;
+        shaded |= uint64_t{0xFF} << (r * kBoardCols);
+    }
+    for (int32_t c = 0; c < kBoardCols; ++c) {
+        if ((lines >> (kBoardRows + c) & 1u) == 0) continue;
+        for (int32_t r = 0; r < kBoardRows; ++r) cells.cells_[static_cast<std::size_t>(r * kBoardCols + c)].shadowID = shadow;
+        shaded |= uint64_t{0x0101010101010101} << c;
+    }
+    shadowed_ = shadow != kEmptyColor ? shadowed_ | shaded : shadowed_ & ~shaded;
 }
 
 Board boardFromColors(const std::array<int32_t, kBoardCells>& colors) {
@@ -89,8 +77,8 @@ uint64_t fitAnchors(const Board& board, const Shape& shape) {
     // lie its distance from a jewel.
     const uint64_t occupied = board.occupied();
     uint64_t blocked = 0;
-    for (uint64_t cells = mask.cells; cells != 0; cells &= cells - 1) {
-        blocked |= occupied >> std::countr_zero(cells);
+    for (int32_t k = 0; k < mask.cellCount; ++k) {
+        blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];
         if ((mask.corners & ~blocked) == 0) {
             return 0;
         }
@@ -106,6 +94,12 @@ bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t
 }
 
 void setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colorId) {
+    const ShapeMask& mask = shape.mask();
+    if (onBoard(anchor.row, anchor.col) && (mask.anchors >> cellIndex(anchor) & 1) != 0) {
+        // Every cell lands on the board: write them all at once.
+        board.setIds(mask.cells << (cellIndex(anchor) + mask.cornerOffset), colorId);
+        return;
+    }
     CellPos p;
     for (const RowColData& cell : shape) {
         if (!cellUnder(anchor, cell, p)) {
@@ -173,18 +167,6 @@ constexpr std::array<std::array<DisLine, kBoardCols>, kBoardRows + kBoardCols> m
 }
 constexpr auto kLineOrders = makeLineOrders();
 
-// Shadows every cell of the given lines (line bits as in LineScan).
-void shadeLines(Board& board, uint16_t lineBits, int32_t colorId) {
-    for (int32_t r = 0; r < kBoardRows; ++r) {
-        if ((lineBits >> r & 1u) == 0) continue;
-        for (int32_t c = 0; c < kBoardCols; ++c) board.setShadow({r, c}, colorId);
-    }
-    for (int32_t c = 0; c < kBoardCols; ++c) {
-        if ((lineBits >> (kBoardRows + c) & 1u) == 0) continue;
-        for (int32_t r = 0; r < kBoardRows; ++r) board.setShadow({r, c}, colorId);
-    }
-}
-
 }  // namespace
 
 LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record) {
@@ -218,7 +200,7 @@ LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t
         }
     }
     scan.any = scan.lineBits != 0;
-    shadeLines(board, scan.lineBits, colorId);
+    board.shadeLines(scan.lineBits, colorId);
     return scan;
 }
 

@@ -3,6 +3,7 @@
 // placement, the landing preview shadows and the completed-line test.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -73,6 +74,10 @@ struct Board {
     const Cell& at(CellPos p) const { return cells[static_cast<std::size_t>(cellIndex(p))]; }
     void setId(CellPos p, int32_t id);
     void setShadow(CellPos p, int32_t shadowID);
+    /// Writes `id` into every cell of the mask.
+    void setIds(uint64_t mask, int32_t id);
+    /// Shadows every cell of the given rows and columns (line bits as in `fullLines`).
+    void shadeLines(uint16_t lines, int32_t shadowID);
     /// Empties the cell: no jewel, no shadow.
     void clearCell(CellPos p) {
         setId(p, kEmptyColor);
@@ -92,6 +97,42 @@ private:
     uint64_t occupied_ = 0;
     uint64_t shadowed_ = 0;
 };
+
+// The writes and the line test are on every drop's path: inline, so the compiler sees them whole.
+inline void Board::setId(CellPos p, int32_t id) {
+    const auto i = static_cast<std::size_t>(cellIndex(p));
+    cells.cells_[i].id = static_cast<int8_t>(id);
+    const uint64_t bit = uint64_t{1} << i;
+    occupied_ = cells.cells_[i].id != kEmptyColor ? occupied_ | bit : occupied_ & ~bit;
+}
+
+inline void Board::setShadow(CellPos p, int32_t shadowID) {
+    const auto i = static_cast<std::size_t>(cellIndex(p));
+    cells.cells_[i].shadowID = static_cast<int8_t>(shadowID);
+    const uint64_t bit = uint64_t{1} << i;
+    shadowed_ = cells.cells_[i].shadowID != kEmptyColor ? shadowed_ | bit : shadowed_ & ~bit;
+}
+
+inline void Board::setIds(uint64_t mask, int32_t id) {
+    for (uint64_t bits = mask; bits != 0; bits &= bits - 1) {
+        cells.cells_[static_cast<std::size_t>(std::countr_zero(bits))].id = static_cast<int8_t>(id);
+    }
+    occupied_ = static_cast<int8_t>(id) != kEmptyColor ? occupied_ | mask : occupied_ & ~mask;
+}
+
+inline uint16_t Board::fullLines() const {
+    const uint64_t filled = occupied_ | shadowed_;
+    // Rows: fold each byte onto its low bit, then gather the eight low bits into one byte.
+    uint64_t rows = filled & (filled >> 1);
+    rows &= rows >> 2;
+    rows &= rows >> 4;
+    rows = ((rows & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+    // Columns: fold the eight rows onto the first one.
+    uint64_t cols = filled & (filled >> 32);
+    cols &= cols >> 16;
+    cols &= cols >> 8;
+    return static_cast<uint16_t>(rows | ((cols & 0xFF) << kBoardRows));
+}
 
 /// A board whose cell contents are the given colour ids (row-major), without shadows.
 Board boardFromColors(const std::array<int32_t, kBoardCells>& colors);

@@ -1,5 +1,6 @@
 #include "puzzle/rules/Generation.h"
 
+#include <bit>
 #include <span>
 #include <utility>
 
@@ -59,42 +60,44 @@ int32_t getModeListMax(int32_t score) {
 }
 
 void easyCalculateAllBlankTypes(const Board& board, std::vector<BlankType>& gaps) {
-    std::vector<RowFillData> rows;
+    const uint64_t occupied = board.occupied();
+    const auto rowBits = [occupied](int32_t row) {
+        return static_cast<uint32_t>(occupied >> (row * kBoardCols)) & 0xFFu;
+    };
+    // Each non-empty row as count × 16 + row, so that a compare of the packed values orders by
+    // count first and a swap moves row and count together.
+    std::array<uint32_t, kBoardRows> rows{};
+    std::size_t rowCount = 0;
     for (int32_t r = 0; r < kBoardRows; ++r) {
-        int32_t count = 0;
-        for (int32_t c = 0; c < kBoardCols; ++c) {
-            count += board.at({r, c}).id != kEmptyColor ? 1 : 0;
-        }
-        if (count > 0) {
-            rows.push_back({r, count});
+        if (const auto count = static_cast<uint32_t>(std::popcount(rowBits(r))); count > 0) {
+            rows[rowCount++] = count << 4 | static_cast<uint32_t>(r);
         }
     }
-    if (rows.empty()) {
+    if (rowCount == 0) {
         return;
     }
     // The game's own exchange sort; not stable, and the order of equal rows is part of the rules.
-    for (std::size_t p = 0; p < rows.size(); ++p) {
-        for (std::size_t q = p + 1; q < rows.size(); ++q) {
-            if (rows[q].count > rows[p].count) {
-                std::swap(rows[p], rows[q]);
-            }
+    // Written without branches: the outcome of each compare is anyone's guess.
+    for (std::size_t p = 0; p < rowCount; ++p) {
+        uint32_t held = rows[p];
+        for (std::size_t q = p + 1; q < rowCount; ++q) {
+            const uint32_t other = rows[q];
+            const uint32_t swap = 0u - static_cast<uint32_t>((other >> 4) > (held >> 4));
+            const uint32_t differ = (held ^ other) & swap;
+            rows[q] = other ^ differ;
+            held ^= differ;
         }
+        rows[p] = held;
     }
     gaps.clear();
-    for (const RowFillData& row : rows) {
-        int32_t runStart = -1;
-        for (int32_t c = 0; c < kBoardCols; ++c) {
-            const bool empty = board.at({row.row, c}).id == kEmptyColor;
-            if (empty && runStart < 0) {
-                runStart = c;
-            }
-            if (!empty && runStart >= 0) {
-                gaps.push_back({row.row, runStart, c - runStart});
-                runStart = -1;
-            }
-        }
-        if (runStart >= 0) {
-            gaps.push_back({row.row, runStart, kBoardCols - runStart});
+    for (std::size_t k = 0; k < rowCount; ++k) {
+        // Runs of empty cells, left to right.
+        const auto row = static_cast<int32_t>(rows[k] & 0xFu);
+        for (uint32_t empty = ~rowBits(row) & 0xFFu; empty != 0;) {
+            const int32_t first = std::countr_zero(empty);
+            const int32_t length = std::countr_one(empty >> first);
+            gaps.push_back({row, first, length});
+            empty &= ~(((1u << length) - 1) << first);
         }
         if (gaps.size() >= 7) {
             break;

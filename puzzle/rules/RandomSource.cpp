@@ -15,11 +15,12 @@ int32_t SeededRandom::nextInt(int32_t n) {
         return 0;
     }
     // Multiply-shift with rejection of the short end keeps every value exactly equally likely.
+    // The threshold is below n, so a low part of at least n passes without the division.
     const auto range = static_cast<uint64_t>(n);
-    const uint64_t threshold = (uint64_t{1} << 32) % range;
     for (;;) {
         const uint64_t product = (nextBits() >> 32) * range;
-        if ((product & 0xFFFFFFFFull) >= threshold) {
+        const uint64_t low = product & 0xFFFFFFFFull;
+        if (low >= range || low >= (uint64_t{1} << 32) % range) {
             return static_cast<int32_t>(product >> 32);
         }
     }

@@ -1,0 +1,44 @@
+#pragma once
+// An independent bitboard of the same fit, any-fit and completed-line tests, as fast as we know
+// how to make them, used only to judge the rules' speed and to cross-check their answers.
+// Bit (row × 8 + column) set = occupied.
+
+#include <array>
+#include <cstdint>
+
+#include "data/RowColData.h"
+
+namespace yardstick {
+
+/// A shape compiled for every anchor at once.
+struct Piece {
+    /// Cells covered with the shape's (0, 0) on anchor a; 0 where it leaves the board.
+    std::array<uint64_t, 64> placed{};
+    /// Anchors at which every cell lies on the board.
+    uint64_t valid = 0;
+    /// Offset of one cell of the shape from the anchor: an anchor whose that cell is occupied
+    /// needs no further test.
+    int32_t probe = 0;
+};
+
+Piece compile(const std::vector<RowColData>& cells);
+
+/// Fit of the piece with its (0, 0) on anchor a (0 … 63).
+inline bool fits(uint64_t occupied, const Piece& piece, int32_t a) {
+    return (piece.valid >> a & 1) != 0 && (piece.placed[static_cast<std::size_t>(a)] & occupied) == 0;
+}
+
+/// Whether any of the pieces fits anywhere.
+bool anyFits(uint64_t occupied, const Piece* const* pieces, int32_t count);
+
+/// Places counted per piece, up to two, in row-major order, with the last one counted.
+struct Count {
+    int32_t places = 0;
+    int32_t lastAnchor = 0;
+};
+Count countUpToTwo(uint64_t occupied, const Piece& piece);
+
+/// Places the piece on anchor a and returns the completed lines: bit r row r, bit 8 + c column c.
+uint16_t placeAndFindLines(uint64_t& occupied, const Piece& piece, int32_t a);
+
+}  // namespace yardstick

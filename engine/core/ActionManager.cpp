@@ -7,10 +7,8 @@
 namespace engine {
 
 ActionManager::Entry* ActionManager::findEntry(const Node* target) {
-    for (Entry& e : entries_) {
-        if (e.target == target) return &e;
-    }
-    return nullptr;
+    const auto found = index_.find(target);
+    return found != index_.end() ? &entries_[found->second] : nullptr;
 }
 
 const ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
@@ -21,6 +19,7 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
     assert(action && target);
     Entry* entry = findEntry(target);
     if (!entry) {
+        index_.emplace(target, entries_.size());
         entries_.push_back(Entry{target, {}, paused});
         entry = &entries_.back();
     }
@@ -33,8 +32,8 @@ void ActionManager::discard(Entry& entry, std::size_t index) {
     // Keep the action alive through stop(): stop may run code that drops other references.
     RefPtr<Action> action = std::move(entry.actions[index]);
     entry.actions[index] = nullptr;
+    swept_ = false;
     if (action->target()) action->stop();
-    if (!updating_) sweep();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -60,19 +59,26 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
     }
 }
 
+void ActionManager::retire(Entry& entry) {
+    index_.erase(entry.target);
+    entry.target = nullptr;
+    swept_ = false;
+}
+
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    const auto found = index_.find(target);
+    if (found == index_.end()) return;
     // Index by position, not by pointer: stopping an action may start others on other nodes.
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].target != target) continue;
-        for (std::size_t j = 0; j < entries_[i].actions.size(); ++j) {
-            if (!entries_[i].actions[j]) continue;
-            RefPtr<Action> action = std::move(entries_[i].actions[j]);
-            entries_[i].actions[j] = nullptr;
-            if (action->target()) action->stop();
-        }
-        entries_[i].target = nullptr;
+    const std::size_t i = found->second;
+    const auto stillTheTarget = [&] { return i < entries_.size() && entries_[i].target == target; };
+    // A stop may start new actions on the target: they go with the rest.
+    for (std::size_t j = 0; stillTheTarget() && j < entries_[i].actions.size(); ++j) {
+        if (!entries_[i].actions[j]) continue;
+        RefPtr<Action> action = std::move(entries_[i].actions[j]);
+        entries_[i].actions[j] = nullptr;
+        if (action->target()) action->stop();
     }
-    if (!updating_) sweep();
+    if (stillTheTarget()) retire(entries_[i]);
 }
 
 void ActionManager::removeAll() {
@@ -88,6 +94,8 @@ void ActionManager::removeAll() {
         removeAllActionsFromTarget(target);
     }
     entries_.clear();
+    index_.clear();
+    swept_ = true;
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
@@ -115,7 +123,6 @@ void ActionManager::resumeTarget(const Node* target) {
 }
 
 void ActionManager::update(float dt) {
-    updating_ = true;
     const std::size_t entryCount = entries_.size();  // targets that gain actions now run next step
     for (std::size_t i = 0; i < entryCount; ++i) {
         if (!entries_[i].target || entries_[i].paused) continue;
@@ -129,20 +136,30 @@ void ActionManager::update(float dt) {
             action->step(dt);
             if (action->isDone() && entries_[i].actions[j] == action) {
                 entries_[i].actions[j] = nullptr;
+                swept_ = false;
                 if (action->target()) action->stop();
             }
         }
     }
-    updating_ = false;
     sweep();
 }
 
 void ActionManager::sweep() {
-    for (Entry& e : entries_) {
+    if (swept_) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
         std::erase_if(e.actions, [](const RefPtr<Action>& a) { return !a; });
-        if (e.actions.empty()) e.target = nullptr;
+        if (e.target && e.actions.empty()) retire(e);
+        if (!e.target) continue;
+        if (kept != i) {
+            entries_[kept] = std::move(e);
+            index_[entries_[kept].target] = kept;
+        }
+        ++kept;
     }
-    std::erase_if(entries_, [](const Entry& e) { return e.target == nullptr; });
+    entries_.resize(kept);
+    swept_ = true;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // Steps every running action once per frame.
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -12,7 +13,8 @@ namespace engine {
 class Node;
 
 /// Holds the running actions per node, in the order they were started, and steps them.
-/// Finished actions are stopped and released. Actions and nodes may be added or removed
+/// Finished and removed actions are stopped and released at once; their slots are swept at
+/// the end of the next update. Actions and nodes may be added or removed
 /// from inside an action's step (a call-function, a remove-self) safely.
 class ActionManager {
 public:
@@ -40,10 +42,14 @@ private:
     Entry* findEntry(const Node* target);
     const Entry* findEntry(const Node* target) const;
     void discard(Entry& entry, std::size_t index);
+    void retire(Entry& entry);
     void sweep();
 
     std::vector<Entry> entries_;
-    bool updating_ = false;
+    // Where each live target's entry is: every node asks on entering, leaving and dying, and
+    // most have no actions at all.
+    std::unordered_map<const Node*, std::size_t> index_;
+    bool swept_ = true;  // no removed action or target awaits the sweep
 };
 
 }  // namespace engine

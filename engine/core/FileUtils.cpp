@@ -59,9 +59,8 @@ void FileUtils::forgetPaths() {
 
 std::string FileUtils::fullPathFor(std::string_view name) const {
     if (name.empty()) return {};
-    const fs::path asGiven(name);
     // Absolute names are not remembered: they point at written files (records) as well.
-    if (asGiven.is_absolute()) return isRegularFile(asGiven) ? asGiven.string() : std::string{};
+    if (name.front() == '/') return isRegularFile(fs::path(name)) ? std::string(name) : std::string{};
     const std::lock_guard lock(lookupsMutex_);
     if (const auto known = lookups_.find(name); known != lookups_.end()) return known->second;
     return lookups_.emplace(std::string(name), searchFor(name)).first->second;
@@ -69,6 +68,7 @@ std::string FileUtils::fullPathFor(std::string_view name) const {
 
 std::string FileUtils::searchFor(std::string_view name) const {
     const fs::path asGiven(name);
+    if (asGiven.is_absolute()) return isRegularFile(asGiven) ? asGiven.string() : std::string{};
     const fs::path root(contentRoot_);
     if (const fs::path direct = root / asGiven; isRegularFile(direct)) return direct.string();
     for (const std::string& search : searchPaths_) {

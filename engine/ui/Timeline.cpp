@@ -82,8 +82,13 @@ void Timeline::stop() {
 
 void Timeline::applyFrame(int frame) {
     for (const BoundTrack& bound : bound_) {
-        if (const std::optional<KeyValue> value = sampleTrack(*bound.track, frame))
+        // Image names are long strings: switch to the key's own value instead of a copy.
+        if (bound.track->property == TrackProperty::Image) {
+            if (const KeyValue* value = heldValue(*bound.track, frame))
+                applyValue(*bound.node, bound.track->property, *value);
+        } else if (const std::optional<KeyValue> value = sampleTrack(*bound.track, frame)) {
             applyValue(*bound.node, bound.track->property, *value);
+        }
     }
 }
 

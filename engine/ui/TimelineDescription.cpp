@@ -113,4 +113,12 @@ std::optional<KeyValue> sampleTrack(const Track& track, int frame) {
     return interpolate(from.value, to.value, easeProgress(from.ease, t));
 }
 
+const KeyValue* heldValue(const Track& track, int frame) {
+    const auto& keys = track.keys;
+    if (keys.empty()) return nullptr;
+    const auto next = std::upper_bound(keys.begin(), keys.end(), frame,
+                                       [](int f, const Keyframe& key) { return f < key.frame; });
+    return next == keys.begin() ? &keys.front().value : &(next - 1)->value;
+}
+
 }  // namespace engine

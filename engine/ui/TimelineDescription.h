@@ -73,5 +73,8 @@ struct TimelineDescription {
 /// it, and between two keys the earlier key's value eased towards the later one.
 /// Empty only for a track without keys.
 std::optional<KeyValue> sampleTrack(const Track& track, int frame);
+/// The key value in force at the frame for a value that switches instead of blending (an
+/// image): what `sampleTrack` gives, without the copy. Null for a track without keys.
+const KeyValue* heldValue(const Track& track, int frame);
 
 }  // namespace engine

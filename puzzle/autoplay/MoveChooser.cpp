@@ -9,60 +9,46 @@ namespace autoplay {
 
 namespace {
 
-bool filled(const rules::Board& board, int32_t row, int32_t col) {
-    return !rules::onBoard(row, col) || board.at({row, col}).id != rules::kEmptyColor;
+constexpr uint64_t kFirstColumn = 0x0101010101010101ull;
+constexpr uint64_t kLastColumn = kFirstColumn << 7;
+constexpr uint64_t kFirstRow = 0xFFull;
+constexpr uint64_t kLastRow = kFirstRow << 56;
+
+// The jewels after the piece lands on `anchor` and its completed lines are cleared; `lines`
+// counts the lines that went.
+uint64_t placeAndClear(uint64_t occupied, const rules::Shape& shape, int32_t anchor, int32_t& lines) {
+    const ShapeMask& mask = shape.mask();
+    const uint64_t placed = occupied | mask.cells << (anchor + mask.cornerOffset);
+    const uint16_t full = rules::fullLinesOf(placed);
+    lines = std::popcount(full);
+    return placed & ~rules::lineCells(full);
 }
 
-// The board after the move's lines are cleared, and how many lines went.
-int32_t placeAndClear(rules::Board& board, const rules::Shape& shape, rules::CellPos anchor) {
-    rules::setModeToMap(board, shape, anchor, 1);
-    uint32_t rows = 0;
-    uint32_t cols = 0;
-    for (int32_t r = 0; r < rules::kBoardRows; ++r) {
-        bool full = true;
-        for (int32_t c = 0; c < rules::kBoardCols && full; ++c) full = filled(board, r, c);
-        if (full) rows |= 1u << r;
-    }
-    for (int32_t c = 0; c < rules::kBoardCols; ++c) {
-        bool full = true;
-        for (int32_t r = 0; r < rules::kBoardRows && full; ++r) full = filled(board, r, c);
-        if (full) cols |= 1u << c;
-    }
-    for (int32_t r = 0; r < rules::kBoardRows; ++r) {
-        for (int32_t c = 0; c < rules::kBoardCols; ++c) {
-            if ((rows >> r & 1u) || (cols >> c & 1u)) board.clearCell({r, c});
-        }
-    }
-    return std::popcount(rows) + std::popcount(cols);
+bool fitsAnywhere(uint64_t occupied, const rules::Shape& shape) {
+    return rules::fitAnchors(occupied, shape) != 0;
 }
 
-bool fitsAnywhere(const rules::Board& board, const rules::Shape& shape) {
-    for (int32_t i = 0; i < rules::kBoardCells; ++i) {
-        if (rules::canFill(board, shape, rules::cellAt(i))) return true;
-    }
-    return false;
+// Openness of the board whose jewels are the set bits; off the board counts as filled.
+int32_t opennessOf(uint64_t filled) {
+    const uint64_t empty = ~filled;
+    const uint64_t up = filled << 8 | kFirstRow;
+    const uint64_t down = filled >> 8 | kLastRow;
+    const uint64_t left = (filled << 1 & ~kFirstColumn) | kFirstColumn;
+    const uint64_t right = (filled >> 1 & ~kLastColumn) | kLastColumn;
+    const uint64_t four = up & down & left & right;
+    const uint64_t atLeastThree = (up & down & (left | right)) | (left & right & (up | down));
+    const uint64_t three = atLeastThree & ~four;
+    // Every change between filled and empty along a row or column roughens the outline.
+    const uint64_t acrossRows = (filled ^ filled >> 1) & ~kLastColumn;
+    const uint64_t acrossColumns = (filled ^ filled >> 8) & ~kLastRow;
+    return 2 * std::popcount(empty) - 12 * std::popcount(empty & four) - 4 * std::popcount(empty & three) -
+           std::popcount(acrossRows) - std::popcount(acrossColumns);
 }
 
 }  // namespace
 
 int32_t openness(const rules::Board& board) {
-    int32_t score = 0;
-    for (int32_t r = 0; r < rules::kBoardRows; ++r) {
-        for (int32_t c = 0; c < rules::kBoardCols; ++c) {
-            const bool here = filled(board, r, c);
-            if (!here) {
-                score += 2;
-                const int32_t walls = filled(board, r - 1, c) + filled(board, r + 1, c) +
-                                      filled(board, r, c - 1) + filled(board, r, c + 1);
-                if (walls == 4) score -= 12;
-                if (walls == 3) score -= 4;
-            }
-            // Every change between filled and empty along a row or column roughens the outline.
-            if (c + 1 < rules::kBoardCols && here != filled(board, r, c + 1)) score -= 1;
-            if (r + 1 < rules::kBoardRows && here != filled(board, r + 1, c)) score -= 1;
-        }
-    }
-    return score;
+    return opennessOf(board.occupied());
 }
 
 std::optional<rules::Move> chooseMove(const rules::Board& board, const ShapeCatalogue& catalogue,
@@ -73,21 +59,22 @@ std::optional<rules::Move> chooseMove(const rules::Board& board, const ShapeCata
     for (int32_t slot = 0; slot < rules::kSlotCount; ++slot) {
         const rules::Shape* shape = rules::shapeFor(catalogue, offer[static_cast<size_t>(slot)]);
         if (!shape) continue;
-        for (int32_t i = 0; i < rules::kBoardCells; ++i) {
-            const rules::CellPos anchor = rules::cellAt(i);
-            if ((required && *required != anchor) || !rules::canFill(board, *shape, anchor)) continue;
-            rules::Board after = board;
-            const int32_t lines = placeAndClear(after, *shape, anchor);
+        uint64_t fits = rules::fitAnchors(board, *shape);
+        if (required) fits &= uint64_t{1} << rules::cellIndex(*required);
+        for (; fits != 0; fits &= fits - 1) {
+            const int32_t anchor = std::countr_zero(fits);
+            int32_t lines = 0;
+            const uint64_t after = placeAndClear(board.occupied(), *shape, anchor, lines);
             int32_t othersFit = 0;
             for (int32_t other = 0; other < rules::kSlotCount; ++other) {
                 const rules::Shape* otherShape =
                     rules::shapeFor(catalogue, offer[static_cast<size_t>(other)]);
                 if (other != slot && otherShape && fitsAnywhere(after, *otherShape)) ++othersFit;
             }
-            const int64_t value = int64_t{lines} * 1000 + othersFit * 200 + openness(after);
+            const int64_t value = int64_t{lines} * 1000 + othersFit * 200 + opennessOf(after);
             if (value > bestValue) {
                 bestValue = value;
-                best = rules::Move{slot, anchor};
+                best = rules::Move{slot, rules::cellAt(anchor)};
             }
         }
     }

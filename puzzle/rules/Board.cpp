@@ -69,13 +69,16 @@ bool canFill(const Board& board, const Shape& shape, CellPos anchor) {
 }
 
 uint64_t fitAnchors(const Board& board, const Shape& shape) {
+    return fitAnchors(board.occupied(), shape);
+}
+
+uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
     const ShapeMask& mask = shape.mask();
     if (mask.anchors == 0) {
         return 0;
     }
     // Corners whose box would cover a jewel: each cell of the shape blocks the corners that
     // lie its distance from a jewel.
-    const uint64_t occupied = board.occupied();
     uint64_t blocked = 0;
     for (int32_t k = 0; k < mask.cellCount; ++k) {
         blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];

@@ -120,8 +120,9 @@ inline void Board::setIds(uint64_t mask, int32_t id) {
     occupied_ = static_cast<int8_t>(id) != kEmptyColor ? occupied_ | mask : occupied_ & ~mask;
 }
 
-inline uint16_t Board::fullLines() const {
-    const uint64_t filled = occupied_ | shadowed_;
+/// Completed lines of a board whose filled cells are the set bits: bit r row r, bit 8 + c
+/// column c.
+inline uint16_t fullLinesOf(uint64_t filled) {
     // Rows: fold each byte onto its low bit, then gather the eight low bits into one byte.
     uint64_t rows = filled & (filled >> 1);
     rows &= rows >> 2;
@@ -132,6 +133,22 @@ inline uint16_t Board::fullLines() const {
     cols &= cols >> 16;
     cols &= cols >> 8;
     return static_cast<uint16_t>(rows | ((cols & 0xFF) << kBoardRows));
+}
+
+inline uint16_t Board::fullLines() const {
+    return fullLinesOf(occupied_ | shadowed_);
+}
+
+/// The cells of the given rows and columns (line bits as in `fullLines`).
+inline uint64_t lineCells(uint16_t lines) {
+    uint64_t cells = 0;
+    for (int32_t r = 0; r < kBoardRows; ++r) {
+        if ((lines >> r & 1u) != 0) cells |= uint64_t{0xFF} << (r * kBoardCols);
+    }
+    for (int32_t c = 0; c < kBoardCols; ++c) {
+        if ((lines >> (kBoardRows + c) & 1u) != 0) cells |= uint64_t{0x0101010101010101} << c;
+    }
+    return cells;
 }
 
 /// A board whose cell contents are the given colour ids (row-major), without shadows.
@@ -147,6 +164,8 @@ bool canFill(const Board& board, const Shape& shape, CellPos anchor);
 /// Every board cell at which the shape's (0, 0) may stand and the shape fits (bit row × 8 +
 /// column); the fit test at all 64 anchors at once.
 uint64_t fitAnchors(const Board& board, const Shape& shape);
+/// The same for a board whose jewels are the set bits of `occupied`.
+uint64_t fitAnchors(uint64_t occupied, const Shape& shape);
 
 /// The fit test for a piece id; an id the catalogue lacks fits nowhere.
 bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t pieceId, CellPos anchor);

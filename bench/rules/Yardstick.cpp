@@ -8,18 +8,10 @@ namespace {
 constexpr uint64_t kLowBits = 0x0101010101010101ull;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-// Anchors whose probe cell is empty: the candidates worth the full test.
-uint64_t candidates(uint64_t occupied, const Piece& piece) {
-    const uint64_t empty = ~occupied;
-    const int32_t p = piece.probe;
-    return piece.valid & (p >= 0 ? empty >> p : empty << -p);
-}
-
 }  // namespace
 
 Piece compile(const std::vector<RowColData>& cells) {
     Piece piece;
-    if (!cells.empty()) piece.probe = cells[0].row * 8 + cells[0].col;
     for (int32_t a = 0; a < 64; ++a) {
         uint64_t mask = 0;
         bool onBoard = true;
@@ -37,28 +29,56 @@ Piece compile(const std::vector<RowColData>& cells) {
             piece.valid |= uint64_t{1} << a;
         }
     }
-    if (piece.valid == 0) piece.probe = 0;
+    if (piece.valid == 0 || cells.empty()) {
+        piece.corners = piece.valid;
+        return piece;
+    }
+    // The box's corner for the first valid anchor is the lowest cell it covers on each axis.
+    const int32_t a = std::countr_zero(piece.valid);
+    const uint64_t placed = piece.placed[static_cast<std::size_t>(a)];
+    uint64_t rowsUsed = 0, colsUsed = 0;
+    for (uint64_t bits = placed; bits != 0; bits &= bits - 1) {
+        rowsUsed |= uint64_t{1} << (std::countr_zero(bits) / 8);
+        colsUsed |= uint64_t{1} << (std::countr_zero(bits) % 8);
+    }
+    const int32_t top = std::countr_zero(rowsUsed), left = std::countr_zero(colsUsed);
+    const int32_t height = 64 - std::countl_zero(rowsUsed) - top, width = 64 - std::countl_zero(colsUsed) - left;
+    piece.cornerOffset = top * 8 + left - a;
+    for (uint64_t bits = placed >> (top * 8 + left); bits != 0; bits &= bits - 1)
+        piece.cellBits[static_cast<std::size_t>(piece.cellCount++)] = static_cast<uint8_t>(std::countr_zero(bits));
+    for (int32_t r = 0; r + height <= 8; ++r)
+        for (int32_t c = 0; c + width <= 8; ++c) piece.corners |= uint64_t{1} << (r * 8 + c);
     return piece;
+}
+
+uint64_t fitSet(uint64_t occupied, const Piece& piece) {
+    uint64_t blocked = 0;
+    for (int32_t k = 0; k < piece.cellCount; ++k) {
+        blocked |= occupied >> piece.cellBits[static_cast<std::size_t>(k)];
+        if ((piece.corners & ~blocked) == 0) return 0;
+    }
+    const uint64_t corners = piece.corners & ~blocked;
+    const int32_t s = piece.cornerOffset;
+    return (s >= 0 ? corners >> s : corners << -s) & piece.valid;
 }
 
 bool anyFits(uint64_t occupied, const Piece* const* pieces, int32_t count) {
     for (int32_t k = 0; k < count; ++k) {
-        const Piece& piece = *pieces[k];
-        for (uint64_t c = candidates(occupied, piece); c != 0; c &= c - 1) {
-            if ((piece.placed[static_cast<std::size_t>(std::countr_zero(c))] & occupied) == 0) return true;
-        }
+        if (fitSet(occupied, *pieces[k]) != 0) return true;
     }
     return false;
 }
 
 Count countUpToTwo(uint64_t occupied, const Piece& piece) {
     Count count;
-    for (uint64_t c = candidates(occupied, piece); c != 0; c &= c - 1) {
-        const int32_t a = std::countr_zero(c);
-        if ((piece.placed[static_cast<std::size_t>(a)] & occupied) == 0) {
-            count.lastAnchor = a;
-            if (++count.places == 2) break;
-        }
+    uint64_t fits = fitSet(occupied, piece);
+    if (fits == 0) return count;
+    count.lastAnchor = std::countr_zero(fits);
+    count.places = 1;
+    fits &= fits - 1;
+    if (fits != 0) {
+        count.lastAnchor = std::countr_zero(fits);
+        count.places = 2;
     }
     return count;
 }

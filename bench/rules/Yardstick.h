@@ -16,9 +16,13 @@ struct Piece {
     std::array<uint64_t, 64> placed{};
     /// Anchors at which every cell lies on the board.
     uint64_t valid = 0;
-    /// Offset of one cell of the shape from the anchor: an anchor whose that cell is occupied
-    /// needs no further test.
-    int32_t probe = 0;
+    /// The same anchors seen from the top-left corner of the shape's bounding box: corners at
+    /// which the box lies on the board, corner index minus anchor index, and the cells'
+    /// distances from the corner, for testing every anchor at once.
+    uint64_t corners = 0;
+    int32_t cornerOffset = 0;
+    std::array<uint8_t, 64> cellBits{};
+    int32_t cellCount = 0;
 };
 
 Piece compile(const std::vector<RowColData>& cells);
@@ -28,7 +32,10 @@ inline bool fits(uint64_t occupied, const Piece& piece, int32_t a) {
     return (piece.valid >> a & 1) != 0 && (piece.placed[static_cast<std::size_t>(a)] & occupied) == 0;
 }
 
-/// Whether any of the pieces fits anywhere.
+/// Every anchor at which the piece fits.
+uint64_t fitSet(uint64_t occupied, const Piece& piece);
+
+/// Whether any of the pieces fits anywhere, stopping at the first that does.
 bool anyFits(uint64_t occupied, const Piece* const* pieces, int32_t count);
 
 /// Places counted per piece, up to two, in row-major order, with the last one counted.

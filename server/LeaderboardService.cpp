@@ -1,7 +1,5 @@
 #include "server/LeaderboardService.h"
 
-#include <httplib.h>
-
 #include <chrono>
 
 #include "server/ReplyJson.h"
@@ -27,11 +25,15 @@ Outcome stored(bool ok) {
 }
 
 // The opaque id of whoever the request names, for the access log only.
-std::string loggedPlayer(const httplib::Request& request, const OpaqueId& ids) {
-    const auto uid = request.params.find("uid");
-    const auto appId = request.params.find("appid");
-    if (uid == request.params.end() || uid->second.empty()) return {};
-    return ids.of(appId == request.params.end() ? "" : appId->second, uid->second);
+std::string loggedPlayer(const QueryParams& params, const OpaqueId& ids) {
+    const auto uid = params.find("uid");
+    const auto appId = params.find("appid");
+    if (uid == params.end() || uid->second.empty()) return {};
+    return ids.of(appId == params.end() ? "" : appId->second, uid->second);
+}
+
+std::string pathOf(std::string_view target) {
+    return percentDecode(target.substr(0, target.find('?')), false);
 }
 
 }  // namespace
@@ -40,58 +42,43 @@ LeaderboardService::LeaderboardService(LeaderboardStore& store, const OpaqueId& 
                                        ServiceOptions options)
     : store_(store), ids_(ids), accessLog_(accessLog), options_(std::move(options)) {}
 
-void LeaderboardService::mount(httplib::Server& server) {
+size_t LeaderboardService::bodyLimit(std::string_view) const {
+    return kMaxBodyBytes;
+}
+
+Reply LeaderboardService::serve(const Request& request) {
     using Handler = Outcome (LeaderboardService::*)(const QueryParams&);
     struct Endpoint {
-        bool post;
+        const char* method;
         const char* path;
         Handler handler;
     };
     static constexpr Endpoint kEndpoints[] = {
-        {true, "/api/index/setUserInfo", &LeaderboardService::registerUser},
-        {true, "/api/index/upNickName", &LeaderboardService::renameUser},
-        {true, "/api/index/setRaktype", &LeaderboardService::submitScore},
-        {false, "/api/index/getUserRakInfo", &LeaderboardService::downloadRanking},
+        {"POST", "/api/index/setUserInfo", &LeaderboardService::registerUser},
+        {"POST", "/api/index/upNickName", &LeaderboardService::renameUser},
+        {"POST", "/api/index/setRaktype", &LeaderboardService::submitScore},
+        {"GET", "/api/index/getUserRakInfo", &LeaderboardService::downloadRanking},
     };
-    for (const Endpoint& endpoint : kEndpoints) {
-        auto serve = [this, handler = endpoint.handler](const httplib::Request& request,
-                                                        httplib::Response& response) {
-            const auto started = std::chrono::steady_clock::now();
-            const Outcome outcome = (this->*handler)(request.params);
-            response.status = outcome.http;
-            response.set_content(outcome.body, "application/json");
-            const std::chrono::duration<double, std::milli> elapsed =
-                std::chrono::steady_clock::now() - started;
-            accessLog_.write(AccessEntry{request.method, request.path, outcome.http,
-                                         outcome.http == 200 ? 1 : 0, loggedPlayer(request, ids_),
-                                         elapsed.count(), outcome.refusal});
-        };
-        if (endpoint.post) {
-            server.Post(endpoint.path, serve);
-        } else {
-            server.Get(endpoint.path, serve);
-        }
+    const auto started = std::chrono::steady_clock::now();
+    const Target target = splitTarget(request.target);
+    const Endpoint* endpoint = nullptr;
+    for (const Endpoint& candidate : kEndpoints) {
+        if (target.path == candidate.path && request.method == candidate.method) endpoint = &candidate;
     }
-    // Unknown paths, wrong methods and malformed requests still answer in the game's reply form.
-    const httplib::Server::HandlerWithResponse answerFailure = [this](const httplib::Request& request,
-                                                                      httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        const std::string reason = response.status == 404 ? "unknown endpoint" : "bad request";
-        response.set_content(failureReply(reason), "application/json");
-        accessLog_.write(AccessEntry{request.method, request.path, response.status, 0, {}, 0, reason});
-        return httplib::Server::HandlerResponse::Handled;
-    };
-    server.set_error_handler(answerFailure);
+    // Unknown paths and wrong methods still answer in the game's reply form.
+    if (!endpoint) return refuse(404, "unknown endpoint", request);
+    const Outcome outcome = (this->*endpoint->handler)(target.params);
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
+    accessLog_.write(AccessEntry{request.method, target.path, outcome.http, outcome.http == 200 ? 1 : 0,
+                                 loggedPlayer(target.params, ids_), elapsed.count(), outcome.refusal});
+    return {outcome.http, outcome.body};
 }
 
-void LeaderboardService::configureTransport(httplib::Server& server, int threads) {
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    // Requests and replies are small; waiting to coalesce them would only add latency.
-    server.set_tcp_nodelay(true);
-    server.set_keep_alive_max_count(1000);
-    server.set_keep_alive_timeout(2);
-    // Every parameter travels in the query; a body is never read, so none may be large.
-    server.set_payload_max_length(kMaxBodyBytes);
+Reply LeaderboardService::refuse(int http, std::string_view why, const Request& request) {
+    accessLog_.write(AccessEntry{request.method, pathOf(request.target), http, 0, {}, 0, std::string(why)});
+    if (http == 404) return {http, failureReply("unknown endpoint")};
+    if (http == 503) return {http, failureReply("server busy")};
+    return {http, failureReply("bad request")};
 }
 
 Outcome LeaderboardService::registerUser(const QueryParams& params) {

@@ -1,5 +1,6 @@
 #pragma once
-// The four endpoints over HTTP: checks each request, calls the store and answers JSON.
+// The four endpoints: checks each request, calls the store and answers JSON. Knows nothing of the
+// transport: a request comes in, a reply goes out.
 //   POST /api/index/setUserInfo     register (appid, uinfo, uid)
 //   POST /api/index/upNickName      rename (appid, uid, nick)
 //   POST /api/index/setRaktype      submit a weekly score (appid, uid, tag, score, uinfo, type)
@@ -9,13 +10,10 @@
 #include <functional>
 
 #include "server/AccessLog.h"
+#include "server/Exchange.h"
 #include "server/LeaderboardStore.h"
 #include "server/OpaqueId.h"
 #include "server/RequestRules.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace lbserver {
 
@@ -26,19 +24,18 @@ struct ServiceOptions {
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 };
 
-/// Answers the four endpoints from a store; one instance serves every request thread.
-class LeaderboardService {
+/// Answers the four endpoints from a store; one instance serves every worker thread.
+class LeaderboardService final : public RequestHandler {
 public:
-    /// All three must outlive the service and the server it is mounted on.
+    /// All three must outlive the service.
     LeaderboardService(LeaderboardStore& store, const OpaqueId& ids, AccessLog& accessLog,
                        ServiceOptions options);
 
-    /// Adds the endpoints, and JSON failure replies for everything else, to `server`.
-    void mount(httplib::Server& server);
-
-    /// Transport settings: `threads` request threads, Nagle off, idle keep-alive connections (each
-    /// holds a thread) closed after two seconds, request bodies of at most 1 KB.
-    static void configureTransport(httplib::Server& server, int threads);
+    /// 1 KB for every path: every parameter travels in the query, the game sends no body.
+    size_t bodyLimit(std::string_view path) const override;
+    /// The endpoints, and failure replies in the game's form for everything else.
+    Reply serve(const Request& request) override;
+    Reply refuse(int http, std::string_view why, const Request& request) override;
 
     /// The result of one request before it is written out.
     struct Outcome {

@@ -4,16 +4,13 @@
 
 #include <cstdint>
 #include <ctime>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "server/LeaderboardStore.h"
+#include "server/QueryText.h"
 
 namespace lbserver {
-
-/// Query parameters after percent-decoding, as the HTTP layer hands them over.
-using QueryParams = std::multimap<std::string, std::string>;
 
 /// Bounds that are server settings.
 struct Limits {

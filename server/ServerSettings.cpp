@@ -85,11 +85,19 @@ constexpr Option kOptions[] = {
          s.accessLog = v == "off" ? "" : v;
          return !v.empty();
      }},
-    {"--threads", "SHARDLINE_SERVER_THREADS", "request threads (default 16)",
+    {"--threads", "SHARDLINE_SERVER_THREADS", "worker threads, also store connections (default 16)",
      [](ServerSettings& s, const std::string& v) {
          long long threads = 0;
          const bool ok = parseInt(v, 1, 1024, threads);
          s.threads = static_cast<int>(threads);
+         return ok;
+     }},
+    {"--max-connections", "SHARDLINE_SERVER_MAX_CONNECTIONS",
+     "open connections at most; further ones are answered 503 and closed (default 16384)",
+     [](ServerSettings& s, const std::string& v) {
+         long long connections = 0;
+         const bool ok = parseInt(v, 1, 1'000'000, connections);
+         s.maxConnections = static_cast<int>(connections);
          return ok;
      }},
     {"--max-score", "SHARDLINE_SERVER_MAX_SCORE", "highest score accepted (default 100000000)",

@@ -27,6 +27,7 @@ struct ServerSettings {
     std::string idKey;            // secret for the opaque ids; at least kMinimumKeyBytes
     std::string accessLog = "-";  // "-" standard output, "off" nothing, else a file
     int threads = 16;
+    int maxConnections = 16384;
     Limits limits;
 };
 

@@ -1,12 +1,12 @@
 // shardline_leaderboard: the reference leaderboard server. Stops cleanly on SIGTERM or SIGINT:
-// it stops accepting, finishes the requests in flight, and closes the store.
+// it stops accepting, answers the requests in flight, closes every connection within two seconds
+// whatever the clients do, and closes the store.
 
-#include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "server/HttpServer.h"
 #include "server/LeaderboardService.h"
 #include "server/ServerSettings.h"
 #include "server/StoreFactory.h"
@@ -33,6 +34,16 @@ bool writePortFile(const std::string& path, int port) {
     std::error_code error;
     std::filesystem::rename(temporary, path, error);
     return !error;
+}
+
+// Every connection holds a descriptor; the default soft limit of 1024 would cap them long before
+// the connection limit does.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 }  // namespace
@@ -65,18 +76,19 @@ int main(int argc, char** argv) {
     lbserver::LeaderboardService service(*store, ids, *accessLog,
                                          lbserver::ServiceOptions{.limits = settings.limits});
 
-    httplib::Server server;
-    lbserver::LeaderboardService::configureTransport(server, settings.threads);
-    service.mount(server);
-
-    const int port = settings.port == 0
-                         ? server.bind_to_any_port(settings.host)
-                         : (server.bind_to_port(settings.host, settings.port) ? settings.port : -1);
-    if (port <= 0) {
-        engine::logFormat(engine::LogLevel::Error, kTag, "cannot listen on %s:%d", settings.host.c_str(),
-                          settings.port);
+    raiseDescriptorLimit();
+    lbserver::HttpServer server(lbserver::HttpOptions{.host = settings.host,
+                                                      .port = settings.port,
+                                                      .workerThreads = settings.threads,
+                                                      .limits = {.maxConnections = settings.maxConnections}},
+                                service);
+    std::string error;
+    if (!server.listen(error)) {
+        engine::logFormat(engine::LogLevel::Error, kTag, "cannot listen on %s:%d: %s", settings.host.c_str(),
+                          settings.port, error.c_str());
         return 1;
     }
+    const int port = server.port();
     if (!settings.portFile.empty() && !writePortFile(settings.portFile, port)) {
         engine::logFormat(engine::LogLevel::Error, kTag, "cannot write the port file %s",
                           settings.portFile.c_str());
@@ -85,20 +97,18 @@ int main(int argc, char** argv) {
     engine::logFormat(engine::LogLevel::Info, kTag, "listening on http://%s:%d (%s)", settings.host.c_str(),
                       port, settings.backend == lbserver::Backend::Redis ? "redis" : "sqlite");
 
-    std::atomic<bool> listening{true};
+    std::atomic<bool> serving{true};
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        if (!listening) return;
+        if (!serving) return;
         engine::logFormat(engine::LogLevel::Info, kTag, "signal %d: finishing requests in flight", signal);
-        // stop() has no effect until the listen loop runs, and must be called once.
-        while (listening && !server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
         server.stop();
     });
-    const bool clean = server.listen_after_bind();
-    listening = false;
+    server.run();
+    serving = false;
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     engine::logLine(engine::LogLevel::Info, kTag, "stopped");
-    return clean ? 0 : 1;
+    return 0;
 }

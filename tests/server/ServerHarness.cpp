@@ -1,6 +1,7 @@
 #include "tests/server/ServerHarness.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <hiredis.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -128,6 +129,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const std::string& binary, c
     } else {
         arguments.insert(arguments.end(), {"--db", options.databasePath.string()});
     }
+    arguments.insert(arguments.end(), options.extraArguments.begin(), options.extraArguments.end());
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -184,28 +186,25 @@ InProcessServer::InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> sto
 
 std::unique_ptr<InProcessServer> InProcessServer::start(std::unique_ptr<lbserver::LeaderboardStore> store,
                                                         lbserver::ServiceOptions options,
-                                                        const std::string& accessLog, int threads) {
+                                                        const std::string& accessLog, int threads,
+                                                        lbserver::HttpLimits limits) {
     auto log = lbserver::AccessLog::open(accessLog);
     if (!store || !log) return nullptr;
     std::unique_ptr<InProcessServer> server(
         new InProcessServer(std::move(store), std::move(options), std::move(log)));
-    lbserver::LeaderboardService::configureTransport(server->http_, threads);
-    server->service_.mount(server->http_);
-    server->port_ = server->http_.bind_to_any_port("127.0.0.1");
-    if (server->port_ <= 0) return nullptr;
-    server->listener_ = std::thread([raw = server.get()] { raw->http_.listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server->http_.is_running() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    server->http_ = std::make_unique<lbserver::HttpServer>(
+        lbserver::HttpOptions{.host = "127.0.0.1", .port = 0, .workerThreads = threads, .limits = limits},
+        server->service_);
+    std::string error;
+    if (!server->http_->listen(error)) return nullptr;
+    server->port_ = server->http_->port();
+    server->listener_ = std::thread([raw = server->http_.get()] { raw->run(); });
     return server;
 }
 
 InProcessServer::~InProcessServer() {
-    // stop() only acts once the listen loop runs, and must be called once.
-    while (listener_.joinable() && !http_.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    http_.stop();
+    if (!http_) return;
+    http_->stop();
     if (listener_.joinable()) listener_.join();
 }
 

@@ -2,14 +2,15 @@
 // Test fixtures: a leaderboard server running in this process on a free loopback port, a real
 // redis-server child process, and a temporary directory that removes itself.
 
-#include <httplib.h>
 #include <sys/types.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "server/HttpServer.h"
 #include "server/LeaderboardService.h"
 #include "server/ServerSettings.h"
 
@@ -47,15 +48,17 @@ private:
     int port_;
 };
 
-/// The service mounted on an httplib server that listens on its own thread until destroyed.
+/// The service behind the HTTP layer, serving on its own thread until destroyed.
 class InProcessServer {
 public:
     /// Empty when the server cannot listen. `accessLog` as for the command: "" writes none.
     static std::unique_ptr<InProcessServer> start(std::unique_ptr<lbserver::LeaderboardStore> store,
                                                   lbserver::ServiceOptions options,
-                                                  const std::string& accessLog = "", int threads = 8);
+                                                  const std::string& accessLog = "", int threads = 8,
+                                                  lbserver::HttpLimits limits = {});
     ~InProcessServer();
     int port() const { return port_; }
+    int connectionCount() const { return http_->connectionCount(); }
 
 private:
     InProcessServer(std::unique_ptr<lbserver::LeaderboardStore> store, lbserver::ServiceOptions options,
@@ -65,7 +68,7 @@ private:
     lbserver::OpaqueId ids_;
     std::unique_ptr<lbserver::AccessLog> accessLog_;
     lbserver::LeaderboardService service_;
-    httplib::Server http_;
+    std::unique_ptr<lbserver::HttpServer> http_;
     std::thread listener_;
     int port_ = 0;
 };
@@ -78,6 +81,7 @@ public:
         std::filesystem::path databasePath;
         int redisPort = 0;
         std::filesystem::path portFile;  // where the child reports its port
+        std::vector<std::string> extraArguments;
     };
     /// Empty, with the reason in `why`, when the child does not come up within a few seconds.
     static std::unique_ptr<ServerProcess> start(const std::string& binary, const Options& options,

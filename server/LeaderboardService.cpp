@@ -82,14 +82,14 @@ Reply LeaderboardService::refuse(int http, std::string_view why, const Request& 
 }
 
 Outcome LeaderboardService::registerUser(const QueryParams& params) {
-    auto checked = checkProfileRequest(params);
+    auto checked = checkProfileRequest(params, options_.limits);
     if (!checked.request) return refused(std::move(checked.refusal));
     const ProfileRequest& request = *checked.request;
     return stored(store_.saveProfile(request.appId, request.uid, request.profile));
 }
 
 Outcome LeaderboardService::renameUser(const QueryParams& params) {
-    auto checked = checkNickRequest(params);
+    auto checked = checkNickRequest(params, options_.limits);
     if (!checked.request) return refused(std::move(checked.refusal));
     const NickRequest& request = *checked.request;
     return stored(store_.saveNick(request.appId, request.uid, request.nick));

@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "server/WeekKey.h"
@@ -47,6 +48,19 @@ public:
                                                       "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
                                                       "0123456789_-") == std::string::npos;
         if (ok() && !wellFormed) refuse(std::string("malformed ") + key);
+        return value;
+    }
+
+    std::string appId(const Limits& limits) {
+        std::string value = identifier("appid");
+        if (ok() && std::find(limits.appIds.begin(), limits.appIds.end(), value) == limits.appIds.end())
+            refuse("unknown application id");
+        return value;
+    }
+
+    std::string tag() {
+        std::string value = identifier("tag");
+        if (ok() && value != kBoardTag) refuse("unknown board tag");
         return value;
     }
 
@@ -187,19 +201,19 @@ bool isPrintableUtf8(std::string_view text) {
     return true;
 }
 
-Checked<ProfileRequest> checkProfileRequest(const QueryParams& params) {
+Checked<ProfileRequest> checkProfileRequest(const QueryParams& params, const Limits& limits) {
     ParamReader reader(params);
     ProfileRequest request;
-    request.appId = reader.identifier("appid");
+    request.appId = reader.appId(limits);
     request.uid = reader.uid();
     request.profile = reader.playerInfo();
     return finish(reader, std::move(request));
 }
 
-Checked<NickRequest> checkNickRequest(const QueryParams& params) {
+Checked<NickRequest> checkNickRequest(const QueryParams& params, const Limits& limits) {
     ParamReader reader(params);
     NickRequest request;
-    request.appId = reader.identifier("appid");
+    request.appId = reader.appId(limits);
     request.uid = reader.uid();
     request.nick = reader.printable("nick", reader.take("nick", kMaxNickBytes), kMaxNickBytes);
     return finish(reader, std::move(request));
@@ -208,9 +222,9 @@ Checked<NickRequest> checkNickRequest(const QueryParams& params) {
 Checked<ScoreRequest> checkScoreRequest(const QueryParams& params, const Limits& limits, std::time_t now) {
     ParamReader reader(params);
     ScoreRequest request;
-    request.board.appId = reader.identifier("appid");
+    request.board.appId = reader.appId(limits);
     request.uid = reader.uid();
-    request.board.tag = reader.identifier("tag");
+    request.board.tag = reader.tag();
     const std::int64_t score = reader.integer("score");
     if (reader.ok() && (score < 0 || score > limits.maxScore)) reader.refuse("score out of range");
     request.score = static_cast<std::int32_t>(score);
@@ -223,9 +237,9 @@ Checked<RankingRequest> checkRankingRequest(const QueryParams& params, const Lim
                                             std::time_t now) {
     ParamReader reader(params);
     RankingRequest request;
-    request.board.appId = reader.identifier("appid");
+    request.board.appId = reader.appId(limits);
     request.uid = reader.uid(true);
-    request.board.tag = reader.identifier("tag");
+    request.board.tag = reader.tag();
     request.board.week = reader.week(now);
     const std::int64_t start = reader.integer("start");
     const std::int64_t end = reader.integer("end");

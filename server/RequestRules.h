@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "server/LeaderboardStore.h"
 #include "server/QueryText.h"
@@ -14,6 +15,9 @@ namespace lbserver {
 
 /// Bounds that are server settings.
 struct Limits {
+    /// The applications whose boards exist; requests naming any other are refused. The shipped
+    /// game's id by default.
+    std::vector<std::string> appIds = {"1001"};
     std::int32_t maxScore = 100'000'000;  // higher scores are refused as absurd
     int maxPageRows = 100;                // most rows one download may ask for
     int maxRankDepth = 10'000;            // deepest position ("end") a download may reach
@@ -26,6 +30,9 @@ inline constexpr size_t kMaxUidBytes = 128;
 inline constexpr size_t kMaxIdentifierBytes = 32;
 inline constexpr size_t kMaxInfoBytes = 256;
 inline constexpr size_t kMaxTypeBytes = 64;
+
+/// The one board tag the game uses; boards of any other tag do not exist.
+inline constexpr const char* kBoardTag = "weeklist";
 
 /// The placeholder user id that every client without an SDK sends; it names no one.
 inline constexpr const char* kPlaceholderUid = "{}";
@@ -64,9 +71,9 @@ struct RankingRequest {
 };
 
 /// setUserInfo: appid, uinfo, uid.
-Checked<ProfileRequest> checkProfileRequest(const QueryParams& params);
+Checked<ProfileRequest> checkProfileRequest(const QueryParams& params, const Limits& limits);
 /// upNickName: appid, uid, nick (may be empty).
-Checked<NickRequest> checkNickRequest(const QueryParams& params);
+Checked<NickRequest> checkNickRequest(const QueryParams& params, const Limits& limits);
 /// setRaktype: appid, uid, tag, score, uinfo, type (a week of `now` or a neighbouring one).
 Checked<ScoreRequest> checkScoreRequest(const QueryParams& params, const Limits& limits, std::time_t now);
 /// getUserRakInfo: appid, uid (the placeholder reads without an own record), tag, type, start, end.

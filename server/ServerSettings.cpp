@@ -1,6 +1,8 @@
 #include "server/ServerSettings.h"
 
 #include <charconv>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -18,7 +20,10 @@ bool parseInt(const std::string& text, long long low, long long high, long long&
     return true;
 }
 
-std::optional<std::string> readKeyFile(const std::string& path) {
+// A secret in a file that others may read is no longer a secret: such a file is refused.
+std::optional<std::string> readSecretFile(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || (info.st_mode & (S_IRWXO | S_IWGRP)) != 0) return std::nullopt;
     std::ifstream file(path, std::ios::binary);
     if (!file) return std::nullopt;
     std::ostringstream text;
@@ -36,7 +41,11 @@ struct Option {
     const char* variable;
     const char* help;
     Apply apply;
+    const char* requirement = nullptr;  // said when the value is refused
 };
+
+constexpr const char* kSecretFileRequirement =
+    "it must exist and give others no access (chmod 600, or 640 for a group the server is in)";
 
 constexpr Option kOptions[] = {
     {"--host", "SHARDLINE_SERVER_HOST", "address to listen on (default 127.0.0.1)",
@@ -76,10 +85,18 @@ constexpr Option kOptions[] = {
      }},
     {"--id-key-file", "SHARDLINE_SERVER_ID_KEY_FILE", "file holding the secret key of the opaque player ids",
      [](ServerSettings& s, const std::string& v) {
-         const std::optional<std::string> key = readKeyFile(v);
+         const std::optional<std::string> key = readSecretFile(v);
          if (key) s.idKey = *key;
          return key.has_value();
-     }},
+     },
+     kSecretFileRequirement},
+    {"--redis-password-file", "SHARDLINE_SERVER_REDIS_PASSWORD_FILE", "file holding the Redis password (AUTH)",
+     [](ServerSettings& s, const std::string& v) {
+         const std::optional<std::string> password = readSecretFile(v);
+         if (password) s.redisPassword = *password;
+         return password.has_value() && !password->empty();
+     },
+     kSecretFileRequirement},
     {"--access-log", "SHARDLINE_SERVER_ACCESS_LOG", "- for standard output (default), off, or a file",
      [](ServerSettings& s, const std::string& v) {
          s.accessLog = v == "off" ? "" : v;
@@ -100,6 +117,23 @@ constexpr Option kOptions[] = {
          s.maxConnections = static_cast<int>(connections);
          return ok;
      }},
+    {"--app-ids", "SHARDLINE_SERVER_APP_IDS",
+     "comma-separated application ids whose boards exist; others are refused (default 1001)",
+     [](ServerSettings& s, const std::string& v) {
+         s.limits.appIds.clear();
+         std::istringstream list(v);
+         for (std::string id; std::getline(list, id, ',');) {
+             id.erase(0, id.find_first_not_of(' '));
+             id.erase(id.find_last_not_of(' ') + 1);
+             if (id.empty() || id.size() > kMaxIdentifierBytes ||
+                 id.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+                     std::string::npos) {
+                 return false;
+             }
+             s.limits.appIds.push_back(id);
+         }
+         return !s.limits.appIds.empty();
+     }},
     {"--max-score", "SHARDLINE_SERVER_MAX_SCORE", "highest score accepted (default 100000000)",
      [](ServerSettings& s, const std::string& v) {
          long long score = 0;
@@ -110,6 +144,47 @@ constexpr Option kOptions[] = {
 };
 
 constexpr const char* kKeyVariable = "SHARDLINE_SERVER_ID_KEY";
+constexpr const char* kRedisPasswordVariable = "SHARDLINE_SERVER_REDIS_PASSWORD";
+constexpr const char* kConfigFlag = "--config";
+constexpr const char* kConfigVariable = "SHARDLINE_SERVER_CONFIG";
+
+const Option* optionNamed(std::string_view flag) {
+    for (const Option& option : kOptions) {
+        if (flag == option.flag) return &option;
+    }
+    return nullptr;
+}
+
+std::string refusal(const Option& option, const std::string& what) {
+    std::string text = what;
+    if (option.requirement) text += std::string(": ") + option.requirement;
+    return text;
+}
+
+std::string trimmed(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
+}
+
+// "name = value" lines, names being the flags without their dashes; "#" starts a comment line.
+std::string applyConfigFile(const std::string& path, ServerSettings& settings) {
+    std::ifstream file(path);
+    if (!file) return "cannot read the settings file " + path;
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        const std::string content = trimmed(line);
+        if (content.empty() || content[0] == '#') continue;
+        const size_t equals = content.find('=');
+        const std::string where = path + ":" + std::to_string(number);
+        const Option* option =
+            equals == std::string::npos ? nullptr : optionNamed("--" + trimmed(content.substr(0, equals)));
+        if (!option) return where + ": not a setting: " + content;
+        if (!option->apply(settings, trimmed(content.substr(equals + 1))))
+            return refusal(*option, where + ": unusable value of " + (option->flag + 2));
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -117,11 +192,21 @@ ParsedSettings parseSettings(const std::vector<std::string>& arguments,
                              const std::function<const char*(const char*)>& environment) {
     ParsedSettings parsed;
     ServerSettings settings;
+    // The settings file first, then the environment, then the flags: each later one wins.
+    std::string configPath = environment(kConfigVariable) ? environment(kConfigVariable) : "";
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == kConfigFlag) configPath = arguments[i + 1];
+    }
+    if (!configPath.empty()) {
+        parsed.error = applyConfigFile(configPath, settings);
+        if (!parsed.error.empty()) return parsed;
+    }
     if (const char* key = environment(kKeyVariable)) settings.idKey = key;
+    if (const char* password = environment(kRedisPasswordVariable)) settings.redisPassword = password;
     for (const Option& option : kOptions) {
         const char* value = environment(option.variable);
         if (value && !option.apply(settings, value)) {
-            parsed.error = std::string("unusable value of ") + option.variable;
+            parsed.error = refusal(option, std::string("unusable value of ") + option.variable);
             return parsed;
         }
     }
@@ -130,16 +215,14 @@ ParsedSettings parseSettings(const std::vector<std::string>& arguments,
             parsed.helpWanted = true;
             return parsed;
         }
-        const Option* match = nullptr;
-        for (const Option& option : kOptions) {
-            if (arguments[i] == option.flag) match = &option;
-        }
-        if (!match) {
+        const Option* match = optionNamed(arguments[i]);
+        if (!match && arguments[i] != kConfigFlag) {
             parsed.error = "unknown argument " + arguments[i];
             return parsed;
         }
-        if (i + 1 >= arguments.size() || !match->apply(settings, arguments[i + 1])) {
-            parsed.error = std::string("missing or unusable value for ") + match->flag;
+        if (i + 1 >= arguments.size() || (match && !match->apply(settings, arguments[i + 1]))) {
+            parsed.error = match ? refusal(*match, std::string("missing or unusable value for ") + match->flag)
+                                 : std::string("missing value for ") + kConfigFlag;
             return parsed;
         }
         ++i;
@@ -155,6 +238,8 @@ ParsedSettings parseSettings(const std::vector<std::string>& arguments,
 
 std::string settingsUsage() {
     std::string text = "usage: shardline_leaderboard [flags]\n";
+    text += std::string("  ") + kConfigFlag + " FILE  (" + kConfigVariable +
+            ")  settings file of name = value lines, names being the flags below without their dashes\n";
     for (const Option& option : kOptions) {
         text += "  ";
         text += option.flag;
@@ -166,6 +251,8 @@ std::string settingsUsage() {
     }
     text += "  the key itself may also be given in ";
     text += kKeyVariable;
+    text += ", the Redis password in ";
+    text += kRedisPasswordVariable;
     text += '\n';
     return text;
 }

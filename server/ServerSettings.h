@@ -1,6 +1,7 @@
 #pragma once
-// The server's settings, from command-line flags or environment variables (flags win).
-// The id key comes only from the environment or a key file, never from a flag that `ps` would show.
+// The server's settings, from a settings file, environment variables and command-line flags (each
+// later one wins). Secrets (the id key, the Redis password) come only from the environment or from
+// files that others cannot read, never from a flag that `ps` would show.
 
 #include <functional>
 #include <optional>
@@ -24,6 +25,7 @@ struct ServerSettings {
     bool fullSync = false;
     std::string redisHost = "127.0.0.1";
     int redisPort = 6379;
+    std::string redisPassword;    // AUTH, when Redis asks for one
     std::string idKey;            // secret for the opaque ids; at least kMinimumKeyBytes
     std::string accessLog = "-";  // "-" standard output, "off" nothing, else a file
     int threads = 16;

@@ -272,6 +272,11 @@ TEST_P(LeaderboardProtocol, RefusesWhatNoHonestClientSends) {
         {"oversized uid", true, submit([](SubmitFields& f) { f.uid = std::string(129, 'u'); })},
         {"uid with control byte", true, submit([](SubmitFields& f) { f.uid = "dev\x01victim"; })},
         {"app id with a colon", true, submit([](SubmitFields& f) { f.appid = "10:01"; })},
+        {"unknown app id", true, submit([](SubmitFields& f) { f.appid = "1002"; })},
+        {"unknown board tag", true, submit([](SubmitFields& f) { f.tag = "junklist"; })},
+        {"registration for an unknown app", true, registerTarget("9999", victim, goodInfo)},
+        {"rename for an unknown app", true, renameTarget("9999", victim, "Other")},
+        {"download of an unknown app", false, downloadTarget("1002", victim, week, 0, 33)},
         {"missing score", true,
          "/api/index/setRaktype?appid=1001&uid=" + victim + "&tag=weeklist&uinfo=" + percentEncode(goodInfo) +
              "&type=" + percentEncode(week)},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -59,13 +60,64 @@ TEST(ServerSettings, RefusesUnusableValues) {
     }
 }
 
-TEST(ServerSettings, ReadsTheKeyFromAFile) {
+TEST(ServerSettings, ReadsSecretsOnlyFromFilesOthersCannotRead) {
     lbtest::TempDir dir;
-    const auto keyFile = dir.path() / "key";
-    std::ofstream(keyFile) << "a-key-of-more-than-sixteen-bytes\n";
-    const ParsedSettings parsed = parse({"--id-key-file", keyFile.string()}, {});
+    const auto secretFile = dir.path() / "secret";
+    std::ofstream(secretFile) << "a-key-of-more-than-sixteen-bytes\n";
+    struct Case {
+        std::filesystem::perms mode;
+        bool accepted;
+    };
+    using P = std::filesystem::perms;
+    for (const Case& c : {Case{P::owner_read | P::owner_write, true},
+                          Case{P::owner_read | P::group_read, true},
+                          Case{P::owner_read | P::owner_write | P::group_read | P::others_read, false},
+                          Case{P::owner_read | P::others_write, false},
+                          Case{P::owner_read | P::group_write, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        std::filesystem::permissions(secretFile, c.mode);
+        const ParsedSettings key = parse({"--id-key-file", secretFile.string()}, {});
+        EXPECT_EQ(key.settings.has_value(), c.accepted) << key.error;
+        if (c.accepted) {
+            EXPECT_EQ(key.settings->idKey, "a-key-of-more-than-sixteen-bytes");
+        } else {
+            EXPECT_NE(key.error.find("others no access"), std::string::npos) << key.error;
+        }
+        const ParsedSettings password = parse({"--redis-password-file", secretFile.string()}, kKeyOnly);
+        EXPECT_EQ(password.settings.has_value(), c.accepted) << password.error;
+        if (c.accepted) {
+            EXPECT_EQ(password.settings->redisPassword, "a-key-of-more-than-sixteen-bytes");
+        }
+    }
+}
+
+TEST(ServerSettings, SettingsFileIsOverriddenByTheEnvironmentAndFlags) {
+    lbtest::TempDir dir;
+    const auto config = dir.path() / "leaderboard.conf";
+    std::ofstream(config) << "# the packaged settings\n"
+                             "port = 9100\n"
+                             "  app-ids = 1001, 2002 \n"
+                             "\n"
+                             "max-score = 700\n"
+                             "threads = 3\n";
+    auto env = kKeyOnly;
+    env["SHARDLINE_SERVER_MAX_SCORE"] = "800";
+    const ParsedSettings parsed = parse({"--config", config.string(), "--threads", "5"}, env);
     ASSERT_TRUE(parsed.settings) << parsed.error;
-    EXPECT_EQ(parsed.settings->idKey, "a-key-of-more-than-sixteen-bytes");
+    EXPECT_EQ(parsed.settings->port, 9100);
+    EXPECT_EQ(parsed.settings->limits.appIds, (std::vector<std::string>{"1001", "2002"}));
+    EXPECT_EQ(parsed.settings->limits.maxScore, 800);
+    EXPECT_EQ(parsed.settings->threads, 5);
+
+    env["SHARDLINE_SERVER_CONFIG"] = config.string();
+    EXPECT_EQ(parse({}, env).settings->port, 9100) << "the file may also be named in the environment";
+
+    for (const char* bad : {"colour = blue\n", "port\n", "app-ids = 1001,,1002\n", "id-key = inline-secret-key\n"}) {
+        std::ofstream(config) << bad;
+        const ParsedSettings refused = parse({"--config", config.string()}, kKeyOnly);
+        EXPECT_FALSE(refused.settings) << bad;
+        EXPECT_NE(refused.error.find(":1:"), std::string::npos) << refused.error;
+    }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 #include "data/uiData.h"
 #include "data/uiRms.h"
 #include "engine/core/Log.h"
-#include "leaderboard/LayerTopLine.h"
 #include "leaderboard/LeaderBoard.h"
+#include "leaderboard/TopLineStanding.h"
+
+int32_t TopLineStanding::theRst = tesk::kUnranked;
 
 namespace {
 
@@ -112,13 +114,13 @@ bool LeaderBoardSession::applyRankingReply(const engine::HttpResponse& response,
         reply->own->nick.reset();
     }
     int32_t* modeBest = currentModeBest();
-    tesk::OwnStanding standing{.theRst = LayerTopLine::theRst,
+    tesk::OwnStanding standing{.theRst = TopLineStanding::theRst,
                                .dayHighScore = uiData::dayHighScore,
                                .highScore = uiData::highScore,
                                .modeHighScore = modeBest ? *modeBest : 0,
                                .playerName = uiData::PlayerName};
     standing = tesk::applyOwnRecord(reply->own, standing, uiData::isHaveOnLineRMS, noScoreRule);
-    LayerTopLine::theRst = standing.theRst;
+    TopLineStanding::theRst = standing.theRst;
     uiData::dayHighScore = standing.dayHighScore;
     uiData::highScore = standing.highScore;
     if (modeBest) *modeBest = standing.modeHighScore;

@@ -7,9 +7,8 @@
 #include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
 #include "engine/core/Log.h"
-#include "puzzle/scene/LayerMain.h"
-#include "puzzle/scene/ObjEffectExp.h"
-#include "screens/uiTools.h"
+#include "screens/base/ObjEffectExp.h"
+#include "screens/base/uiTools.h"
 
 namespace {
 constexpr float kOpenSeconds = 0.5f;
@@ -86,7 +85,7 @@ void LayerContinueLive::EndOfTimeAni() {
 void LayerContinueLive::decline() {
     engine::RefPtr<LayerContinueLive> keep(this);
     stopTickSound();
-    if (auto* game = dynamic_cast<LayerMain*>(parent())) game->ContinueLiveFail();
+    if (onDeclined_ && parent()) onDeclined_();
     if (parent()) removeFromParent(true);
 }
 

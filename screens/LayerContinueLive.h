@@ -2,9 +2,11 @@
 // The revive offer over the game scene: the score, a countdown that is the scene file's own
 // timeline with a ticking sound, "no thanks" and "watch a video to play on".
 
+#include <functional>
+
 #include "engine/ui/NumberLabel.h"
 #include "engine/ui/Timeline.h"
-#include "screens/LayerBase.h"
+#include "screens/base/LayerBase.h"
 
 /// Added by the game scene at z-order 9999 with tag 1006. Declining or the countdown's end
 /// hands the game to the scene's failure path; asking for the video leaves the outcome to
@@ -37,6 +39,9 @@ public:
     /// "Button_0"'s action: the game is over.
     void decline();
 
+    /// Runs when the offer is declined or runs out, while the dialog is still over the game.
+    void setOnDeclined(std::function<void()> onDeclined) { onDeclined_ = std::move(onDeclined); }
+
     /// The countdown timeline (owned by the dialog's root).
     engine::Timeline* countdown() const { return countdownTimeline_; }
 
@@ -44,6 +49,7 @@ private:
     void stopTickSound();
     void watchVideo(engine::Node* button);
 
+    std::function<void()> onDeclined_;
     engine::Timeline* countdownTimeline_ = nullptr;
     engine::NumberLabel* scoreLabel_ = nullptr;
     int tickSoundId_ = -1;

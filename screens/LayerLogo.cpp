@@ -9,7 +9,7 @@
 #include "engine/core/InstantActions.h"
 #include "engine/core/Log.h"
 #include "screens/LayerMainUI.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
 namespace {
 

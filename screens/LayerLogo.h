@@ -7,7 +7,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
-#include "screens/LayerBase.h"
+#include "screens/base/LayerBase.h"
 
 /// Lives 180 frames (3 s at 60 frames per second); does not wait for the network.
 class LayerLogo : public LayerBase {

@@ -4,8 +4,8 @@
 #include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
 #include "engine/core/Director.h"
-#include "puzzle/scene/LayerMain.h"
-#include "screens/uiTools.h"
+#include "screens/base/Navigator.h"
+#include "screens/base/uiTools.h"
 
 bool LayerMainUI::isIntoMainUI = false;
 
@@ -37,7 +37,7 @@ void LayerMainUI::menuPlayCallback(engine::Node*, touchType type) {
         MusicHelper::shared()->resumeEffect();
         playClickSound();
     } else if (type == touchType::Ended) {
-        engine::Director::shared().replaceScene(LayerMain::createScene());
+        Navigator::shared().newGame();
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/KeyboardListener.h"
 #include "engine/core/Scene.h"
-#include "screens/LayerBase.h"
+#include "screens/base/LayerBase.h"
 
 /// Shown after the loading screen and whenever the pause dialog goes home. Each creation
 /// repeats the banner calls and reads the remote configuration into the player state.

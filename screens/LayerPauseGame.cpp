@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "app/LayerAdLoading.h"
 #include "app/MusicHelper.h"
 #include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
@@ -11,8 +10,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
 #include "engine/ui/Button.h"
-#include "puzzle/scene/LayerMain.h"
 #include "screens/LayerMainUI.h"
+#include "screens/base/LayerAdLoading.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ void LayerPauseGame::menuCloseCallback(engine::Node*, touchType type) {
     }
     runAction(engine::Sequence::create({engine::DelayTime::create(kCloseDelaySeconds),
                                         engine::CallFunc::create([this] { uiExitAction(); })}));
-    if (auto* game = dynamic_cast<LayerMain*>(parent())) game->ScoreMoveRight();
+    tellGame(game_.resume);
 }
 
 void LayerPauseGame::menuSoundCallback(engine::Node*, touchType type) {
@@ -173,8 +172,12 @@ void LayerPauseGame::showPauseFullAdEnd() {
 
 void LayerPauseGame::restartGame() {
     engine::RefPtr<LayerPauseGame> keep(this);
-    if (auto* game = dynamic_cast<LayerMain*>(parent())) game->resetGame();
+    tellGame(game_.restart);
     uiExitAction();
+}
+
+void LayerPauseGame::tellGame(const std::function<void()>& action) {
+    if (action && parent()) action();
 }
 
 void LayerPauseGame::uiExitAction() {
@@ -184,6 +187,6 @@ void LayerPauseGame::uiExitAction() {
 
 void LayerPauseGame::onTouchEnded(engine::Touch&) {
     engine::RefPtr<LayerPauseGame> keep(this);
-    if (auto* game = dynamic_cast<LayerMain*>(parent())) game->ScoreMoveRight();
+    tellGame(game_.resume);
     uiExitAction();
 }

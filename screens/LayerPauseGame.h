@@ -2,7 +2,9 @@
 // The pause dialog over the game scene: resume, one switch for music and effects, restart
 // (after an optional full-screen ad) and home.
 
-#include "screens/LayerBase.h"
+#include <functional>
+
+#include "screens/base/LayerBase.h"
 
 /// Always a child of the running game scene (`LayerMain`). "Button_1" resumes, "Button_2"
 /// switches sound, "Button_3" restarts, "Button_4" goes home; a touch that ends anywhere
@@ -44,6 +46,13 @@ public:
 
     void onTouchEnded(engine::Touch& touch) override;
 
+    /// What the game beneath does when the dialog resumes it or restarts it.
+    struct GameActions {
+        std::function<void()> resume;
+        std::function<void()> restart;
+    };
+    void setGameActions(GameActions actions) { game_ = std::move(actions); }
+
 private:
     /// Both sound flags and the switch's image.
     void setSoundSwitch(bool on);
@@ -56,4 +65,8 @@ private:
     engine::Widget* calmButton_ = nullptr;
     /// Restarts the game beneath and removes the dialog.
     void restartGame();
+    /// Runs one of the game's actions while the dialog still stands over the game.
+    void tellGame(const std::function<void()>& action);
+
+    GameActions game_;
 };

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "app/sdk/TeskSDK.h"
-#include "screens/LayerWinEngine.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
 namespace {
 constexpr float kOpenSeconds = 0.5f;
@@ -56,7 +55,7 @@ void LayerRate::menuCloseCallback(engine::Node*, touchType type) {
     if (type == touchType::Began) playClickSound();
     if (type != touchType::Ended) return;
     engine::RefPtr<LayerRate> keep(this);
-    if (auto* result = dynamic_cast<LayerWinEngine*>(parent())) result->ShowNativeCallback();
+    if (onClosed_ && parent()) onClosed_();
     if (parent()) removeFromParent(true);
 }
 

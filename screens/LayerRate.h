@@ -2,7 +2,9 @@
 // The rating dialog: five lit stars, a rate button that hands over to the store through the
 // SDK, and a close button.
 
-#include "screens/LayerBase.h"
+#include <functional>
+
+#include "screens/base/LayerBase.h"
 
 /// Offered once automatically by the game scene, and any time from the result screen (z-order
 /// 999, tag 1008). Touches outside its buttons are absorbed.
@@ -24,10 +26,14 @@ public:
     /// rate. The dialog stays open.
     void menuItemsCallback(engine::Node* sender, touchType type) override;
 
+    /// Runs when the close button closes the dialog (the result screen brings its ad back).
+    void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
+
     /// Index in the item list of the last item button touched (-1 before any).
     int pressedIndex() const { return pressedIndex_; }
 
 private:
+    std::function<void()> onClosed_;
     int pressedIndex_ = -1;
     engine::Node* thanksSprite_ = nullptr;
     engine::Node* hintSprite_ = nullptr;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "app/LayerAdLoading.h"
 #include "app/MusicHelper.h"
 #include "app/sdk/TeskSDK.h"
 #include "data/uiData.h"
@@ -11,8 +10,9 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SceneLoader.h"
-#include "puzzle/scene/LayerMain.h"
 #include "screens/LayerRate.h"
+#include "screens/base/LayerAdLoading.h"
+#include "screens/base/Navigator.h"
 
 namespace {
 
@@ -26,8 +26,10 @@ enum ResultButton : std::size_t { kNextGame = 0, kTopLine = 1, kRate = 2, kShare
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> LayerWinEngine::createScene() {
-    return sceneWith<LayerWinEngine>();
+engine::RefPtr<engine::Scene> LayerWinEngine::createScene(bool newBest) {
+    engine::RefPtr<engine::Scene> scene = sceneWith<LayerWinEngine>();
+    if (scene) static_cast<LayerWinEngine*>(scene->children().front().get())->newBest_ = newBest;
+    return scene;
 }
 
 LayerWinEngine::LayerWinEngine() {
@@ -118,7 +120,7 @@ void LayerWinEngine::NextAniAction() {
 void LayerWinEngine::StartTopAniAction() {
     if (!newBestNode_) return;
     newBestNode_->setVisible(true);
-    if (!LayerMain::isBreakingNewTop) {
+    if (!newBest_) {
         if (newBestTimeline_) newBestTimeline_->playAnimation("animation2", true);
         return;
     }
@@ -195,13 +197,15 @@ void LayerWinEngine::showHomeScene() {
         uiRms::writeRMS();
     }
     TeskSDK::closeNativeBanner("loading");
-    engine::Director::shared().replaceScene(LayerMain::createScene());
+    Navigator::shared().newGame();
 }
 
 void LayerWinEngine::showLayerRate() {
     TeskSDK::closeNativeBanner("loading");
-    if (auto rate = LayerRate::create())
+    if (auto rate = LayerRate::create()) {
+        rate->setOnClosed([this] { ShowNativeCallback(); });
         openDialog(this, rate.get(), LayerRate::kResultZOrder, LayerRate::kResultTag);
+    }
 }
 
 void LayerWinEngine::ShowNativeCallback() {

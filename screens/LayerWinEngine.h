@@ -11,7 +11,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/ui/NumberLabel.h"
 #include "engine/ui/Timeline.h"
-#include "screens/LayerBase.h"
+#include "screens/base/LayerBase.h"
 
 class LayerWinEngine : public LayerBase {
 public:
@@ -27,8 +27,9 @@ public:
     static int32_t commitWinScore;
     static bool commitWinSucces;
 
-    /// A new scene holding one new result screen for the game just finished.
-    static engine::RefPtr<engine::Scene> createScene();
+    /// A new scene holding one new result screen for the game just finished; `newBest` is
+    /// whether that game passed the best score that stood when it began.
+    static engine::RefPtr<engine::Scene> createScene(bool newBest);
 
     /// Starts the counting sound, updates the top-scores list and submits the score.
     LayerWinEngine();
@@ -83,6 +84,7 @@ private:
     engine::NumberLabel* scoreLabel_ = nullptr;
     bool countDone_ = false;
     bool nativeAdAllowed_ = false;
+    bool newBest_ = false;
     engine::Node* newBestNode_ = nullptr;
     engine::Timeline* newBestTimeline_ = nullptr;  // owned by newBestNode_
     engine::RefPtr<engine::KeyboardListener> keyListener_;

@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "app/AppShell.h"
+#include "app/shell/AppShell.h"
 #include "data/uiData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"

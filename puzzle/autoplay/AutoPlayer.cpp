@@ -13,7 +13,7 @@
 #include "puzzle/scene/LayerMain.h"
 #include "screens/LayerContinueLive.h"
 #include "screens/LayerWinEngine.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
 namespace autoplay {
 

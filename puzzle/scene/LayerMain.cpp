@@ -15,7 +15,7 @@
 #include "puzzle/rules/Landing.h"
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerRate.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
 bool LayerMain::isBreakingNewTop = false;
 const std::array<rules::Point, rules::kSlotCount> LayerMain::MODE_XY_BASE = rules::kModeXyBase;
@@ -296,6 +296,7 @@ void LayerMain::showLayerPause() {
         scorePanel_->runAction(engine::MoveTo::create(kPanelSlideSeconds, kScorePanelAside));
     }
     if (auto pause = LayerPauseGame::create()) {
+        pause->setGameActions({.resume = [this] { ScoreMoveRight(); }, .restart = [this] { resetGame(); }});
         openDialog(this, pause);
     }
 }

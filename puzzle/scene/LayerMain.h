@@ -22,7 +22,7 @@
 #include "puzzle/rules/Offer.h"
 #include "puzzle/scene/ObjJewel.h"
 #include "puzzle/scene/ObjMode.h"
-#include "screens/LayerBase.h"
+#include "screens/base/LayerBase.h"
 
 class LayerMain : public LayerBase {
 public:

@@ -1,7 +1,6 @@
 // New sets, the end-of-game check with dimming and the hint ghost, revive, grey-out, the
 // way to the result screen, and the restart in place.
 #include "app/ADsControl.h"
-#include "app/LayerAdLoading.h"
 #include "app/MusicHelper.h"
 #include "app/sdk/TeskSDK.h"
 #include "data/Tools.h"
@@ -17,6 +16,7 @@
 #include "puzzle/scene/LayerMain.h"
 #include "screens/LayerContinueLive.h"
 #include "screens/LayerWinEngine.h"
+#include "screens/base/LayerAdLoading.h"
 
 namespace {
 constexpr int kReviveRewardId = 1;
@@ -75,6 +75,7 @@ void LayerMain::ShowLayerContinue() {
         if (TeskSDK::hasRewardAd()) {
             scoreAtRevive_ = uiData::curScore;
             if (auto dialog = LayerContinueLive::create()) {
+                dialog->setOnDeclined([this] { ContinueLiveFail(); });
                 openDialog(this, dialog, kDialogZ, kReviveDialogTag);
                 return;
             }
@@ -166,7 +167,7 @@ void LayerMain::showWinFullAdPreAni() {
 void LayerMain::showWinScene() {
     ++uiData::winCount;
     ++uiData::dayWinCount;
-    engine::Director::shared().replaceScene(LayerWinEngine::createScene());
+    engine::Director::shared().replaceScene(LayerWinEngine::createScene(isBreakingNewTop));
 }
 
 void LayerMain::replaceOffer(const rules::Offer& offer) {

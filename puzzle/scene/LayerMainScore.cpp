@@ -10,7 +10,7 @@
 #include "puzzle/rules/Scoring.h"
 #include "puzzle/scene/LayerMain.h"
 #include "puzzle/scene/SceneHelpers.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
 namespace {
 constexpr const char* kPopupFile = "Node_Add_Score_Act.csb";

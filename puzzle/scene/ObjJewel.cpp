@@ -1,7 +1,7 @@
 #include "puzzle/scene/ObjJewel.h"
 
 #include "engine/core/Actions.h"
-#include "puzzle/scene/ObjEffectExp.h"
+#include "screens/base/ObjEffectExp.h"
 
 namespace {
 constexpr float kSettleSeconds = 0.06f;

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/ADsControl.h"
-#include "app/LayerAdLoading.h"
 #include "data/uiData.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/ColorLayer.h"
-#include "screens/uiTools.h"
+#include "screens/base/LayerAdLoading.h"
+#include "screens/base/uiTools.h"
 #include "tests/support/FakeSdk.h"
 #include "tests/support/HeadlessStage.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "data/uiData.h"
-#include "screens/LayerBase.h"
+#include "screens/base/LayerBase.h"
 #include "tests/support/HeadlessStage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Actions.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 #include "tests/support/HeadlessStage.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/net/HttpClient.h"
 #include "leaderboard/LeaderBoardSettings.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <chrono>
 #include <thread>
 
-#include "app/LayerAdLoading.h"
 #include "app/sdk/LumenNatives.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
 #include "screens/LayerContinueLive.h"
 #include "screens/LayerMainUI.h"
 #include "screens/LayerWinEngine.h"
+#include "screens/base/LayerAdLoading.h"
 #include "tests/dialogs/DialogFixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/LayerAdLoading.h"
+#include "screens/base/LayerAdLoading.h"
 #include "app/MusicHelper.h"
 #include "data/RecordStore.h"
 #include "data/uiData.h"

@@ -12,7 +12,7 @@ protected:
     /// The dialog as the result screen opens it, popped in.
     LayerRate* openFromResult() {
         uiData::curScore = 50;
-        show(LayerWinEngine::createScene());
+        show(LayerWinEngine::createScene(false));
         tap(running<LayerWinEngine>(), "Button_3");
         stepSeconds(0.6f);
         return childOf<LayerRate>(running<LayerWinEngine>());

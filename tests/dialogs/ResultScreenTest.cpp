@@ -4,12 +4,12 @@
 #include <array>
 #include <optional>
 
-#include "app/LayerAdLoading.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
 #include "engine/ui/NumberLabel.h"
 #include "screens/LayerRate.h"
 #include "screens/LayerWinEngine.h"
+#include "screens/base/LayerAdLoading.h"
 #include "tests/dialogs/DialogFixture.h"
 
 namespace {
@@ -21,8 +21,7 @@ protected:
     LayerWinEngine& showResult(int32_t score, int32_t best, bool newBest = false) {
         uiData::curScore = score;
         uiData::highScore = best;
-        LayerMain::isBreakingNewTop = newBest;
-        show(LayerWinEngine::createScene());
+        show(LayerWinEngine::createScene(newBest));
         LayerWinEngine* result = running<LayerWinEngine>();
         EXPECT_NE(result, nullptr);
         return *result;

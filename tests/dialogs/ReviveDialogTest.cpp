@@ -6,9 +6,9 @@
 #include "app/ADsControl.h"
 #include "data/uiData.h"
 #include "engine/ui/NumberLabel.h"
-#include "puzzle/scene/ObjEffectExp.h"
 #include "screens/LayerContinueLive.h"
 #include "screens/LayerWinEngine.h"
+#include "screens/base/ObjEffectExp.h"
 #include "tests/dialogs/DialogFixture.h"
 
 namespace {

@@ -100,8 +100,7 @@ TEST_F(ScreenshotTest, ResultScreenWithAndWithoutANewBestAndTheRatingDialogOverI
         SCOPED_TRACE(c.name);
         uiData::curScore = c.score;
         uiData::highScore = c.best;
-        LayerMain::isBreakingNewTop = c.newBest;
-        show(LayerWinEngine::createScene());
+        show(LayerWinEngine::createScene(c.newBest));
         LayerWinEngine* result = running<LayerWinEngine>();
         stepSeconds(2.0f);
         if (c.rate) {

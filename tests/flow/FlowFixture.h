@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/AppShell.h"
+#include "app/shell/AppShell.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "tests/support/FakeSdk.h"
 #include "tests/support/HeadlessStage.h"

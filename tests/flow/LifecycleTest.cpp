@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/ADsControl.h"
-#include "app/LayerAdLoading.h"
+#include "screens/base/LayerAdLoading.h"
 #include "app/MusicHelper.h"
 #include "app/sdk/DesktopAdOverlay.h"
 #include "app/sdk/TeskSDK.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/AppShell.h"
+#include "app/shell/AppShell.h"
 #include "data/uiData.h"
 #include "engine/core/Director.h"
 #include "tests/flow/FlowFixture.h"

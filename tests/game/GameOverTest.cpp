@@ -5,9 +5,9 @@
 #include "engine/core/Director.h"
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "puzzle/rules/Offer.h"
-#include "puzzle/scene/ObjEffectExp.h"
 #include "screens/LayerContinueLive.h"
 #include "screens/LayerWinEngine.h"
+#include "screens/base/ObjEffectExp.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "data/uiRms.h"
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerRate.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 #include "tests/game/GameFixture.h"
 
 class SceneSetupTest : public GameFixture {};

@@ -1,7 +1,7 @@
 // Points, line bonuses credited when their popup ends, praise banners, the counting-up
 // labels and the best score.
 #include "data/uiData.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 #include "tests/game/GameFixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "engine/core/FileUtils.h"
 #include "engine/sdl/WindowHost.h"
 #include "engine/ui/SceneLoader.h"
-#include "leaderboard/CCTextInputAction.h"
-#include "leaderboard/LayerUpdateName.h"
+#include "leaderboard/dialogs/CCTextInputAction.h"
+#include "leaderboard/dialogs/LayerUpdateName.h"
 #include "tests/lbscreens/LbStage.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/core/Director.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/WidgetText.h"
-#include "leaderboard/LayerTopLine.h"
-#include "leaderboard/LayerUpdateName.h"
 #include "leaderboard/LeaderBoardSession.h"
+#include "leaderboard/dialogs/LayerTopLine.h"
+#include "leaderboard/dialogs/LayerUpdateName.h"
 #include "screens/LayerLogo.h"
 #include "screens/LayerWinEngine.h"
 #include "server/StoreFactory.h"
@@ -80,7 +80,7 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
 
     // A finished game of 1500 submits 1500 (the larger of score and best) from the result screen.
     uiData::curScore = 1500;
-    engine::RefPtr<engine::Scene> resultScene = LayerWinEngine::createScene();
+    engine::RefPtr<engine::Scene> resultScene = LayerWinEngine::createScene(false);
     ASSERT_TRUE(resultScene);
     EXPECT_FALSE(LayerWinEngine::commitWinSucces);
     EXPECT_EQ(LayerWinEngine::commitWinScore, 1500);

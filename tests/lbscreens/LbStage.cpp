@@ -8,10 +8,10 @@
 #include "data/uiData.h"
 #include "engine/jni/JniSignature.h"
 #include "engine/net/HttpClient.h"
-#include "leaderboard/CCTextInputAction.h"
-#include "leaderboard/LayerTopLine.h"
-#include "leaderboard/LayerUpdateName.h"
 #include "leaderboard/LeaderBoardSettings.h"
+#include "leaderboard/dialogs/CCTextInputAction.h"
+#include "leaderboard/dialogs/LayerTopLine.h"
+#include "leaderboard/dialogs/LayerUpdateName.h"
 #include "screens/LayerWinEngine.h"
 
 namespace {

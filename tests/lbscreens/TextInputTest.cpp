@@ -7,8 +7,8 @@
 #include "data/uiData.h"
 #include "data/uiRms.h"
 #include "engine/net/HttpClient.h"
-#include "leaderboard/CCTextInputAction.h"
-#include "leaderboard/LayerUpdateName.h"
+#include "leaderboard/dialogs/CCTextInputAction.h"
+#include "leaderboard/dialogs/LayerUpdateName.h"
 #include "tests/lbscreens/LbStage.h"
 
 namespace {

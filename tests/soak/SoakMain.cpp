@@ -22,7 +22,7 @@
 #include <string_view>
 
 #include "app/ADsControl.h"
-#include "app/AppShell.h"
+#include "app/shell/AppShell.h"
 #include "data/RecordStore.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
@@ -35,7 +35,7 @@
 #include "puzzle/scene/LayerMain.h"
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerRate.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 #include "tests/support/FakeSdk.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "app/shell/GameNavigator.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +36,8 @@ HeadlessStage::HeadlessStage(engine::Size screen, float frameScale) {
     engine::Director::shared().setDesignResolution(720, 1280, engine::ResolutionPolicy::ExactFit);
     scene_ = engine::Scene::create();
     engine::Director::shared().runWithScene(scene_);
+    // Screens under test start games and open the leaderboard as the game does.
+    GameNavigator::install();
 }
 
 HeadlessStage::~HeadlessStage() {

@@ -12,16 +12,16 @@
 #include <string_view>
 #include <vector>
 
-#include "app/AppShell.h"
-#include "app/LayerAdLoading.h"
+#include "app/shell/AppShell.h"
+#include "screens/base/LayerAdLoading.h"
 #include "data/uiData.h"
 #include "engine/core/Director.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/headless/HeadlessHost.h"
-#include "leaderboard/LayerTopLine.h"
-#include "leaderboard/LayerUpdateName.h"
+#include "leaderboard/dialogs/LayerTopLine.h"
+#include "leaderboard/dialogs/LayerUpdateName.h"
 #include "puzzle/scene/LayerMain.h"
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerRate.h"
@@ -143,15 +143,14 @@ bool tourOneShape(const Shape& shape, const std::filesystem::path& dir, float sc
         tour.dialogOver<LayerAdLoading>(game, "6_ad_loading", 9999, 0.3f);
 
         uiData::curScore = 9120;
-        LayerMain::isBreakingNewTop = true;
         uiData::highScore = 9120;
-        engine::Director::shared().replaceScene(LayerWinEngine::createScene());
+        engine::Director::shared().replaceScene(LayerWinEngine::createScene(true));
         tour.seconds(4.0f);
         tour.shot("7_result");
         LayerWinEngine* result = tour.running<LayerWinEngine>();
         tour.dialogOver<LayerRate>(result, "8_rate");
         if (result) result->removeAllChildren();  // a fresh screen for the next dialog
-        engine::Director::shared().replaceScene(LayerWinEngine::createScene());
+        engine::Director::shared().replaceScene(LayerWinEngine::createScene(true));
         tour.seconds(4.0f);
         result = tour.running<LayerWinEngine>();
         if (tour.dialogOver<LayerTopLine>(result, "9_leaderboard", LayerTopLine::kZOrder)) {

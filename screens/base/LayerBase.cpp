@@ -1,4 +1,4 @@
-#include "screens/LayerBase.h"
+#include "screens/base/LayerBase.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "puzzle/scene/ObjEffectExp.h"
+#include "screens/base/ObjEffectExp.h"
 
 #include <array>
 #include <memory>

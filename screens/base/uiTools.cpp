@@ -1,4 +1,4 @@
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
 #include "engine/core/Actions.h"
 #include "engine/core/Easing.h"

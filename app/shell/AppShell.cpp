@@ -1,4 +1,4 @@
-#include "app/AppShell.h"
+#include "app/shell/AppShell.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "app/ADsControl.h"
-#include "app/LayerAdLoading.h"
 #include "app/MusicHelper.h"
 #include "app/sdk/DesktopAdOverlay.h"
 #include "app/sdk/DesktopSdk.h"
 #include "app/sdk/TeskSDK.h"
+#include "app/shell/GameNavigator.h"
 #include "data/Tools.h"
 #include "data/uiData.h"
 #include "engine/audio/AudioEngine.h"
@@ -22,6 +22,7 @@
 #include "engine/net/HttpClient.h"
 #include "screens/LayerLogo.h"
 #include "screens/LayerMainUI.h"
+#include "screens/base/LayerAdLoading.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ void AppShell::installDesktopSdk() {
 }
 
 bool AppShell::launch() {
+    GameNavigator::install();
     Tools::seedRandomFromClock();
     applyScreenFit();
     CreateTimeThread();

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/ui/Timeline.h"
-#include "screens/LayerBase.h"
+#include "screens/base/LayerBase.h"
 
 /// Created over the current screen at z-order 9999 (the creator adds it and sets the end
 /// callback). Its touch listener claims every touch, so nothing beneath it can be touched.

@@ -1,4 +1,4 @@
-#include "leaderboard/CCTextInputAction.h"
+#include "leaderboard/dialogs/CCTextInputAction.h"
 
 #include <cassert>
 #include <limits>

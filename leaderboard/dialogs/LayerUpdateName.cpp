@@ -1,4 +1,4 @@
-#include "leaderboard/LayerUpdateName.h"
+#include "leaderboard/dialogs/LayerUpdateName.h"
 
 #include <cstdio>
 
@@ -8,9 +8,9 @@
 #include "data/uiRms.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
-#include "leaderboard/LayerTopLine.h"
 #include "leaderboard/LeaderBoard.h"
-#include "screens/uiTools.h"
+#include "leaderboard/dialogs/LayerTopLine.h"
+#include "screens/base/uiTools.h"
 
 std::string LayerUpdateName::PrePlayerName;
 

@@ -1,4 +1,4 @@
-#include "leaderboard/TopLineRows.h"
+#include "leaderboard/dialogs/TopLineRows.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "leaderboard/LayerTopLine.h"
+#include "leaderboard/dialogs/LayerTopLine.h"
 
 #include <algorithm>
 
@@ -11,14 +11,13 @@
 #include "engine/ui/SceneLoader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/WidgetText.h"
-#include "leaderboard/LayerUpdateName.h"
 #include "leaderboard/LeaderBoard.h"
 #include "leaderboard/LeaderBoardSession.h"
-#include "leaderboard/TopLineRows.h"
+#include "leaderboard/dialogs/LayerUpdateName.h"
+#include "leaderboard/dialogs/TopLineRows.h"
 #include "screens/LayerWinEngine.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
-int32_t LayerTopLine::theRst = tesk::kUnranked;
 bool LayerTopLine::isLoadingBoardSuccesed = false;
 bool LayerTopLine::isUpdateNameSuccesed = false;
 std::vector<const char*> LayerTopLine::pendingFailureNotices;
@@ -174,7 +173,7 @@ void LayerTopLine::menuCloseCallback(engine::Node*, touchType type) {
     if (type == touchType::Began) playClickSound();
     if (type != touchType::Ended) return;
     engine::RefPtr<LayerTopLine> keep(this);
-    if (auto* result = dynamic_cast<LayerWinEngine*>(parent())) result->ShowNativeCallback();
+    if (onClosed_ && parent()) onClosed_();
     if (parent()) removeFromParent(true);
 }
 

@@ -9,8 +9,8 @@
 
 #include "engine/net/HttpClient.h"
 #include "engine/ui/TextLabel.h"
-#include "leaderboard/CCTextInputAction.h"
-#include "screens/LayerBase.h"
+#include "leaderboard/dialogs/CCTextInputAction.h"
+#include "screens/base/LayerBase.h"
 
 class LayerUpdateName : public LayerBase {
 public:

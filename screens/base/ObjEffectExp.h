@@ -6,8 +6,8 @@
 #include "engine/core/Node.h"
 #include "engine/ui/Timeline.h"
 
-/// Builds its type's scene file (resolved once, then shared) as a child, plays its timeline once and removes itself from
-/// its parent at the last frame.
+/// Builds its type's scene file (resolved once, then shared) as a child, plays its timeline once and removes
+/// itself from its parent at the last frame.
 class ObjEffectExp : public engine::Node {
 public:
     /// The scene file of an effect type, or nullptr for a type that has none.

@@ -4,12 +4,14 @@
 // time it opens and refreshes in its per-frame step when a download or a rename has succeeded.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/net/HttpClient.h"
-#include "screens/LayerBase.h"
+#include "leaderboard/TopLineStanding.h"
+#include "screens/base/LayerBase.h"
 
-class LayerTopLine : public LayerBase {
+class LayerTopLine : public LayerBase, public TopLineStanding {
 public:
     static constexpr const char* kSceneFile = "Scene_Top_Line.csb";
     static constexpr const char* kRowFile = "res/Node_Top_Item.csb";
@@ -24,8 +26,6 @@ public:
     static constexpr int kZOrder = 999;
     static constexpr int kTag = 1007;
 
-    /// The player's weekly rank; 9999999 when unranked.
-    static int32_t theRst;
     /// Set by this screen's download handler when a reply was accepted; cleared when used.
     static bool isLoadingBoardSuccesed;
     /// Set by the nickname dialog's rename handler on success; cleared when used.
@@ -46,6 +46,9 @@ public:
     bool init() override;
     /// Picks up a successful rename, then an accepted download.
     void update(float dt) override;
+
+    /// Runs when the close button closes the dialog (the result screen brings its ad back).
+    void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
 
     /// "Button_1": closes the dialog on ended.
     void menuCloseCallback(engine::Node* sender, touchType type) override;
@@ -82,4 +85,6 @@ private:
     void showNotice(const char* file, float dy = 0);
     void applyRename();
     void applyDownload();
+
+    std::function<void()> onClosed_;
 };

@@ -1,11 +1,11 @@
-#include "app/LayerAdLoading.h"
+#include "screens/base/LayerAdLoading.h"
 
 #include "app/ADsControl.h"
 #include "app/sdk/TeskSDK.h"
 #include "engine/core/Actions.h"
 #include "engine/core/InstantActions.h"
 #include "engine/core/Log.h"
-#include "screens/uiTools.h"
+#include "screens/base/uiTools.h"
 
 namespace {
 // Without its animation the overlay still hands over after this long, so a broken content

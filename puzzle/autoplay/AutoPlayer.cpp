@@ -79,6 +79,7 @@ GameReport AutoPlayer::playGame(uint32_t seed) {
             continue;
         }
         report.finalBoard = game->board();
+        report.proof = game->proof();
         if (game->getChildByTag(LayerMain::kReviveDialogTag)) {
             report.reviveOffered = true;
             report.revived = answerReviveDialog(*game) || report.revived;
@@ -90,6 +91,10 @@ GameReport AutoPlayer::playGame(uint32_t seed) {
         }
         const std::optional<rules::Move> move = chooseMove(game->board(), uiData::getInstance()->modeShapes,
                                                            game->currentOffer(), uiData::teachIndex);
+        if (move && options_.pauseFrames > 0) {
+            step(options_.pauseFrames);
+            if (runningGame() != game) continue;
+        }
         if (!move || !drag(*game, *move)) {
             step();
             continue;

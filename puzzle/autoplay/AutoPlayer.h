@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/headless/HeadlessHost.h"
+#include "puzzle/rules/GameProof.h"
 #include "puzzle/rules/RulesGame.h"
 
 class LayerMain;
@@ -20,6 +22,8 @@ struct PlayOptions {
     bool acceptRevive = true;
     /// Frames of finger movement from the slot to the target.
     int32_t dragFrames = 8;
+    /// Frames to wait before each drag: a slow player lets the points popups end first.
+    int32_t pauseFrames = 0;
     /// A game that has not reached the result screen after this many frames is abandoned.
     int32_t frameLimit = 60 * 60 * 30;
     /// Draw every n-th frame (1 = all, 0 = none): the scene steps the same either way, and
@@ -43,6 +47,8 @@ struct GameReport {
     bool reviveOffered = false;  ///< the revive dialog was shown
     bool reachedResult = false;  ///< the result screen came
     int32_t frames = 0;
+    /// The proof the game recorded, as it stood when the game scene last ran.
+    std::optional<rules::GameProof> proof;
     /// rules::gameHash of the moves and the final board.
     uint64_t hash() const { return rules::gameHash(moves, finalBoard); }
 };

@@ -165,6 +165,18 @@ void LayerMain::startDealing(uint32_t gameSeed) {
     gameSeed_ = gameSeed;
     dealRandom_ = PortableRandom(gameSeed);
     ObjMode::COLOR_BASE = dealRandom_.nextInt(rules::kJewelColors);
+    proof_.reset();
+    // A game that starts in the tutorial plays on set boards and fixed pieces, and a restart
+    // after a revive offer keeps that offer's easy phase: neither replays from a seed alone.
+    if (uiData::teachIndex >= rules::kTeachDone && !reviveOffered_) {
+        proof_ = rules::GameProof{.seed = gameSeed,
+                                  .catalogueId = rules::catalogueIdentity(uiData::getInstance()->modeShapes),
+                                  .easy = {.fdStart = uiData::fdStart,
+                                           .fdStep = uiData::fdStep,
+                                           .fdEnd = uiData::fdEnd,
+                                           .fdRevive_bonus = uiData::fdRevive_bonus,
+                                           .dayWinCount = uiData::dayWinCount}};
+    }
 }
 
 void LayerMain::setBg() {

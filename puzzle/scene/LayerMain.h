@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "data/PortableRandom.h"
 #include "engine/core/Geometry.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Widget.h"
 #include "puzzle/rules/Board.h"
 #include "puzzle/rules/Clearing.h"
+#include "puzzle/rules/GameProof.h"
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Geometry.h"
 #include "puzzle/rules/Offer.h"
@@ -121,6 +123,8 @@ public:
     /// The seed the running game deals from, and where its generator stands now.
     uint32_t gameSeed() const { return gameSeed_; }
     const PortableRandom& dealRandom() const { return dealRandom_; }
+    /// The running game's proof so far; only a game begun after the tutorial has one.
+    const std::optional<rules::GameProof>& proof() const { return proof_; }
 
 private:
     void setBg();
@@ -148,12 +152,14 @@ private:
     void creditCells(int32_t cells);
     void applyNewBest();
     void startDealing(uint32_t gameSeed);
+    void recordDeal();
 
     rules::Board board_;
     // The game's own generator: the colours and every set, so a seed deals the same game
     // everywhere; what is only presentation draws from the launch generator instead.
     uint32_t gameSeed_ = 0;
     PortableRandom dealRandom_{0};
+    std::optional<rules::GameProof> proof_;
     std::array<std::unique_ptr<ObjJewel>, rules::kBoardCells> jewels_;
     std::array<engine::RefPtr<ObjMode>, rules::kSlotCount> slots_;
     std::array<rules::Point, rules::kSlotCount> slotHome_{};

@@ -202,6 +202,9 @@ void LayerMain::commitDrop() {
     MusicHelper::shared()->playEffect("sound/hitcoll2.ogg");
     engine::RefPtr<ObjMode> piece = slots_[static_cast<size_t>(draggedSlot_)];
     const rules::Shape& shape = shapeOf(*piece);
+    if (proof_) {
+        proof_->drops.push_back({.slot = draggedSlot_, .anchor = anchor_});
+    }
     const rules::DropEvent drop = rules::commitDrop(board_, shape, anchor_, piece->getColorId(), clearing_);
     for (const RowColData& cell : shape) {
         jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))]

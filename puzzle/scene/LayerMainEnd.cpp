@@ -27,8 +27,15 @@ constexpr const char* kGreyJewel = "res/enginegame/baoshihuise.png";
 }  // namespace
 
 void LayerMain::produceMode() {
+    recordDeal();
     rules::PortableSource random(dealRandom_);
     placeOffer(rules::produceMode(generationInput(), random));
+}
+
+void LayerMain::recordDeal() {
+    if (proof_) {
+        proof_->deals.push_back({.score = uiData::curScore, .easy = uiData::isEasy});
+    }
 }
 
 rules::GenerationInput LayerMain::generationInput() const {
@@ -74,6 +81,9 @@ void LayerMain::ShowLayerContinue() {
         reviveOffered_ = true;
         if (TeskSDK::hasRewardAd()) {
             scoreAtRevive_ = uiData::curScore;
+            if (proof_) {
+                proof_->scoreAtRevive = scoreAtRevive_;
+            }
             if (auto dialog = LayerContinueLive::create()) {
                 dialog->setOnDeclined([this] { ContinueLiveFail(); });
                 openDialog(this, dialog, kDialogZ, kReviveDialogTag);
@@ -110,6 +120,10 @@ void LayerMain::ContinueLiveSuccess() {
     locked_ = false;
     // The sets are tried on the rules alone; only the one kept becomes pieces on screen.
     clearAllModeBoxs();
+    if (proof_) {
+        proof_->revive = rules::ReviveChoice::Accepted;
+    }
+    recordDeal();
     rules::PortableSource random(dealRandom_);
     placeOffer(rules::produceFittingSet(generationInput(), random, kReviveAttempts));
     checkGameOver();
@@ -200,14 +214,15 @@ void LayerMain::resetGame() {
         badge_->setVisible(false);
     }
     openStartAni();
-    startDealing(Tools::drawSeed());
     clearing_.clearing = false;
     locked_ = false;
     uiData::curScore = 0;
+    uiData::isEasy = true;
     clearAllModeBoxs();
     for (size_t i = 0; i < board_.cells.size(); ++i) {
         board_.setId(rules::cellAt(static_cast<int32_t>(i)), rules::kEmptyColor);
         jewels_[i]->setID(rules::kEmptyColor);
     }
+    startDealing(Tools::drawSeed());
     produceMode();
 }

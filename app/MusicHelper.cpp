@@ -60,7 +60,9 @@ void MusicHelper::purgeShared() {
     engine::AudioEngine::shared().end();
 }
 
-MusicHelper::MusicHelper() : m_commonEffects(commonEffectNames()) {}
+// The game scene's own: a piece picked up and a drop where it does not fit.
+MusicHelper::MusicHelper()
+    : m_gameEffects({"sound/pickup.ogg", "sound/drop_fail.ogg"}), m_commonEffects(commonEffectNames()) {}
 
 void MusicHelper::loadCOMMONEffect() {
     preloadAll(m_commonEffects);

@@ -88,6 +88,8 @@ void LayerPauseGame::menuCloseCallback(engine::Node*, touchType type) {
     for (std::size_t i = 1; i < itemButtons.size(); ++i) {
         itemButtons[i]->runAction(engine::MoveTo::create(kFanSeconds, itemHomes[0]));
     }
+    // The card fades as the buttons fold, so they never show piled up under the close button.
+    if (uiRoot) uiRoot->runAction(engine::FadeOut::create(kCloseDelaySeconds));
     runAction(engine::Sequence::create({engine::DelayTime::create(kCloseDelaySeconds),
                                         engine::CallFunc::create([this] { uiExitAction(); })}));
     tellGame(game_.resume);

@@ -160,7 +160,9 @@ def revive_scene():
 
 
 def result_scene():
-    mid_y = 720  # card 600 x 660 centred here: top edge 1050, bottom 390
+    # Card 600 x 660 centred here: top edge 1075, bottom 415. Everything below it stays above a
+    # 100-point banner along the bottom, captions included.
+    mid_y = 745
     root = screen_root('Scene_Win', [
         # Stays put while the UI shifts, so it covers up to 960 x 1600 (wide and tall screens).
         {'type': 'imageView', 'name': 'Panel_bg', 'image': 'res/bg/bg_game.png', 'position': [480, 800],
@@ -180,10 +182,10 @@ def result_scene():
             {'type': 'file', 'name': 'ProjectNode_Top', 'file': 'Node_Win_Top_New.csb', 'position': [0, -150]},
         ]),
         group('Node_UI_Down', [360, 0], []),
-        button('Button_1', 'res/ui_dialog/btn_next.png', [360, 310]),
-        round_button('Button_2', 'res/ui_dialog/btn_leaderboard.png', [200, 190], 'Ranking'),
-        round_button('Button_3', 'res/ui_dialog/btn_rate.png', [360, 190], 'Rate'),
-        round_button('Button_4', 'res/ui_dialog/btn_share.png', [520, 190], 'Share'),
+        button('Button_1', 'res/ui_dialog/btn_next.png', [360, 345]),
+        round_button('Button_2', 'res/ui_dialog/btn_leaderboard.png', [200, 212], 'Ranking'),
+        round_button('Button_3', 'res/ui_dialog/btn_rate.png', [360, 212], 'Rate'),
+        round_button('Button_4', 'res/ui_dialog/btn_share.png', [520, 212], 'Share'),
     ])
     entry_end = 40
     loop_end = entry_end + 120

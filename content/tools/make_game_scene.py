@@ -91,13 +91,13 @@ def explosions():
     ring = 'res/particles/shockwave.png'
     for k, colour in enumerate(JEWELS, start=1):
         shards = write_particles('exp_shards_%d.json' % k, {
-            'texture': 'res/particles/shard.png', 'duration': 0.05, 'burst': 12, 'emissionRate': 10,
-            'maxParticles': 20, 'life': [0.5, 0.12], 'speed': [280, 90], 'angle': [90, 180], 'gravity': [0, -1000],
+            'texture': 'res/particles/shard.png', 'duration': 0.05, 'burst': 16, 'emissionRate': 10,
+            'maxParticles': 24, 'life': [0.75, 0.2], 'speed': [300, 110], 'angle': [90, 180], 'gravity': [0, -1000],
             'positionVariance': [16, 16], 'startSize': [22, 6], 'endSize': 8, 'spin': [0, 420],
             'startColor': colour + 'ff', 'endColor': colour + '00'})
         sparks = write_particles('exp_sparks_%d.json' % k, {
-            'texture': 'res/particles/sparkle.png', 'duration': 0.05, 'burst': 6, 'emissionRate': 10,
-            'maxParticles': 10, 'life': [0.4, 0.1], 'speed': [150, 60], 'angle': [90, 180],
+            'texture': 'res/particles/sparkle.png', 'duration': 0.05, 'burst': 10, 'emissionRate': 10,
+            'maxParticles': 14, 'life': [0.65, 0.15], 'speed': [170, 70], 'angle': [90, 180],
             'positionVariance': [10, 10], 'startSize': [34, 10], 'endSize': 4, 'spin': [0, 200],
             'startColor': '#ffffffff', 'endColor': colour + '00', 'additive': True})
         write_scene('Node_B_Exp_Base_Color_ID_%d.csb' % k,
@@ -109,7 +109,8 @@ def explosions():
                          'color': lighter(colour, 0.3)},
                         {'type': 'particle', 'name': 'Particle_shards', 'file': shards},
                         {'type': 'particle', 'name': 'Particle_sparks', 'file': sparks}]},
-                    {'lastFrame': 40, 'tracks': [
+                    # Long enough for the last shard to fade before the effect removes itself.
+                    {'lastFrame': 60, 'tracks': [
                         track('Sprite_flash', 'scale', [key(0, [1.0, 1.0], 'quadOut'), key(14, [2.6, 2.6])]),
                         track('Sprite_flash', 'opacity', [key(0, 255), key(6, 255, 'quadIn'), key(20, 0)]),
                         track('Sprite_core', 'scale', [key(0, [0.8, 0.8], 'quadOut'), key(10, [1.4, 1.4])]),
@@ -152,6 +153,36 @@ def popups():
                         track('', 'opacity', [key(0, 255), key(62, 255, 'quadIn'), key(80, 0)]),
                         track('Sprite_word', 'position', [key(0, [0, 0]), key(62, [0, 0], 'quadIn'),
                                                           key(80, [0, 40])])]})
+
+
+def clear_notices():
+    """The streak counter above the board and the celebration of a board left empty."""
+    write_scene('Node_Streak.csb',
+                {'type': 'node', 'name': 'Node_Streak', 'children': [
+                    {'type': 'text', 'name': 'Text_streak', 'text': 'STREAK \u00d72',
+                     'font': {'file': BOLD, 'size': 40, 'color': GOLD, 'outlineSize': 4, 'outlineColor': INK}}]},
+                {'lastFrame': 18, 'tracks': [track('Text_streak', 'scale', pop(0, 7, 12, 18))]})
+    burst = write_particles('board_clear_burst.json', {
+        'texture': 'res/particles/sparkle.png', 'duration': 0.4, 'burst': 40, 'emissionRate': 60,
+        'maxParticles': 70, 'life': [1.1, 0.3], 'speed': [420, 160], 'angle': [90, 180], 'gravity': [0, -420],
+        'positionVariance': [260, 40], 'startSize': [46, 14], 'endSize': 6, 'spin': [0, 300],
+        'startColor': GOLD + 'ff', 'endColor': '#ffffff00', 'additive': True})
+    confetti = write_particles('board_clear_confetti.json', {
+        'texture': 'res/particles/shard.png', 'duration': 0.3, 'burst': 30, 'emissionRate': 40,
+        'maxParticles': 50, 'life': [1.3, 0.3], 'speed': [360, 140], 'angle': [90, 70], 'gravity': [0, -700],
+        'positionVariance': [240, 20], 'startSize': [26, 8], 'endSize': 12, 'spin': [0, 540],
+        'startColor': JEWELS[4] + 'ff', 'endColor': JEWELS[0] + '00'})
+    write_scene('Node_Board_Clear.csb',
+                {'type': 'node', 'name': 'Node_Board_Clear', 'children': [
+                    {'type': 'particle', 'name': 'Particle_burst', 'file': burst},
+                    {'type': 'particle', 'name': 'Particle_confetti', 'file': confetti},
+                    {'type': 'text', 'name': 'Text_board', 'text': 'BOARD', 'position': [0, 44],
+                     'font': {'file': BOLD, 'size': 78, 'color': '#ffffff', 'outlineSize': 6, 'outlineColor': INK}},
+                    {'type': 'text', 'name': 'Text_clear', 'text': 'CLEAR!', 'position': [0, -44],
+                     'font': {'file': BOLD, 'size': 78, 'color': GOLD, 'outlineSize': 6, 'outlineColor': INK}}]},
+                {'lastFrame': 30, 'tracks': [
+                    track('Text_board', 'scale', pop(0, 9, 15, 30)),
+                    track('Text_clear', 'scale', [key(0, [0.0, 0.0])] + pop(5, 14, 20, 30))]})
 
 
 def main_scene():
@@ -210,6 +241,15 @@ def main_scene():
                               'position': [-74, 58], 'scale': 0.5}]}]}]})
 
 
+# The advice stands above the board, out of the hand's way from the slot up to the board.
+TIP_Y = 1100
+
+
+def tip(text):
+    return {'type': 'text', 'name': 'Text_tip', 'text': text, 'position': [360, TIP_Y],
+            'font': {'file': BOLD, 'size': 34, 'color': '#ffd75a', 'outlineSize': 4, 'outlineColor': INK}}
+
+
 def teach_layer(name, board_holes, hand_from, hand_to, arrow, text):
     """A dim cover with holes over the board cells to use and the middle slot, a hand that
     shows the drag, and a line of advice."""
@@ -227,9 +267,7 @@ def teach_layer(name, board_holes, hand_from, hand_to, arrow, text):
                     {'type': 'node', 'name': 'Node_sencil', 'children': holes},
                     {'type': 'sprite', 'name': 'Sprite_arrow', 'image': 'res/ui_teach/arrow.png',
                      'position': [arrow[0], arrow[1]]},
-                    {'type': 'text', 'name': 'Text_tip', 'text': text, 'position': [360, 392],
-                     'font': {'file': BOLD, 'size': 34, 'color': '#ffd75a', 'outlineSize': 3,
-                              'outlineColor': INK}},
+                    tip(text),
                     {'type': 'sprite', 'name': 'Sprite_hand', 'image': 'res/ui_teach/hand.png', 'anchor': [0.425, 0.953],
                      'position': hand_from, 'z': 5}]},
                 {'lastFrame': 110, 'tracks': [
@@ -252,11 +290,17 @@ def tutorial():
                 'Drag the piece into the gap')
     teach_layer('Layer_Teach2.csb', [(356, 668, 88, 248)], [360, 215], [400, 672], [400, 980],
                 'Fill the gap to clear rows')
+    # The last board is played freely: no cover, no hand, only the goal; it fades in and stays
+    # until the first drop.
+    write_scene('Layer_Teach3.csb',
+                {'type': 'node', 'name': 'Layer_Teach3', 'children': [tip('Fill rows or columns to score')]},
+                {'lastFrame': 20, 'tracks': [track('Text_tip', 'opacity', [key(0, 0, 'quadOut'), key(20, 255)])]})
 
 
 if __name__ == '__main__':
     jewels()
     explosions()
     popups()
+    clear_notices()
     main_scene()
     tutorial()

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes every sound of the game into content/res/sound/ from nothing but sox synthesis and
 # espeak-ng speech. The build does not run it; run it by hand after changing a sound.
-# Needs: sox, libsox-fmt-mp3, espeak-ng.
+# Needs: sox, libsox-fmt-mp3, espeak-ng, lame.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -25,8 +25,8 @@ mix() {
     local target="$1"
     shift
     if (($# == 1)); then cp "$tmp/$1.wav" "$tmp/$target.wav"; return; fi
-    local inputs=()
-    for name in "$@"; do inputs+=("$tmp/$name.wav"); done
+    local inputs=() part
+    for part in "$@"; do inputs+=("$tmp/$part.wav"); done
     sx -m "${inputs[@]}" "$tmp/$target.wav"
 }
 
@@ -45,13 +45,15 @@ effect() {
 }
 
 # finish NAME FILE PEAK-DB [BITRATE]: normalises the peak and encodes by the file's extension
-# (ogg: Vorbis quality 4; mp3: the given kbit/s, 64 by default).
+# (ogg: Vorbis quality 4; mp3: the given kbit/s, 64 by default). MP3s come from lame, which
+# writes the encoder delay into the file's info frame: decoders that read it (the game's does)
+# then play from the first sample, where sox's own MP3 writer left 25 ms of silence in front.
 finish() {
     local name="$1" file="$2" peak="$3" bitrate="${4:-64}"
     sx "$tmp/$name.wav" "$tmp/$name.n.wav" gain -n "$peak"
     case "$file" in
         *.ogg) sx "$tmp/$name.n.wav" -C 4 "$out/$file" ;;
-        *.mp3) sx "$tmp/$name.n.wav" -C "$bitrate" "$out/$file" ;;
+        *.mp3) lame --quiet --noreplaygain -b "$bitrate" "$tmp/$name.n.wav" "$out/$file" ;;
     esac
 }
 
@@ -89,6 +91,21 @@ synth hit_knock 0.04 sine 900 sine 1370 remix 1,2 fade p 0 0.04 0.038
 synth hit_noise 0.03 brownnoise lowpass 2000 fade p 0 0.03 0.028
 mix hitcoll2 hit_thud hit_knock hit_noise
 finish hitcoll2 hitcoll2.ogg -2
+
+# pickup: a piece lifted off its tray, a soft quick rise with a light tap.
+synth pick_rise 0.11 sine 340:760 fade p 0.002 0.11 0.08
+synth pick_tap 0.02 sine 2100 fade p 0 0.02 0.018
+synth pick_air 0.05 pinknoise highpass 3000 fade p 0 0.05 0.045 gain -8
+mix pickup pick_rise pick_tap pick_air
+finish pickup pickup.ogg -6
+
+# drop_fail: a piece that does not fit goes back, a muted two-step fall, low and short.
+synth fail_a 0.09 square 262 lowpass 1400 fade p 0.002 0.09 0.06
+synth fail_b 0.14 square 196 lowpass 1100 fade p 0.002 0.14 0.11
+delay fail_b 0.08
+synth fail_thud 0.08 sine 120:70 fade p 0.001 0.08 0.07
+mix drop_fail fail_a fail_b fail_thud
+finish drop_fail drop_fail.ogg -6
 
 # pop_star: a bright upward pop with a little sparkle after it.
 synth pop_body 0.12 sine 450:1600 fade p 0.002 0.12 0.1
@@ -162,26 +179,56 @@ mix achieveOneAch ach_0 ach_1 ach_2 ach_chord_523.25 ach_chord_659.25 ach_chord_
 effect achieveOneAch reverb 45 50 70
 finish achieveOneAch achieveOneAch.mp3 -2
 
-# rate_good, rate_cool, rate_excellent: spoken praise, lifted in pitch with a bright room echo.
+# rate_good, rate_cool, rate_excellent: spoken praise in layers. The speech synthesiser gives a
+# thin voice band-limited to 11 kHz, so three takes in different voices sing it together
+# (slightly apart in pitch and time: a small chorus, not one robot), an exciter makes the
+# voice's own harmonics up to the top of the band, a sub-octave gives it a chest, and a
+# glittering chord with a breath of air rings under it. Trimmed to the first and last sound.
 speak() {
-    local name="$1" text="$2" pitch="$3" speed="$4"
-    espeak-ng -v en-us+f4 -p "$pitch" -s "$speed" -a 180 -w "$tmp/$name.raw.wav" "$text"
-    sx "$tmp/$name.raw.wav" -r 44100 "$tmp/$name.wav" highpass 140 treble +5 3500 pitch 150 \
-        echo 0.85 0.6 70 0.22 reverb 35 40 50 silence 1 0.01 -50d reverse silence 1 0.01 -50d reverse
+    local name="$1" text="$2" pitch="$3" speed="$4" hz="$5"
+    local voices=(en-us+f4 en-us+f2 en+f5) cents=(150 120 190) lag=(0 0.012 0.021) parts=()
+    local v
+    for v in 0 1 2; do
+        espeak-ng -v "${voices[v]}" -p "$pitch" -s "$speed" -a 180 -w "$tmp/$name.raw$v.wav" "$text"
+        sx "$tmp/$name.raw$v.wav" -r 44100 "$tmp/${name}_v$v.wav" rate -v 44100 highpass 120 \
+            pitch "${cents[v]}" silence 1 0.005 -45d pad "${lag[v]}" 0
+        parts+=("${name}_v$v")
+    done
+    mix "${name}_voice" "${parts[@]}"
+    # Harmonics above the synthesiser's band: the upper voice driven into soft clipping.
+    sx "$tmp/${name}_voice.wav" "$tmp/${name}_air.wav" highpass 1800 overdrive 25 0 highpass 6000 gain -13
+    sx "$tmp/${name}_v0.wav" "$tmp/${name}_chest.wav" pitch -1200 lowpass 900 gain -10
+    local seconds
+    seconds="$(soxi -D "$tmp/${name}_voice.wav")"
+    parts=("${name}_voice" "${name}_air" "${name}_chest")
+    local k=0 interval
+    for interval in 0 4 7 12; do
+        bell "${name}_glint$k" "$(calc "$seconds * 0.7")" "$(semitones "$hz" "$interval")"
+        effect "${name}_glint$k" gain -24
+        delay "${name}_glint$k" "$(calc "$k * 0.035")"
+        parts+=("${name}_glint$k")
+        k=$((k + 1))
+    done
+    synth "${name}_breath" "$(calc "$seconds * 0.6")" whitenoise highpass 9000 fade q 0.01 \
+        "$(calc "$seconds * 0.6")" 0.3 gain -40
+    parts+=("${name}_breath")
+    mix "$name" "${parts[@]}"
+    effect "$name" treble +4 6000 echo 0.85 0.6 70 0.2 reverb 30 40 45 \
+        silence 1 0.002 -48d reverse silence 1 0.01 -50d reverse
 }
-speak rate_good "Good!" 70 165
-finish rate_good rate_good.mp3 -1.5 96
-speak rate_cool "Cool!" 80 160
-finish rate_cool rate_cool.mp3 -1.5 96
-speak rate_excellent "Excellent!" 85 175
-finish rate_excellent rate_excellent.mp3 -1.5 96
+speak rate_good "Good!" 70 165 1318.5
+finish rate_good rate_good.mp3 -1.5 128
+speak rate_cool "Cool!" 80 160 1568
+finish rate_cool rate_cool.mp3 -1.5 128
+speak rate_excellent "Excellent!" 85 175 1760
+finish rate_excellent rate_excellent.mp3 -1.5 128
 
-# relivetime: one beat of the revive countdown, a wooden tock (looped by the game). 0.955 s of
-# sound decodes, with the mp3 encoder's delay and padding, to 0.993 s: close to one tick a second.
+# relivetime: one beat of the revive countdown, a wooden tock (looped by the game): exactly one
+# second, which the gapless mp3 decodes to, so the loop ticks once a second.
 synth relive_tock 0.07 sine 1050 sine 1580 remix 1v0.6,2v0.4 fade p 0.001 0.07 0.065
 synth relive_body 0.09 sine 330:220 fade p 0.001 0.09 0.085
 mix relivetime relive_tock relive_body
-effect relivetime pad 0 0.865
+effect relivetime pad 0 0.91
 finish relivetime relivetime.mp3 -3
 
 # se001 … se008: the rising series of explosion pops of a clearing chain.

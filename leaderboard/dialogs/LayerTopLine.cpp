@@ -25,7 +25,8 @@ std::vector<const char*> LayerTopLine::pendingFailureNotices;
 namespace {
 
 constexpr int kBannerPosition = 4;
-constexpr engine::Vec2 kNoticePosition{360, 1150};
+// Over the top of the list, below the heading: a notice must never hide the screen's title.
+constexpr engine::Vec2 kNoticePosition{360, 960};
 constexpr float kNoticeSeconds = 2;
 constexpr float kNoticePitch = 96;
 constexpr float kRowX = 330;

@@ -1,6 +1,6 @@
 #include "leaderboard/dialogs/TopLineRows.h"
 
-#include <cstdio>
+#include <string>
 
 #include "data/uiData.h"
 #include "engine/core/FileUtils.h"
@@ -37,10 +37,9 @@ const char* listMedalImage(int index) {
     return nullptr;
 }
 
+// Written as the list writes it: the same score must read the same in the own row.
 std::string ownScoreText(int32_t score) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%05d", score);
-    return text;
+    return std::to_string(score);
 }
 
 std::string rowScoreText(int32_t score) {

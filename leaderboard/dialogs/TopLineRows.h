@@ -27,7 +27,7 @@ const char* ownMedalImage(int32_t rank);
 /// A list row's medal by zero-based index: none (the row file's own) for 0–4, silver for
 /// 5–14, bronze from 15.
 const char* listMedalImage(int index);
-/// The own best: at least five digits, zero-padded.
+/// The own best, in plain digits like the list rows.
 std::string ownScoreText(int32_t score);
 /// A list row's score: "." for 0, else decimal.
 std::string rowScoreText(int32_t score);

@@ -62,6 +62,7 @@ LayerMain::LayerMain() {
     uiData::IsEnterBackground = false;
     uiData::curScore = 0;
     shownBest_ = uiData::highScore;
+    bestAtStart_ = uiData::highScore;
     shownScore_ = uiData::curScore;
     const rules::SafeArea area = currentSafeArea();
     geometry_ = rules::boardGeometryFor(area);
@@ -102,6 +103,9 @@ bool LayerMain::init(uint32_t gameSeed) {
 
     startDealing(gameSeed);
     setBg();
+    clearFeel_ = ClearFeel::create(geometry_);
+    if (clearFeel_) addChild(clearFeel_, ClearFeel::kZOrder);
+    MusicHelper::shared()->loadGAMEEffect();
     updateShowScore();
     MusicHelper::shared()->playEffect("sound/ready.mp3");
     TeskSDK::closeBanner();
@@ -241,7 +245,17 @@ void LayerMain::removeTeachOverlay() {
     removeChildByTag(kTeachOverlayTag);
 }
 
+void LayerMain::removePraiseBanners() {
+    while (getChildByTag(kPraiseBannerTag)) removeChildByTag(kPraiseBannerTag);
+}
+
+bool LayerMain::boardEmpty() const {
+    return board_.occupied() == 0;
+}
+
 void LayerMain::addTeach2() {
+    // The praise of the board just cleared must not hang over the next one.
+    removePraiseBanners();
     removeTeachOverlay();
     setBoardFromColors(rules::TeachMap2);
     addTeachOverlay("Layer_Teach2.csb");

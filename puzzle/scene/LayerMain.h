@@ -23,6 +23,7 @@
 #include "puzzle/rules/Geometry.h"
 #include "puzzle/rules/Offer.h"
 #include "puzzle/scene/ObjJewel.h"
+#include "puzzle/scene/ClearFeel.h"
 #include "puzzle/scene/ObjMode.h"
 #include "screens/base/LayerBase.h"
 
@@ -32,6 +33,7 @@ public:
     static constexpr int kHintGhostTag = 1000;
     static constexpr int kTeachOverlayTag = 1001;
     static constexpr int kReviveDialogTag = 1006;
+    static constexpr int kPraiseBannerTag = 1007;
     /// Action tag of a piece's move back to its slot.
     static constexpr int kReturnActionTag = 818;
     /// Where the score panel stands in its parent while no dialog is open.
@@ -120,6 +122,8 @@ public:
     int32_t shownScore() const { return shownScore_; }
     int32_t shownBest() const { return shownBest_; }
     int32_t frameCount() const { return frameCounter_; }
+    /// The flash, shake, streak and board-clear effects of this scene.
+    ClearFeel* clearFeel() const { return clearFeel_.get(); }
     /// The seed the running game deals from, and where its generator stands now.
     uint32_t gameSeed() const { return gameSeed_; }
     const PortableRandom& dealRandom() const { return dealRandom_; }
@@ -131,6 +135,8 @@ private:
     void setBoardFromColors(const std::array<int32_t, rules::kBoardCells>& colors);
     void addTeachOverlay(const char* file);
     void removeTeachOverlay();
+    void removePraiseBanners();
+    bool boardEmpty() const;
     void findWidgets();
     void shiftForSafeArea();
     void placePiece(int32_t slot, int32_t pieceId);
@@ -167,6 +173,9 @@ private:
     rules::ClearingSequence clearing_;
     rules::TickTimer tickTimer_;
     uint64_t litBits_ = 0;
+    /// The best score that stood when this game began: with none yet, passing it is no news.
+    int32_t bestAtStart_ = 0;
+    engine::RefPtr<ClearFeel> clearFeel_;
     int32_t draggedSlot_ = 0;
     engine::Vec2 lastTouch_;
     bool dragging_ = false;

@@ -21,6 +21,9 @@ constexpr float kReturnSeconds = 0.25f;
 constexpr uint8_t kShadowOpacity = 150;
 constexpr uint8_t kFullOpacity = 255;
 constexpr float kShadowScale = 0.9f;
+constexpr const char* kPickUpSound = "sound/pickup.ogg";
+constexpr const char* kDropFailSound = "sound/drop_fail.ogg";
+constexpr const char* kTeachLastTip = "Layer_Teach3.csb";
 
 engine::Vec2 toVec(rules::Point p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
@@ -61,6 +64,7 @@ void LayerMain::liftPiece(int32_t i) {
     piece->setJewelsScale(kLiftedCellScale);
     piece->setLocalZOrder(1);
     litBits_ = 0;
+    MusicHelper::shared()->playEffect(kPickUpSound);
 }
 
 void LayerMain::onTouchMoved(engine::Touch& touch) {
@@ -95,11 +99,13 @@ void LayerMain::refreshPreview() {
 }
 
 void LayerMain::clearColorShadow() {
-    // The jewel's own shadow decides, so the −1 a new cell starts with is reset as well.
+    // The jewel's own shadow decides, so the −1 a new cell starts with is reset as well. The
+    // preview's shrinking goes with its shadow: a cell left at 0.9 would make the board uneven.
     for (size_t i = 0; i < board_.cells.size(); ++i) {
         if (jewels_[i]->getShadowID() != rules::kEmptyColor) {
             jewels_[i]->setShadowID(board_.cells[i].id);
             jewels_[i]->node()->setOpacity(kFullOpacity);
+            jewels_[i]->node()->setScale(1.0f);
         }
     }
     rules::clearColorShadow(board_);
@@ -159,6 +165,7 @@ void LayerMain::onTouchEnded(engine::Touch&) {
                          uiData::teachIndex);
     anchor_ = landing.anchor;
     if (!landing.fits) {
+        MusicHelper::shared()->playEffect(kDropFailSound);
         returnPiece(true);
         return;
     }
@@ -223,6 +230,7 @@ void LayerMain::commitDrop() {
                                       engine::CallFunc::create([this, lines] { addDisLineSound(lines); })}));
     }
     creditCells(drop.cellsPlaced);
+    if (clearFeel_) clearFeel_->dropped(drop.linesCompleted);
     piece->removeFromParent(true);
     slots_[static_cast<size_t>(draggedSlot_)] = nullptr;
     if (rules::offerEmpty(currentOffer())) {
@@ -251,10 +259,15 @@ void LayerMain::endOfClearing() {
     if (uiData::teachIndex == 1) {
         addTeach2();
     } else if (uiData::teachIndex == 2) {
+        removePraiseBanners();
         removeTeachOverlay();
         setBoardFromColors(rules::TeachMap3);
         uiData::teachIndex = rules::kTeachDone;
         uiRms::writeRMS();
+        // The last board has no cover, only a word on what the game is about.
+        addTeachOverlay(kTeachLastTip);
+    } else if (clearFeel_ && boardEmpty()) {
+        clearFeel_->boardCleared();
     }
     endIfNothingFits();
 }

@@ -202,6 +202,8 @@ void LayerMain::clearAllModeBoxs() {
 
 void LayerMain::resetGame() {
     isBreakingNewTop = false;
+    bestAtStart_ = uiData::highScore;
+    if (clearFeel_) clearFeel_->reset();
     MusicHelper::shared()->playEffect("sound/ready.mp3");
     if (scorePanel_) {
         scorePanel_->stopAllActions();

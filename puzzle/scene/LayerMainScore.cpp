@@ -14,7 +14,7 @@
 
 namespace {
 constexpr const char* kPopupFile = "Node_Add_Score_Act.csb";
-constexpr float kPopupScale = 1.2f;
+constexpr float kPopupScale = 1.7f;
 constexpr int kBannerZ = 999;
 constexpr float kJumpSeconds = 0.3f;
 constexpr float kJumpFactor = 1.2f;
@@ -87,6 +87,10 @@ void LayerMain::applyNewBest() {
         return;
     }
     isBreakingNewTop = true;
+    if (bestAtStart_ <= 0) {
+        // A first game beats nothing: its first drop is no new best to announce.
+        return;
+    }
     MusicHelper::shared()->playEffect("sound/achieveOneAch.mp3");
     if (badge_) {
         badge_->setVisible(true);
@@ -106,7 +110,7 @@ void LayerMain::addShowAchieveRate(const char* bannerFile) {
     }
     engine::Timeline* timeline = uiTools::playTimeLineAni(banner, bannerFile, false);
     banner->setPosition(360, static_cast<float>(geometry_.engineStarY - 2 * geometry_.engineSpaceW));
-    addChild(banner, kBannerZ);
+    addChild(banner, kBannerZ, kPraiseBannerTag);
     if (!timeline) {
         banner->runAction(
             engine::Sequence::create({engine::DelayTime::create(1.0f), engine::RemoveSelf::create()}));

@@ -38,8 +38,8 @@ TEST_F(SafeAreaTest, EachDialogShiftsByItsOwnRuleOnlyWhenAFlagIsSet) {
 
         auto result = engine::createInitialised<LayerWinEngine>();
         EXPECT_EQ(result->uiRoot->position(), c.result);
-        // Laid out in the scene file at (360, 720) and (360, 1160) of the root.
-        EXPECT_EQ(result->uiRoot->getChildByName("Node_UI_Mid")->position().y, 720 + c.resultMidUp);
+        // Laid out in the scene file at (360, 745) and (360, 1160) of the root.
+        EXPECT_EQ(result->uiRoot->getChildByName("Node_UI_Mid")->position().y, 745 + c.resultMidUp);
         EXPECT_EQ(result->uiRoot->getChildByName("Node_UI_Top")->position().y, 1160 + c.resultTopUp);
     }
     uiData::mobile_NeedUpUI = false;

@@ -96,6 +96,13 @@ TEST_F(DragDropTest, PreviewShadowsTheLandingAndTintsTheLineItWouldComplete) {
     EXPECT_EQ(scene.jewel({5, 0}).getShadowID(), colour);
     EXPECT_FLOAT_EQ(scene.slot(0)->jewelNode(0)->scaleX(), 0.9f);
     EXPECT_FLOAT_EQ(scene.jewel({5, 1}).node()->scaleX(), 0.9f);
+
+    // Moved on again: the cells the preview shrank are back at full size, so the board stays even.
+    host().touchMove({cellCentre({7, 4}).x, cellCentre({7, 4}).y - 200});
+    step();
+    EXPECT_EQ(scene.jewel({7, 4}).getShadowID(), colour);
+    EXPECT_FLOAT_EQ(scene.jewel({5, 0}).node()->scaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(scene.jewel({5, 1}).node()->scaleX(), 1.0f);
 }
 
 TEST_F(DragDropTest, TouchesAreRefusedWhileLinesClear) {

@@ -75,6 +75,20 @@ TEST_F(ScoringTest, LineBonusArrivesWithItsPopupAndSetsTheCountStep) {
     }
 }
 
+// With no best yet every first point is a "best": that is no news, so the badge and its
+// fanfare wait for a game that passes a real one (the result screen still counts it).
+TEST_F(ScoringTest, AFirstGameRaisesTheBestWithoutTheBadge) {
+    uiData::highScore = 0;
+    LayerMain& scene = startGame();
+    scene.replaceOffer({0, rules::kNoPiece, rules::kNoPiece});
+    engine::Node* badge = uiTools::seekNodeByName(scene.uiRoot, "ProjectNode_Top");
+    ASSERT_NE(badge, nullptr);
+    dragSlotTo(0, cellCentre({4, 4}));
+    EXPECT_EQ(uiData::highScore, 1);
+    EXPECT_TRUE(LayerMain::isBreakingNewTop);
+    EXPECT_FALSE(badge->isVisible());
+}
+
 TEST_F(ScoringTest, TheBestOnlyMovesWhenPassedAndTheBadgeShowsOnce) {
     uiData::highScore = 12;
     LayerMain& scene = startGame();

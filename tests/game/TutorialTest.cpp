@@ -59,7 +59,7 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
     };
     const Step steps[] = {
         {3, {4, 5}, {4, 2}, 1, &rules::TeachMap2, true},
-        {4, {5, 0}, {2, 4}, 2, &rules::TeachMap3, false},
+        {4, {5, 0}, {2, 4}, 2, &rules::TeachMap3, true},  // the last board's tip, no cover
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << "piece " << s.piece);
@@ -84,6 +84,8 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
         finishClearing();
         EXPECT_TRUE(boardShows(scene, *s.nextBoard));
         EXPECT_EQ(scene.getChildByTag(LayerMain::kTeachOverlayTag) != nullptr, s.overlayAfter);
+        EXPECT_EQ(scene.getChildByTag(LayerMain::kPraiseBannerTag), nullptr)
+            << "the praise of the last board does not hang over the next";
     }
     // The third board is shown: progress is done and already saved.
     EXPECT_EQ(uiData::teachIndex, 3);
@@ -95,6 +97,7 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
     expectCentredInSlot(scene, 1);
     dragSlotTo(1, cellCentre({3, 3}));
     EXPECT_TRUE(scene.isClearing());
+    EXPECT_EQ(scene.getChildByTag(LayerMain::kTeachOverlayTag), nullptr) << "the tip goes with the first drop";
     finishClearing();
     EXPECT_EQ(scene.board().at({3, 3}).id, 0);
     // From now on sets are full.

@@ -106,7 +106,7 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     lb_->stage().stepSeconds(0.5f);
     EXPECT_EQ(LayerTopLine::theRst, 2);
     EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "2");
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_score"), "01500");
+    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_score"), "1500");
     EXPECT_EQ(textOf(board->meRow, "Text_Name"), defaultName);
     ASSERT_EQ(board->rowNodes.size(), 31u);
     EXPECT_EQ(textOf(board->rowNodes[0].get(), "Text_Name"), "Alma");

@@ -44,8 +44,10 @@ TEST(TopLineRows, OwnRankAndMedalByBand) {
 }
 
 TEST(TopLineRows, ScoresAndListMedals) {
-    EXPECT_EQ(topline::ownScoreText(42), "00042");
+    EXPECT_EQ(topline::ownScoreText(42), "42");
+    EXPECT_EQ(topline::ownScoreText(337), topline::rowScoreText(337));
     EXPECT_EQ(topline::ownScoreText(123456), "123456");
+    EXPECT_EQ(topline::ownScoreText(0), "0");
     EXPECT_EQ(topline::rowScoreText(0), ".");
     EXPECT_EQ(topline::rowScoreText(1500), "1500");
     EXPECT_EQ(topline::listMedalImage(4), nullptr);
@@ -95,7 +97,7 @@ TEST_F(TopLineScreen, FillsFromMemoryAtOnceWithBlankRowsPastTheDownload) {
     ASSERT_TRUE(board);
 
     EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "7");
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_score"), "00042");
+    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_score"), "42");
     EXPECT_EQ(textOf(board->meRow, "Text_Name"), "Me");
     ASSERT_EQ(board->rowNodes.size(), 31u);
     EXPECT_EQ(textOf(board->rowNodes[0].get(), "AtlasLabel_score"), "3000");

@@ -110,7 +110,8 @@ def banner(text, w, h, size, stops, outline="#2a0d4a", glow_colour="#ffcf4a", ob
     c = (w / 2, h / 2 + size * 0.02)
     body = text_mask(w, h, text, f, c)
     rim = text_mask(w, h, text, f, c, stroke)
-    glow(img, rim, 10, with_alpha(glow_colour, 200), 1.6)
+    if glow_colour:
+        glow(img, rim, 10, with_alpha(glow_colour, 200), 1.6)
     for dy in range(1, 7):
         paint(img, mix(outline, "#000000", 0.35), shift(rim, 0, dy))
     paint(img, outline, rim)
@@ -209,9 +210,10 @@ def thank_you():
 
 
 def label(text, w=200, h=56, size=34):
-    """Small gold captions over figures ("SCORE", "BEST")."""
+    """Small gold captions over figures ("SCORE", "BEST"). No halo: in so small an image it would
+    be cut off at the edges and read as a dark box behind the word."""
     return banner(text, w, h, size, [(0, "#fffbe0"), (0.6, "#ffd75a"), (1, "#f0a020")], "#2a1052",
-                  "#000000", oblique=False, stroke=4)
+                  None, oblique=False, stroke=4)
 
 
 def rate_prompt(w=560, h=130):

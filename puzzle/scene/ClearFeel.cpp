@@ -1,0 +1,184 @@
+#include "puzzle/scene/ClearFeel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "app/MusicHelper.h"
+#include "engine/core/Actions.h"
+#include "engine/core/Easing.h"
+#include "engine/core/InstantActions.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/SceneLoader.h"
+#include "engine/ui/Timeline.h"
+#include "puzzle/scene/MotionSettings.h"
+#include "puzzle/scene/SceneHelpers.h"
+#include "screens/base/uiTools.h"
+
+namespace {
+
+constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeHz = 19.0f;
+constexpr float kFlashSeconds = 0.3f;
+constexpr float kCalmFlashSeconds = 0.6f;
+constexpr float kBoardClearFlashSeconds = 0.7f;
+constexpr uint8_t kBoardClearFlash = 200;
+constexpr float kStreakAboveBoard = 44;
+constexpr float kBoardClearSeconds = 1.8f;
+// A streak notice at two consecutive clearing drops and up; its sound rises with it.
+constexpr int32_t kFirstShownStreak = 2;
+constexpr std::array<const char*, 4> kStreakSounds{"sound/exp5/combo.ogg", "sound/exp5/combo1.ogg",
+                                                   "sound/exp5/combo6.ogg", "sound/exp5/combo11.ogg"};
+constexpr const char* kBoardClearSound = "sound/pop_star.mp3";
+
+bool calm() {
+    return MotionSettings::shared().reducedMotion;
+}
+
+// The zooming timeline of a notice, or (reduced motion) the notice at rest.
+void present(engine::Node* node, const char* file) {
+    if (!calm()) {
+        uiTools::playTimeLineAni(node, file, false);
+        return;
+    }
+    node->setScale(1.0f);
+    for (const auto& child : node->children()) child->setScale(1.0f);
+}
+
+}  // namespace
+
+engine::RefPtr<ClearFeel> ClearFeel::create(const rules::BoardGeometry& geometry) {
+    return engine::createInitialised<ClearFeel>(geometry);
+}
+
+bool ClearFeel::init(const rules::BoardGeometry& geometry) {
+    if (!Node::init()) return false;
+    const rules::Point topLeft = rules::cellCenter(geometry, {0, 0});
+    const rules::Point bottomRight = rules::cellCenter(geometry, {rules::kBoardRows - 1, rules::kBoardCols - 1});
+    const double halfW = geometry.engineSpaceW / 2.0;
+    const double halfH = geometry.engineSpaceH / 2.0;
+    board_ = {{static_cast<float>(std::min(topLeft.x, bottomRight.x) - halfW),
+               static_cast<float>(std::min(topLeft.y, bottomRight.y) - halfH)},
+              {static_cast<float>(std::abs(bottomRight.x - topLeft.x) + 2 * halfW),
+               static_cast<float>(std::abs(bottomRight.y - topLeft.y) + 2 * halfH)}};
+    scheduleUpdate();
+    return true;
+}
+
+float ClearFeel::shakeAmplitude(int32_t lines) {
+    if (lines <= 0) return 0;
+    return 5.0f + 4.0f * static_cast<float>(std::min(lines, 4) - 1);
+}
+
+uint8_t ClearFeel::flashOpacity(int32_t lines) {
+    if (lines <= 0) return 0;
+    return static_cast<uint8_t>(70 + 35 * (std::min(lines, 4) - 1));
+}
+
+void ClearFeel::dropped(int32_t lines) {
+    if (lines <= 0) {
+        streak_ = 0;
+        hideStreak();
+        return;
+    }
+    ++streak_;
+    flash(calm() ? static_cast<uint8_t>(flashOpacity(lines) / 3) : flashOpacity(lines),
+          calm() ? kCalmFlashSeconds : kFlashSeconds);
+    if (!calm()) startShake(shakeAmplitude(lines));
+    if (streak_ >= kFirstShownStreak) showStreak();
+}
+
+void ClearFeel::boardCleared() {
+    flash(calm() ? kBoardClearFlash / 3 : kBoardClearFlash, kBoardClearFlashSeconds);
+    if (!calm()) startShake(shakeAmplitude(4));
+    MusicHelper::shared()->playEffect(kBoardClearSound);
+    engine::RefPtr<engine::Node> notice = engine::SceneLoader::load(kBoardClearFile);
+    if (!notice) return;
+    notice->setPosition(board_.origin.x + board_.size.width / 2, board_.origin.y + board_.size.height / 2);
+    if (calm()) {
+        // Still words, no bursts of light.
+        for (const auto& child : std::vector(notice->children().begin(), notice->children().end()))
+            if (child->name().starts_with("Particle")) child->removeFromParent(true);
+    }
+    addChild(notice, 2);
+    present(notice.get(), kBoardClearFile);
+    notice->runAction(engine::Sequence::create(
+        {engine::DelayTime::create(kBoardClearSeconds), engine::FadeOut::create(0.3f), engine::RemoveSelf::create()}));
+}
+
+void ClearFeel::reset() {
+    streak_ = 0;
+    hideStreak();
+    stopShake();
+}
+
+void ClearFeel::flash(uint8_t opacity, float seconds) {
+    if (opacity == 0) return;
+    auto layer = engine::ColorLayer::create({255, 250, 235, 255}, board_.size);
+    layer->setAnchorPoint({0, 0});
+    layer->setPosition(board_.origin);
+    layer->setOpacity(opacity);
+    addChild(layer, 0);
+    layer->runAction(engine::Sequence::create(
+        {engine::easeSineOut(engine::FadeTo::create(seconds, 0)), engine::RemoveSelf::create()}));
+}
+
+void ClearFeel::startShake(float amplitude) {
+    engine::Node* target = parent();
+    if (!target) return;
+    if (!isShaking()) shakeBase_ = target->position();
+    shakeAmplitude_ = std::max(amplitude, isShaking() ? shakeAmplitude_ : 0.0f);
+    shakeLeft_ = kShakeSeconds;
+}
+
+void ClearFeel::stopShake() {
+    if (isShaking() && parent()) parent()->setPosition(shakeBase_);
+    shakeLeft_ = 0;
+}
+
+void ClearFeel::update(float dt) {
+    if (!isShaking()) return;
+    if (shakeLeft_ <= dt || calm()) {
+        stopShake();
+        return;
+    }
+    shakeLeft_ -= dt;
+    // A fixed, fading wobble: the same every time, and no draw from any random stream.
+    const float t = kShakeSeconds - shakeLeft_;
+    const float fade = shakeLeft_ / kShakeSeconds;
+    const float phase = 2 * std::numbers::pi_v<float> * kShakeHz * t;
+    const float reach = shakeAmplitude_ * fade * fade;
+    parent()->setPosition(shakeBase_ + engine::Vec2{reach * std::sin(phase), 0.6f * reach * std::cos(1.3f * phase)});
+}
+
+void ClearFeel::showStreak() {
+    if (!streakNode_) {
+        streakNode_ = engine::SceneLoader::load(kStreakFile);
+        if (!streakNode_) return;
+        streakNode_->setPosition(board_.origin.x + board_.size.width / 2, board_.maxY() + kStreakAboveBoard);
+        addChild(streakNode_, 1);
+    }
+    streakNode_->stopAllActions();
+    streakNode_->setVisible(true);
+    streakNode_->setOpacity(255);
+    scene::setLabelText(uiTools::seekNodeByName(streakNode_.get(), "Text_streak"),
+                        "STREAK \xC3\x97" + std::to_string(streak_));
+    present(streakNode_.get(), kStreakFile);
+    const size_t level = static_cast<size_t>(std::min<int32_t>(streak_ - kFirstShownStreak,
+                                                               static_cast<int32_t>(kStreakSounds.size()) - 1));
+    MusicHelper::shared()->playEffect(kStreakSounds[level]);
+}
+
+void ClearFeel::hideStreak() {
+    if (!streakNode_ || !streakNode_->isVisible()) return;
+    streakNode_->stopAllActions();
+    if (calm()) {
+        streakNode_->setVisible(false);
+        return;
+    }
+    streakNode_->runAction(engine::Sequence::create(
+        {engine::FadeOut::create(0.2f), engine::CallFunc::create([node = streakNode_.get()] { node->setVisible(false); })}));
+}

@@ -1,0 +1,125 @@
+// How a clear feels: the flash and shake grow with the lines, reduced motion calms them, the
+// streak counts consecutive clearing drops without touching the score, and an emptied board
+// is celebrated.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "data/uiData.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/ui/WidgetText.h"
+#include "puzzle/scene/MotionSettings.h"
+#include "screens/base/uiTools.h"
+#include "tests/game/GameFixture.h"
+
+namespace {
+
+class ClearFeelTest : public GameFixture {
+protected:
+    void TearDown() override {
+        MotionSettings::shared() = {};
+        GameFixture::TearDown();
+    }
+
+    // The strongest flash on the board and the widest shake of the game layer over a clear.
+    struct Felt {
+        int flash = 0;
+        float shake = 0;
+        engine::Vec2 restedAt;
+    };
+    Felt feelOf(int32_t lines) {
+        LayerMain& scene = game();
+        const engine::Vec2 base = scene.position();
+        scene.clearFeel()->dropped(lines);
+        Felt felt;
+        for (int frame = 0; frame < 60; ++frame) {
+            for (const auto& child : scene.clearFeel()->children())
+                if (dynamic_cast<engine::ColorLayer*>(child.get()))
+                    felt.flash = std::max<int>(felt.flash, child->opacity());
+            const engine::Vec2 off = scene.position() - base;
+            felt.shake = std::max(felt.shake, std::hypot(off.x, off.y));
+            step();
+        }
+        felt.restedAt = scene.position() - base;
+        return felt;
+    }
+};
+
+TEST_F(ClearFeelTest, FlashAndShakeGrowWithTheLinesAndReducedMotionCalmsThem) {
+    startGame();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
+        MotionSettings::shared().reducedMotion = reduced;
+        Felt last;
+        for (int32_t lines = 1; lines <= 4; ++lines) {
+            const Felt felt = feelOf(lines);
+            EXPECT_GT(felt.flash, last.flash) << lines << " lines";
+            if (reduced) {
+                EXPECT_EQ(felt.shake, 0.0f) << lines << " lines";
+                EXPECT_LE(felt.flash, ClearFeel::flashOpacity(4) / 3);
+            } else {
+                EXPECT_GT(felt.shake, last.shake) << lines << " lines";
+            }
+            EXPECT_EQ(felt.restedAt, (engine::Vec2{0, 0})) << "the layer comes back exactly";
+            last = felt;
+        }
+    }
+}
+
+TEST_F(ClearFeelTest, TheStreakCountsClearingDropsAndLeavesTheScoreAlone) {
+    LayerMain& scene = startGame();
+    // Each drop of a single cell into the gap at the row's end clears that row.
+    auto dropClearing = [&](int32_t row) {
+        auto colors = rowsFilled({row});
+        colors[static_cast<size_t>(row * 8 + 7)] = 0;
+        scene.setBoardColors(colors);
+        scene.replaceOffer({0, rules::kNoPiece, rules::kNoPiece});
+        dragSlotTo(0, cellCentre({row, 7}));
+        finishClearing();
+        stepSeconds(1.0f);
+    };
+    dropClearing(0);
+    EXPECT_EQ(scene.clearFeel()->streak(), 1);
+    EXPECT_TRUE(scene.clearFeel()->streakNode() == nullptr || !scene.clearFeel()->streakNode()->isVisible())
+        << "one clear is no streak yet";
+    const int32_t afterOne = uiData::curScore;
+    dropClearing(3);
+    dropClearing(5);
+    EXPECT_EQ(scene.clearFeel()->streak(), 3);
+    engine::Node* notice = scene.clearFeel()->streakNode();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    engine::Node* text = uiTools::seekNodeByName(notice, "Text_streak");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(engine::nodeText(text).value_or(""), "STREAK \xC3\x97" "3");
+    // Display only: each clear of one row scores as the first did.
+    EXPECT_EQ(uiData::curScore, 3 * afterOne);
+
+    scene.setBoardColors({});
+    scene.replaceOffer({0, rules::kNoPiece, rules::kNoPiece});
+    dragSlotTo(0, cellCentre({4, 4}));
+    stepSeconds(0.5f);
+    EXPECT_EQ(scene.clearFeel()->streak(), 0);
+    EXPECT_FALSE(notice->isVisible()) << "a drop that clears nothing ends the streak";
+}
+
+TEST_F(ClearFeelTest, AnEmptiedBoardIsCelebratedAndOnlyThen) {
+    for (const bool leavesOne : {false, true}) {
+        SCOPED_TRACE(leavesOne ? "a jewel stays" : "the board empties");
+        LayerMain& scene = startGame();
+        auto colors = rowsFilled({2});
+        colors[2 * 8 + 7] = 0;
+        if (leavesOne) colors[6 * 8 + 1] = 3;
+        scene.setBoardColors(colors);
+        scene.replaceOffer({0, rules::kNoPiece, rules::kNoPiece});
+        dragSlotTo(0, cellCentre({2, 7}));
+        finishClearing();
+        step();
+        const bool celebrated =
+            std::any_of(scene.clearFeel()->children().begin(), scene.clearFeel()->children().end(),
+                        [](const auto& child) { return child->name() == "Node_Board_Clear"; });
+        EXPECT_EQ(celebrated, !leavesOne);
+    }
+}
+
+}  // namespace

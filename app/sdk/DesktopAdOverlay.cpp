@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TouchListener.h"
@@ -121,8 +122,14 @@ void DesktopAdOverlay::setBannerVisible(bool visible) {
 
 void DesktopAdOverlay::showFullAd() {
     const engine::Size size = visibleSize();
-    auto panel =
-        makePanel("Full-screen ad", [](engine::Node& self, engine::Touch&) { self.removeFromParent(); });
+    // On a phone a full-screen ad covers the app, which goes to the background until it closes:
+    // the game behind it waits (its "GO!" plays after the ad, not under it).
+    engine::Application* app = engine::Application::current();
+    if (app) app->didEnterBackground();
+    auto panel = makePanel("Full-screen ad", [app](engine::Node& self, engine::Touch&) {
+        self.removeFromParent();
+        if (app && app == engine::Application::current()) app->willEnterForeground();
+    });
     panel->addChild(
         makeLabel("Desktop stand-in. Tap to close.", 28, kText, {size.width / 2, size.height / 2 - 20}));
     root_->addChild(panel.get(), 1);

@@ -26,7 +26,7 @@ std::array<int32_t, rules::kBoardCells> busyBoard() {
 
 // A running game with a blast in progress and a piece lifted over the board.
 struct BusyScene {
-    explicit BusyScene(float frameScale) : stage({720, 1280}, frameScale) {
+    BusyScene(float frameScale, bool clearFeel) : stage({720, 1280}, frameScale), withClearFeel(clearFeel) {
         uiData::resetForTests();
         uiData::getInstance();
         uiData::teachIndex = 3;
@@ -42,6 +42,12 @@ struct BusyScene {
     void restartBlast() {
         game->setBoardColors(busyBoard());
         game->ContinueLiveSkill();
+        // The strongest clear presentation at once: a four-line flash and shake with the
+        // board-clear celebration (its words and two particle bursts) on top.
+        if (withClearFeel) {
+            game->clearFeel()->dropped(4);
+            game->clearFeel()->boardCleared();
+        }
     }
     // One frame: the finger moves a point (the preview is recomputed), the scene steps.
     void frame(bool draw) {
@@ -58,12 +64,13 @@ struct BusyScene {
     }
     ScopedFakeSdk sdk;
     HeadlessStage stage;
+    bool withClearFeel = false;
     LayerMain* game = nullptr;
     float finger = 640;
 };
 
-void runBusyFrames(benchmark::State& state, bool draw) {
-    BusyScene scene(1.0f);
+void runBusyFrames(benchmark::State& state, bool draw, bool clearFeel = false) {
+    BusyScene scene(1.0f, clearFeel);
     int frames = 0;
     for (auto _ : state) {
         scene.frame(draw);
@@ -81,6 +88,10 @@ void BM_BusyFrameStep(benchmark::State& state) {
 }
 void BM_BusyFrameStepDrawn720x1280(benchmark::State& state) {
     runBusyFrames(state, true);
+}
+// The same frames with the clear effects running on top: read as a ratio to the one above.
+void BM_BusyFrameStepDrawnWithClearFeel720x1280(benchmark::State& state) {
+    runBusyFrames(state, true, true);
 }
 
 void BM_AutoplayGames(benchmark::State& state) {
@@ -111,5 +122,6 @@ void BM_AutoplayGames(benchmark::State& state) {
 
 BENCHMARK(BM_BusyFrameStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameStepDrawn720x1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrameStepDrawnWithClearFeel720x1280)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGames)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_MAIN();

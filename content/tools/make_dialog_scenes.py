@@ -3,7 +3,7 @@
 
 Run from anywhere: /usr/bin/python3 content/tools/make_dialog_scenes.py
 Writes content/res/Scene_Pause_Game.csb, Scene_ContinueLive.csb, Scene_Win.csb,
-Node_Win_Top_New.csb, Layer_rate.csb and Node_Click.csb. Images come from content/res (drawn by
+Node_Win_Top_New.csb, Layer_rate.csb, Node_Click.csb and ui_ad_loading/Scene_AD_Loading.csb. Images come from content/res (drawn by
 content/tools/art); the look follows content/STYLE.md.
 """
 import json
@@ -283,6 +283,34 @@ def click_node():
     })
 
 
+def ad_loading_scene():
+    """The overlay before a full-screen ad: a card from the dialog kit with a turning spinner
+    and a row of jewel dots that pulse one after the other."""
+    dots = ['#e8344e', '#ffb02e', '#ffe14a', '#3bd16f', '#3f8cff']
+    last = 54
+    root = {'type': 'node', 'name': 'Node_AD_Loading', 'size': [720, 1280], 'children': [
+        {'type': 'panel', 'name': 'Panel_bg', 'size': [800, 1600], 'fill': '#05040f', 'fillAlpha': 170},
+        {'type': 'imageView', 'name': 'Panel_card', 'image': 'res/ui_dialog/panel_small.png',
+         'position': [360, 640], 'size': [420, 300], 'children': [
+             sprite('Sprite_spinner', 'res/ui_ad_loading/spinner.png', [210, 190], scale=0.9),
+             text('Text_loading', 'Loading\u2026', [210, 100], size=34, color=GOLD, outline=3)]},
+        group('Node_dots', [360, 560], [
+            {'type': 'panel', 'name': 'Dot_%d' % (i + 1), 'position': [-72 + 36 * i, 0], 'anchor': [0.5, 0.5],
+             'size': [24, 24], 'fill': colour, 'scale': 0.6} for i, colour in enumerate(dots)]),
+    ]}
+    tracks = [
+        track('Panel_card', 'scale', [key(0, [0.85, 0.85], 'quadOut'), key(8, [1.0, 1.0])]),
+        track('Panel_card', 'opacity', [key(0, 0, 'quadOut'), key(8, 255)]),
+        track('Panel_card/Sprite_spinner', 'rotation', [key(0, 0), key(last, 360)]),
+    ]
+    for i in range(len(dots)):
+        start = 6 + 8 * i
+        tracks.append(track('Node_dots/Dot_%d' % (i + 1), 'scale', [
+            key(0, [0.6, 0.6], 'hold'), key(start, [0.6, 0.6], 'quadOut'), key(start + 6, [1.0, 1.0], 'quadIn'),
+            key(start + 12, [0.6, 0.6])]))
+    write('ui_ad_loading/Scene_AD_Loading.csb', root, {'lastFrame': last, 'tracks': tracks})
+
+
 if __name__ == '__main__':
     pause_scene()
     revive_scene()
@@ -290,3 +318,4 @@ if __name__ == '__main__':
     new_best_node()
     rate_scene()
     click_node()
+    ad_loading_scene()

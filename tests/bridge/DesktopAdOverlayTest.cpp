@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "app/ADsControl.h"
 #include "app/sdk/DesktopAdOverlay.h"
 #include "app/sdk/DesktopSdk.h"
 #include "app/sdk/TeskSDK.h"
+#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchListener.h"
 #include "tests/support/HeadlessStage.h"
@@ -98,6 +100,22 @@ TEST_F(DesktopAdOverlayTest, FullScreenAdClosesOnATapAndBlocksTheScreenMeanwhile
     EXPECT_EQ(touchesBeneath_, 0);
     stage_.host().tap({100, 300});
     EXPECT_EQ(touchesBeneath_, 1);
+}
+
+// As on a phone, the app is in the background while a full-screen ad covers it, so the game
+// behind waits (and the pacing sees the trip) until the ad is closed.
+TEST_F(DesktopAdOverlayTest, AFullScreenAdSendsTheAppToTheBackgroundUntilClosed) {
+    struct RecordingApplication final : engine::Application {
+        bool launch() override { return true; }
+        void didEnterBackground() override { log += "background "; }
+        void willEnterForeground() override { log += "foreground "; }
+        std::string log;
+    } app;
+    TeskSDK::showFullAd();
+    EXPECT_EQ(app.log, "background ");
+    stage_.host().tap({100, 300});
+    EXPECT_EQ(app.log, "background foreground ");
+    EXPECT_EQ(adPanelsShown(), 0);
 }
 
 TEST_F(DesktopAdOverlayTest, BannerStaysOnTopAcrossSceneChanges) {

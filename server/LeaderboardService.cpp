@@ -10,6 +10,7 @@ namespace {
 using Outcome = LeaderboardService::Outcome;
 
 constexpr size_t kMaxBodyBytes = 1024;
+constexpr std::string_view kProofPath = "/api/index/setRakProof";
 
 Outcome refused(std::string reason) {
     std::string body = failureReply(reason);
@@ -42,8 +43,8 @@ LeaderboardService::LeaderboardService(LeaderboardStore& store, const OpaqueId& 
                                        ServiceOptions options)
     : store_(store), ids_(ids), accessLog_(accessLog), options_(std::move(options)) {}
 
-size_t LeaderboardService::bodyLimit(std::string_view) const {
-    return kMaxBodyBytes;
+size_t LeaderboardService::bodyLimit(std::string_view path) const {
+    return path == kProofPath ? rules::kMaxProofTextBytes : kMaxBodyBytes;
 }
 
 Reply LeaderboardService::serve(const Request& request) {
@@ -65,9 +66,11 @@ Reply LeaderboardService::serve(const Request& request) {
     for (const Endpoint& candidate : kEndpoints) {
         if (target.path == candidate.path && request.method == candidate.method) endpoint = &candidate;
     }
+    const bool proof = target.path == kProofPath && request.method == "POST";
     // Unknown paths and wrong methods still answer in the game's reply form.
-    if (!endpoint) return refuse(404, "unknown endpoint", request);
-    const Outcome outcome = (this->*endpoint->handler)(target.params);
+    if (!endpoint && !proof) return refuse(404, "unknown endpoint", request);
+    const Outcome outcome =
+        proof ? submitProof(target.params, request.body) : (this->*endpoint->handler)(target.params);
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
     accessLog_.write(AccessEntry{request.method, target.path, outcome.http, outcome.http == 200 ? 1 : 0,
                                  loggedPlayer(target.params, ids_), elapsed.count(), outcome.refusal});
@@ -102,17 +105,30 @@ Outcome LeaderboardService::submitScore(const QueryParams& params) {
     return stored(store_.submitScore(request.board, request.uid, request.score, request.profile));
 }
 
+Outcome LeaderboardService::submitProof(const QueryParams& params, std::string_view body) {
+    if (!options_.catalogue) return refused("proofs are not checked here");
+    auto checked = checkProofRequest(params, body, options_.limits, options_.clock());
+    if (!checked.request) return refused(std::move(checked.refusal));
+    const ProofRequest& request = *checked.request;
+    const rules::ProofReport report =
+        rules::replayProof(*options_.catalogue, request.proof, request.score, options_.easyLimits);
+    // The access log keeps the refusal beside the opaque player id, never the device id.
+    if (!report.verified()) return refused("proof refused: " + std::string(rules::verdictText(report.verdict)));
+    const std::optional<bool> marked = store_.markVerified(request.board, request.uid, request.score);
+    if (!marked) return storageFailed();
+    if (!*marked) return refused("proof is not of the entry's best score");
+    return {200, successReply(), {}};
+}
+
 Outcome LeaderboardService::downloadRanking(const QueryParams& params) {
     auto checked = checkRankingRequest(params, options_.limits, options_.clock());
     if (!checked.request) return refused(std::move(checked.refusal));
     const RankingRequest& request = *checked.request;
-    std::optional<RankingPage> page;
-    if (request.uid == kPlaceholderUid) {
-        // The placeholder names no one: show the board, but no own record.
-        page = store_.ranking(request.board, {}, request.start, request.end);
-    } else {
-        page = store_.ranking(request.board, request.uid, request.start, request.end);
-    }
+    // The placeholder names no one: show the board, but no own record.
+    const std::string_view uid = request.uid == kPlaceholderUid ? std::string_view{} : request.uid;
+    const std::optional<RankingPage> page =
+        options_.verifiedOnly ? store_.verifiedRanking(request.board, uid, request.start, request.end)
+                              : store_.ranking(request.board, uid, request.start, request.end);
     if (!page) return storageFailed();
     return {200, rankingReply(*page, request.board.appId, ids_), {}};
 }

@@ -5,10 +5,14 @@
 //   POST /api/index/upNickName      rename (appid, uid, nick)
 //   POST /api/index/setRaktype      submit a weekly score (appid, uid, tag, score, uinfo, type)
 //   GET  /api/index/getUserRakInfo  download a ranking (appid, uid, tag, type, start, end)
+//   POST /api/index/setRakProof     prove a weekly score (appid, uid, tag, score, type; the proof
+//                                   text as the body), answered only where a catalogue is set
 
 #include <ctime>
 #include <functional>
+#include <memory>
 
+#include "puzzle/rules/ProofReplay.h"
 #include "server/AccessLog.h"
 #include "server/Exchange.h"
 #include "server/LeaderboardStore.h"
@@ -22,6 +26,12 @@ struct ServiceOptions {
     Limits limits;
     /// The moment that decides which week keys are current; the wall clock unless a test fixes it.
     std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+    /// The piece catalogue proofs are replayed with; without one, proofs are refused.
+    std::shared_ptr<const ShapeCatalogue> catalogue;
+    /// The largest easy-phase inputs a proof may carry.
+    rules::EasyLimits easyLimits;
+    /// Rankings list only the entries a replayed proof verified.
+    bool verifiedOnly = false;
 };
 
 /// Answers the four endpoints from a store; one instance serves every worker thread.
@@ -31,7 +41,8 @@ public:
     LeaderboardService(LeaderboardStore& store, const OpaqueId& ids, AccessLog& accessLog,
                        ServiceOptions options);
 
-    /// 1 KB for every path: every parameter travels in the query, the game sends no body.
+    /// 1 KB for every path but the proof's: every parameter travels in the query, and only a
+    /// proof comes as a body, of at most the longest proof text.
     size_t bodyLimit(std::string_view path) const override;
     /// The endpoints, and failure replies in the game's form for everything else.
     Reply serve(const Request& request) override;
@@ -49,6 +60,7 @@ private:
     Outcome renameUser(const QueryParams& params);
     Outcome submitScore(const QueryParams& params);
     Outcome downloadRanking(const QueryParams& params);
+    Outcome submitProof(const QueryParams& params, std::string_view body);
 
     LeaderboardStore& store_;
     const OpaqueId& ids_;

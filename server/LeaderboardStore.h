@@ -36,6 +36,7 @@ struct RankedRow {
     std::string uid;
     std::int64_t score = 0;
     PlayerInfo profile;
+    bool verified = false;  // a replayed game proved this score
 };
 
 /// A window of a board in rank order plus the asking player's own record.
@@ -63,6 +64,19 @@ public:
     /// The rows at zero-based positions start ... end - 1 and the player's own record.
     virtual std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start,
                                                int end) = 0;
+
+    /// Marks the player's entry verified while its best stays `score`: true when it was marked,
+    /// false when the best is another score (nothing changed), nothing when the store failed or
+    /// keeps no marks. A better score submitted later stands unverified until its own proof.
+    virtual std::optional<bool> markVerified(const BoardKey&, std::string_view, std::int32_t) {
+        return std::nullopt;
+    }
+
+    /// As ranking, over the verified entries only (ranks count only them; an unverified own
+    /// entry reads as none); nothing when the store failed or keeps no marks.
+    virtual std::optional<RankingPage> verifiedRanking(const BoardKey&, std::string_view, int, int) {
+        return std::nullopt;
+    }
 };
 
 }  // namespace lbserver

@@ -66,6 +66,8 @@ std::string rankingReply(const RankingPage& page, std::string_view appId, const 
         writeMember(writer, "s", row.score);
         writeMember(writer, "u", ids.of(appId, row.uid));
         writeMember(writer, "i", playerInfoText(row.profile));
+        // Only on verified rows: older clients read the three members above and nothing else.
+        if (row.verified) writeMember(writer, "v", 1);
         writer.EndObject();
     }
     writer.EndArray();

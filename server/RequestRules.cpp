@@ -233,6 +233,29 @@ Checked<ScoreRequest> checkScoreRequest(const QueryParams& params, const Limits&
     return finish(reader, std::move(request));
 }
 
+Checked<ProofRequest> checkProofRequest(const QueryParams& params, std::string_view body, const Limits& limits,
+                                        std::time_t now) {
+    ParamReader reader(params);
+    ProofRequest request;
+    request.board.appId = reader.appId(limits);
+    request.uid = reader.uid();
+    request.board.tag = reader.tag();
+    const std::int64_t score = reader.integer("score");
+    if (reader.ok() && (score < 0 || score > limits.maxScore)) reader.refuse("score out of range");
+    request.score = static_cast<std::int32_t>(score);
+    request.board.week = reader.week(now);
+    if (reader.ok()) {
+        std::optional<rules::GameProof> proof = rules::GameProof::fromText(body);
+        if (proof) {
+            request.proof = std::move(*proof);
+            request.proof.seed ^= rules::playerSeedKey(request.uid);
+        } else {
+            reader.refuse("body is not a game proof");
+        }
+    }
+    return finish(reader, std::move(request));
+}
+
 Checked<RankingRequest> checkRankingRequest(const QueryParams& params, const Limits& limits,
                                             std::time_t now) {
     ParamReader reader(params);

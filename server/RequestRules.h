@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "puzzle/rules/GameProof.h"
 #include "server/LeaderboardStore.h"
 #include "server/QueryText.h"
 
@@ -63,6 +64,13 @@ struct ScoreRequest {
     PlayerInfo profile;
 };
 
+struct ProofRequest {
+    BoardKey board;
+    std::string uid;
+    std::int32_t score = 0;
+    rules::GameProof proof;  // its seed as the game dealt it, the player's key taken off
+};
+
 struct RankingRequest {
     BoardKey board;
     std::string uid;
@@ -76,6 +84,9 @@ Checked<ProfileRequest> checkProfileRequest(const QueryParams& params, const Lim
 Checked<NickRequest> checkNickRequest(const QueryParams& params, const Limits& limits);
 /// setRaktype: appid, uid, tag, score, uinfo, type (a week of `now` or a neighbouring one).
 Checked<ScoreRequest> checkScoreRequest(const QueryParams& params, const Limits& limits, std::time_t now);
+/// setRakProof: appid, uid, tag, score, type as for setRaktype; the body is the GameProof text.
+Checked<ProofRequest> checkProofRequest(const QueryParams& params, std::string_view body, const Limits& limits,
+                                        std::time_t now);
 /// getUserRakInfo: appid, uid (the placeholder reads without an own record), tag, type, start, end.
 Checked<RankingRequest> checkRankingRequest(const QueryParams& params, const Limits& limits, std::time_t now);
 

@@ -141,6 +141,14 @@ constexpr Option kOptions[] = {
          s.limits.maxScore = static_cast<std::int32_t>(score);
          return ok;
      }},
+    {"--catalogue", "SHARDLINE_SERVER_CATALOGUE",
+     "the game's piece catalogue (ModesRowCol.json): submitted games are replayed with it (default: off)",
+     [](ServerSettings& s, const std::string& v) { return !(s.cataloguePath = v).empty(); }},
+    {"--verified-only", "SHARDLINE_SERVER_VERIFIED_ONLY", "yes: rankings list only verified scores (default no)",
+     [](ServerSettings& s, const std::string& v) {
+         s.verifiedOnly = v == "yes";
+         return v == "yes" || v == "no";
+     }},
 };
 
 constexpr const char* kKeyVariable = "SHARDLINE_SERVER_ID_KEY";

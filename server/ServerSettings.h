@@ -31,6 +31,8 @@ struct ServerSettings {
     int threads = 16;
     int maxConnections = 16384;
     Limits limits;
+    std::string cataloguePath;  // piece catalogue ("ModesRowCol.json") proofs replay with; none: off
+    bool verifiedOnly = false;  // rankings list only verified entries
 };
 
 /// The shortest id key the server accepts, in bytes.

@@ -8,6 +8,11 @@ namespace {
 constexpr const char* kTag = "server";
 constexpr int kBusyTimeoutMs = 5000;
 
+// A mark counts only while it holds the entry's best: a better score submitted later is unproved.
+#define VERIFIED_JOIN(join)                                                                        \
+    join " verified AS v ON v.app = s.app AND v.tag = s.tag AND v.week = s.week AND v.uid = s.uid " \
+         "AND v.score = s.score "
+
 constexpr std::array<const char*, kStatementCount> kStatementSql = {
     "BEGIN IMMEDIATE",
     "COMMIT",
@@ -23,13 +28,28 @@ constexpr std::array<const char*, kStatementCount> kStatementSql = {
     "COMMIT",
     "SELECT score, reached FROM scores WHERE app = ?1 AND tag = ?2 AND week = ?3 AND uid = ?4",
     "SELECT nick, other FROM players WHERE app = ?1 AND uid = ?2",
-    "SELECT s.uid, s.score, coalesce(p.nick, ''), coalesce(p.other, '') FROM scores AS s "
-    "LEFT JOIN players AS p ON p.app = s.app AND p.uid = s.uid "
+    "SELECT s.uid, s.score, coalesce(p.nick, ''), coalesce(p.other, ''), v.uid IS NOT NULL FROM scores AS s "
+    "LEFT JOIN players AS p ON p.app = s.app AND p.uid = s.uid " VERIFIED_JOIN("LEFT JOIN")
     "WHERE s.app = ?1 AND s.tag = ?2 AND s.week = ?3 ORDER BY s.score DESC, s.reached LIMIT ?4 OFFSET ?5",
     "SELECT score, reached FROM scores WHERE app = ?1 AND tag = ?2 AND week = ?3",
+    "INSERT INTO verified(app, tag, week, uid, score) VALUES (?1, ?2, ?3, ?4, ?5) "
+    "ON CONFLICT (app, tag, week, uid) DO UPDATE SET score = excluded.score",
+    "SELECT s.score, s.reached FROM scores AS s " VERIFIED_JOIN("JOIN")
+    "WHERE s.app = ?1 AND s.tag = ?2 AND s.week = ?3 AND s.uid = ?4",
+    "SELECT count(*) FROM scores AS s " VERIFIED_JOIN("JOIN")
+    "WHERE s.app = ?1 AND s.tag = ?2 AND s.week = ?3 AND (s.score > ?4 OR (s.score = ?4 AND s.reached < ?5))",
+    "SELECT s.uid, s.score, coalesce(p.nick, ''), coalesce(p.other, ''), 1 FROM scores AS s "
+    "LEFT JOIN players AS p ON p.app = s.app AND p.uid = s.uid " VERIFIED_JOIN("JOIN")
+    "WHERE s.app = ?1 AND s.tag = ?2 AND s.week = ?3 ORDER BY s.score DESC, s.reached LIMIT ?4 OFFSET ?5",
 };
+#undef VERIFIED_JOIN
 
 }  // namespace
+
+const char* const kCreateVerifiedMarks =
+    "CREATE TABLE IF NOT EXISTS verified("
+    "app TEXT NOT NULL, tag TEXT NOT NULL, week TEXT NOT NULL, uid BLOB NOT NULL, score INTEGER NOT NULL, "
+    "PRIMARY KEY (app, tag, week, uid)) WITHOUT ROWID";
 
 const char* const kCreateSchema = R"sql(
 CREATE TABLE players(

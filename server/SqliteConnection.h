@@ -22,6 +22,10 @@ inline constexpr int kSchemaVersion = 1;
 /// Creates the tables and index of a new file and sets its version.
 extern const char* const kCreateSchema;
 
+/// Adds the verified marks to a file of either kind: a table beside the others, which servers
+/// that keep no marks never read, so the schema version stays.
+extern const char* const kCreateVerifiedMarks;
+
 enum Statement {
     kBeginWrite,
     kCommit,
@@ -35,6 +39,10 @@ enum Statement {
     kProfile,
     kPage,
     kBoardStandings,
+    kMarkVerified,
+    kVerifiedStanding,
+    kVerifiedAhead,
+    kVerifiedPage,
     kStatementCount
 };
 

@@ -72,8 +72,9 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
                           static_cast<long long>(*version), kSchemaVersion);
         return nullptr;
     }
-    if (!writer.prepare({kBeginWrite, kCommit, kRollback, kUpsertProfile, kUpsertNick, kUpsertScore,
-                         kStanding, kBoardStandings})) {
+    if (!writer.execute(kCreateVerifiedMarks) ||
+        !writer.prepare({kBeginWrite, kCommit, kRollback, kUpsertProfile, kUpsertNick, kUpsertScore,
+                         kStanding, kBoardStandings, kMarkVerified})) {
         return nullptr;
     }
     store->lastReached_ = writer.queryInteger("SELECT coalesce(max(reached), 0) FROM scores").value_or(0);
@@ -82,7 +83,8 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
         auto reader = Connection::open(options.path, false);
         if (!reader || !reader->execute("PRAGMA query_only = ON") ||
             !reader->execute("PRAGMA cache_size = -16384") ||
-            !reader->prepare({kBeginRead, kEndRead, kStanding, kProfile, kPage})) {
+            !reader->prepare(
+                {kBeginRead, kEndRead, kStanding, kProfile, kPage, kVerifiedStanding, kVerifiedAhead, kVerifiedPage})) {
             return nullptr;
         }
         store->readers_.add(std::move(reader));
@@ -240,12 +242,71 @@ std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::stri
         rows.board(board).integer(4, end - start).integer(5, start);
         int result = SQLITE_ROW;
         while ((result = rows.step()) == SQLITE_ROW) {
-            page.rows.push_back(
-                RankedRow{rows.textAt(0), rows.integerAt(1), PlayerInfo{rows.textAt(2), rows.textAt(3)}});
+            page.rows.push_back(RankedRow{rows.textAt(0), rows.integerAt(1),
+                                          PlayerInfo{rows.textAt(2), rows.textAt(3)}, rows.integerAt(4) != 0});
         }
         ok = result == SQLITE_DONE;
     }
     if (!ok) reader.logError("reading a ranking");
+    Use(reader[kEndRead]).run();
+    if (!ok) return std::nullopt;
+    return page;
+}
+
+std::optional<bool> SqliteStore::markVerified(const BoardKey& board, std::string_view uid, std::int32_t score) {
+    bool marked = false;
+    const bool stored = write([&](Connection& writer, Batch&) {
+        bool ok = true;
+        const std::optional<Standing> best = standingOf(writer, board, uid, ok);
+        if (!ok) return false;
+        marked = best && best->score == score;
+        return !marked || Use(writer[kMarkVerified]).board(board).blob(4, uid).integer(5, score).run();
+    });
+    if (!stored) return std::nullopt;
+    return marked;
+}
+
+std::optional<RankingPage> SqliteStore::verifiedRanking(const BoardKey& board, std::string_view uid, int start,
+                                                        int end) {
+    ConnectionPool<Connection>::Lease lease(readers_);
+    Connection& reader = *lease;
+    if (!Use(reader[kBeginRead]).run()) {
+        reader.logError("starting a download");
+        return std::nullopt;
+    }
+    RankingPage page;
+    // Verified entries are few and counted in the database; the in-memory ranks cover all entries.
+    int result = SQLITE_DONE;
+    {
+        Use own(reader[kVerifiedStanding]);
+        own.board(board).blob(4, uid);
+        result = own.step();
+        if (result == SQLITE_ROW) {
+            page.own.best = own.integerAt(0);
+            Use ahead(reader[kVerifiedAhead]);
+            ahead.board(board).integer(4, own.integerAt(0)).integer(5, own.integerAt(1));
+            result = ahead.step();
+            page.own.rank = ahead.integerAt(0) + 1;
+        }
+    }
+    bool ok = result == SQLITE_ROW || result == SQLITE_DONE;
+    if (ok) {
+        Use profile(reader[kProfile]);
+        profile.text(1, board.appId).blob(2, uid);
+        result = profile.step();
+        ok = result == SQLITE_ROW || result == SQLITE_DONE;
+        if (result == SQLITE_ROW) page.own.profile = PlayerInfo{profile.textAt(0), profile.textAt(1)};
+    }
+    if (ok && end > start) {
+        Use rows(reader[kVerifiedPage]);
+        rows.board(board).integer(4, end - start).integer(5, start);
+        while ((result = rows.step()) == SQLITE_ROW) {
+            page.rows.push_back(
+                RankedRow{rows.textAt(0), rows.integerAt(1), PlayerInfo{rows.textAt(2), rows.textAt(3)}, true});
+        }
+        ok = result == SQLITE_DONE;
+    }
+    if (!ok) reader.logError("reading a verified ranking");
     Use(reader[kEndRead]).run();
     if (!ok) return std::nullopt;
     return page;

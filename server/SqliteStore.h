@@ -43,6 +43,9 @@ public:
                      const PlayerInfo& profile) override;
     std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start,
                                        int end) override;
+    std::optional<bool> markVerified(const BoardKey& board, std::string_view uid, std::int32_t score) override;
+    std::optional<RankingPage> verifiedRanking(const BoardKey& board, std::string_view uid, int start,
+                                               int end) override;
 
 private:
     struct Batch;

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
+#include "data/DataFileParsers.h"
 #include "engine/core/Log.h"
 #include "server/HttpServer.h"
 #include "server/LeaderboardService.h"
@@ -48,6 +50,25 @@ void raiseDescriptorLimit() {
 
 }  // namespace
 
+namespace {
+
+std::shared_ptr<const ShapeCatalogue> loadCatalogue(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    gamedata::ParseError error;
+    std::optional<ShapeCatalogue> catalogue =
+        file ? gamedata::parseShapeCatalogue(text.str(), &error) : std::nullopt;
+    if (!catalogue) {
+        engine::logFormat(engine::LogLevel::Error, "server", "cannot use the catalogue %s: %s", path.c_str(),
+                          file ? error.detail.c_str() : "unreadable");
+        return nullptr;
+    }
+    return std::make_shared<const ShapeCatalogue>(std::move(*catalogue));
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     // Termination signals are taken by one waiting thread only, never in the middle of a request.
     sigset_t stopSignals;
@@ -73,8 +94,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<lbserver::AccessLog> accessLog = lbserver::AccessLog::open(settings.accessLog);
     if (!store || !accessLog) return 1;
     const lbserver::OpaqueId ids(settings.idKey);
-    lbserver::LeaderboardService service(*store, ids, *accessLog,
-                                         lbserver::ServiceOptions{.limits = settings.limits});
+    std::shared_ptr<const ShapeCatalogue> catalogue;
+    if (!settings.cataloguePath.empty()) {
+        catalogue = loadCatalogue(settings.cataloguePath);
+        if (!catalogue) return 1;
+    }
+    lbserver::LeaderboardService service(
+        *store, ids, *accessLog,
+        lbserver::ServiceOptions{
+            .limits = settings.limits, .catalogue = catalogue, .verifiedOnly = settings.verifiedOnly});
 
     raiseDescriptorLimit();
     lbserver::HttpServer server(lbserver::HttpOptions{.host = settings.host,

@@ -192,6 +192,15 @@ std::optional<GameProof> GameProof::fromText(std::string_view text) {
     return decode(bytes);
 }
 
+uint32_t playerSeedKey(std::string_view playerId) {
+    uint32_t hash = 0x811C9DC5u;
+    for (const char c : playerId) {
+        hash ^= static_cast<uint8_t>(c);
+        hash *= 0x01000193u;
+    }
+    return hash;
+}
+
 uint64_t catalogueIdentity(const ShapeCatalogue& catalogue) {
     uint64_t hash = 0xCBF29CE484222325ull;
     const auto mix = [&hash](int32_t value) {

@@ -69,6 +69,11 @@ struct GameProof {
 /// The longest text form of a proof.
 inline constexpr std::size_t kMaxProofTextBytes = (kMaxProofBytes * 4 + 2) / 3;
 
+/// What the seed of a proof is combined with (exclusive or) on its way to the server, from the
+/// sending player's device id: the server undoes it with the id the proof arrives under, so a
+/// proof sent under another player's id replays another game.
+uint32_t playerSeedKey(std::string_view playerId);
+
 /// A 64-bit identity (FNV-1a) of a catalogue's compiled shapes: equal catalogues deal equally.
 uint64_t catalogueIdentity(const ShapeCatalogue& catalogue);
 

@@ -108,9 +108,11 @@ std::optional<Ranking> parseRanking(const std::string& body) {
             return std::nullopt;
         }
         const rapidjson::Document rowInfo = info(row);
+        const auto mark = row.FindMember("v");
         ranking.rows.push_back(RankingRow{row["s"].GetInt64(), row["u"].GetString(),
                                           textOf(rowInfo, "nick").value_or("<none>"),
-                                          textOf(rowInfo, "other").value_or("<none>")});
+                                          textOf(rowInfo, "other").value_or("<none>"),
+                                          mark != row.MemberEnd() && mark->value.IsInt() && mark->value.GetInt() == 1});
     }
     return ranking;
 }
@@ -147,8 +149,15 @@ GameClient::GameClient(int port, std::string appid) : http_("127.0.0.1", port), 
     http_.set_tcp_nodelay(true);
 }
 
-Reply GameClient::post(const std::string& target) {
-    return toReply(http_.Post(target.c_str()));
+Reply GameClient::post(const std::string& target, const std::string& body) {
+    return toReply(body.empty() ? http_.Post(target.c_str()) : http_.Post(target.c_str(), body, "text/plain"));
+}
+
+Reply GameClient::proof(const std::string& uid, long long score, const std::string& week, const std::string& text) {
+    const std::string target = "/api/index/setRakProof?appid=" + percentEncode(appid_) + "&uid=" + percentEncode(uid) +
+                               "&tag=weeklist&score=" + std::to_string(score) +
+                               "&type=" + percentEncode(jsonSentence({{"week", week}}));
+    return post(target, text);
 }
 Reply GameClient::get(const std::string& target) {
     return toReply(http_.Get(target.c_str()));

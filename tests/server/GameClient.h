@@ -33,6 +33,7 @@ struct RankingRow {
     std::string u;
     std::string nick;
     std::string other;
+    bool verified = false;  // the optional "v" member
 };
 struct Ranking {
     long long rank = 0;
@@ -77,7 +78,10 @@ public:
     std::optional<Ranking> ranking(const std::string& uid, const std::string& week, int start = 0,
                                    int end = 33);
 
-    Reply post(const std::string& target);
+    /// A game proof (its text form, seed already keyed to `uid`) for the score of a game.
+    Reply proof(const std::string& uid, long long score, const std::string& week, const std::string& text);
+
+    Reply post(const std::string& target, const std::string& body = {});
     Reply get(const std::string& target);
 
 private:

@@ -21,6 +21,9 @@ enum class KeyCode {
     Right,
     Up,
     Down,
+    Digit1,  ///< the number keys 1 to 3 (main row or keypad)
+    Digit2,
+    Digit3,
 };
 
 /// Receives key presses and releases; every enabled listener whose node is running gets

@@ -67,8 +67,12 @@ void HeadlessHost::tap(Vec2 point) {
 }
 
 void HeadlessHost::backKey() {
-    Director::shared().input().keyDown(KeyCode::Back);
-    Director::shared().input().keyUp(KeyCode::Back);
+    key(KeyCode::Back);
+}
+
+void HeadlessHost::key(KeyCode key) {
+    Director::shared().input().keyDown(key);
+    Director::shared().input().keyUp(key);
 }
 
 void HeadlessHost::typeText(const std::string& utf8) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/KeyboardListener.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
     void tap(Vec2 point);
     /// The back key pressed and released.
     void backKey();
+    /// A key pressed and released.
+    void key(KeyCode key);
     /// Committed text for the focused text field.
     void typeText(const std::string& utf8);
 

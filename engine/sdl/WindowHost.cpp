@@ -88,6 +88,15 @@ KeyCode keyFor(SDL_Keycode key) {
             return KeyCode::Up;
         case SDLK_DOWN:
             return KeyCode::Down;
+        case SDLK_1:
+        case SDLK_KP_1:
+            return KeyCode::Digit1;
+        case SDLK_2:
+        case SDLK_KP_2:
+            return KeyCode::Digit2;
+        case SDLK_3:
+        case SDLK_KP_3:
+            return KeyCode::Digit3;
         default:
             return KeyCode::Unknown;
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "puzzle/autoplay/MoveChooser.h"
+#include "puzzle/scene/DragPath.h"
 #include "puzzle/scene/LayerMain.h"
 #include "screens/LayerContinueLive.h"
 #include "screens/LayerWinEngine.h"
@@ -26,10 +27,6 @@ Screen* screenOf(engine::Scene* scene) {
         if (auto* screen = dynamic_cast<Screen*>(child.get())) return screen;
     }
     return nullptr;
-}
-
-engine::Vec2 toVec(rules::Point p) {
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 
 }  // namespace
@@ -107,12 +104,8 @@ GameReport AutoPlayer::playGame(uint32_t seed) {
 }
 
 bool AutoPlayer::drag(LayerMain& game, const rules::Move& move) {
-    const rules::Point slot = LayerMain::MODE_XY[static_cast<size_t>(move.slot)];
-    const engine::Vec2 start = toVec(slot);
-    // The piece is lifted 200 points above its slot; the finger carries it by the same delta.
-    const engine::Vec2 lifted{start.x, start.y + 200};
-    const engine::Vec2 target = toVec(rules::cellCenter(game.geometry(), move.anchor));
-    const engine::Vec2 end = start + (target - lifted);
+    const engine::Vec2 start = dragStartPoint(move.slot);
+    const engine::Vec2 end = dragPointOver(game, move.slot, move.anchor);
     const engine::RefPtr<LayerMain> keep(&game);  // readable even if its scene is replaced meanwhile
     host_.touchDown(start);
     step();

@@ -91,6 +91,7 @@ bool LayerMain::init(uint32_t gameSeed) {
     keyListener_ = engine::KeyboardListener::create();
     keyListener_->onKeyReleased = [this](engine::KeyCode key) { onKeyReleased(key); };
     engine::Director::shared().input().addKeyboardListener(keyListener_, this);
+    keyboardPlay_ = std::make_unique<KeyboardPlay>(*this);
 
     if (!loadUiRoot(kSceneFile)) {
         // Play on without the frame: the board and the pieces do not depend on it.

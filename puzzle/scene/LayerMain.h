@@ -22,6 +22,7 @@
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Geometry.h"
 #include "puzzle/rules/Offer.h"
+#include "puzzle/scene/KeyboardPlay.h"
 #include "puzzle/scene/ObjJewel.h"
 #include "puzzle/scene/ClearFeel.h"
 #include "puzzle/scene/ObjMode.h"
@@ -63,6 +64,8 @@ public:
     void onTouchEnded(engine::Touch& touch) override;
     void onTouchCancelled(engine::Touch& touch) override;
     void onKeyReleased(engine::KeyCode key);
+    /// The held piece of keyboard play, if any (desktop keys).
+    const KeyboardPlay& keyboardPlay() const { return *keyboardPlay_; }
 
     // Pieces and the end of the game.
     void produceMode();
@@ -129,6 +132,10 @@ public:
     const PortableRandom& dealRandom() const { return dealRandom_; }
     /// The running game's proof so far; only a game begun after the tutorial has one.
     const std::optional<rules::GameProof>& proof() const { return proof_; }
+
+protected:
+    /// The game plays by keys itself (KeyboardPlay) rather than focusing buttons.
+    void onLayerKey(engine::KeyCode) override {}
 
 private:
     void setBg();
@@ -201,4 +208,5 @@ private:
     engine::Timeline* badgeTimeline_ = nullptr;  // owned by the badge
     engine::Node* easyIndicator_ = nullptr;
     engine::RefPtr<engine::KeyboardListener> keyListener_;
+    std::unique_ptr<KeyboardPlay> keyboardPlay_;
 };

@@ -29,7 +29,36 @@ bool LayerBase::init() {
     touchListener->onTouchCancelled = [this](engine::Touch& touch) { onTouchCancelled(touch); };
     touchListener->setSwallowTouches(true);
     engine::Director::shared().input().addTouchListener(touchListener, this);
+    // Keys act when released, after every listener has seen the press: a dialog that a key
+    // closes never passes that same key on to the screen beneath it, and a dialog that a key
+    // press opened never takes that key's release.
+    keyListener_ = engine::KeyboardListener::create();
+    keyListener_->onKeyPressed = [this](engine::KeyCode key) {
+        if (isFrontmostLayer()) pressedKeys_.insert(key);
+    };
+    keyListener_->onKeyReleased = [this](engine::KeyCode key) {
+        // A key may press a button that closes this layer: it stays alive until the key is handled.
+        const engine::RefPtr<LayerBase> keep(this);
+        if (pressedKeys_.erase(key) && isFrontmostLayer()) onLayerKey(key);
+    };
+    engine::Director::shared().input().addKeyboardListener(keyListener_, this);
     return true;
+}
+
+bool LayerBase::isFrontmostLayer() const {
+    if (!isRunning()) return false;
+    for (const engine::Node* at = this; at; at = at->parent()) {
+        if (!at->isVisible()) return false;
+    }
+    for (const auto& child : children()) {
+        if (child->isVisible() && dynamic_cast<const LayerBase*>(child.get())) return false;
+    }
+    return true;
+}
+
+void LayerBase::onLayerKey(engine::KeyCode key) {
+    if (!keyFocus_) keyFocus_ = std::make_unique<engine::KeyFocus>(uiRoot ? *uiRoot : *this, *this);
+    keyFocus_->handle(key);
 }
 
 void LayerBase::menuCloseCallback(engine::Node*, touchType) {}

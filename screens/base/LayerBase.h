@@ -6,8 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+#include <set>
+
+#include "engine/core/KeyboardListener.h"
 #include "engine/core/Scene.h"
 #include "engine/core/TouchListener.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/Widget.h"
 
 /// The widget touch event a button handler receives: began 0, moved 1, ended 2, cancelled 3.
@@ -62,7 +67,14 @@ public:
     /// The single-touch listener made by the base set-up.
     engine::RefPtr<engine::TouchListener> touchListener;
 
+    /// Whether this is the layer keys steer: running, shown, and no dialog open over it.
+    bool isFrontmostLayer() const;
+
 protected:
+    /// Keys for the front-most layer; the base moves a focus among the buttons and presses
+    /// the focused one. A screen that plays by keys itself answers them here instead.
+    virtual void onLayerKey(engine::KeyCode key);
+
     /// Loads the UI scene file as `uiRoot`: its direct child "Panel_bg" (if any) moves to
     /// the layer first, then `uiRoot` is added at (360, 640) with anchor (0.5, 0.5). False,
     /// with a log line, when the file cannot be loaded.
@@ -99,4 +111,8 @@ protected:
 
 private:
     engine::Widget* findButton(std::string_view name, engine::Node* parent) const;
+
+    engine::RefPtr<engine::KeyboardListener> keyListener_;
+    std::set<engine::KeyCode> pressedKeys_;
+    std::unique_ptr<engine::KeyFocus> keyFocus_;
 };

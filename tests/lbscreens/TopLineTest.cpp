@@ -10,6 +10,7 @@
 #include "data/uiRms.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/ui/WidgetText.h"
 #include "leaderboard/dialogs/LayerTopLine.h"
 #include "leaderboard/dialogs/TopLineRows.h"
@@ -140,6 +141,33 @@ TEST_F(TopLineScreen, ACountryWithoutAFlagShowsTheNeutralFlagNotThePreviousOne) 
         EXPECT_EQ(topline::flagShownFor(c.country), c.image) << c.country;
         EXPECT_EQ(flag->texture(), engine::TextureCache::shared().get(c.image).get()) << c.country;
     }
+    server_.release();
+}
+
+TEST_F(TopLineScreen, NamesOfEveryScriptStayOnOneLineInTheirRows) {
+    const std::vector<std::string> names = {
+        "Amélie",           "Владимир",        "Σωκράτης",          "王小明",
+        "さくら",           "김민준",          "Zoë★Ωλ漢字",        std::string(29, 'W'),
+        "Александрович-Ив", "山田太郎山田太郎山", "ÁÉÍÓÚáéíóúÁÉÍÓ",  "한국어이름최대길",
+    };
+    std::vector<RankPlayer>& rows = uiData::getInstance()->rankPlayers;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows.push_back({.uid = std::to_string(i), .nick = names[i], .country = i % 2 ? "JP" : "??", .score = 900 - static_cast<int32_t>(i)});
+    uiData::PlayerName = "Ωμέγα山田Wolfgang";
+    engine::RefPtr<LayerTopLine> board = open();
+    ASSERT_TRUE(board);
+    std::vector<engine::Node*> named{board->meRow};
+    for (std::size_t i = 0; i < names.size(); ++i) named.push_back(board->rowNodes[i].get());
+    for (engine::Node* row : named) {
+        auto* text = dynamic_cast<engine::TextLabel*>(row->getChildByName("Text_Name"));
+        ASSERT_NE(text, nullptr);
+        const engine::Size area = text->contentSize();
+        const engine::Size drawn = text->label().textSize();
+        EXPECT_LE(drawn.width, area.width) << text->getString();
+        EXPECT_LE(drawn.height, area.height * 1.2f) << text->getString() << ": one line";
+    }
+    lb_.stage().host().step(40);
+    lb_.screenshot("ranking_every_script.png");
     server_.release();
 }
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/MusicHelper.h"
+#include "data/uiData.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Easing.h"
 #include "engine/core/InstantActions.h"
 #include "engine/render/ColorLayer.h"
 #include "engine/ui/SceneLoader.h"
 #include "engine/ui/Timeline.h"
-#include "puzzle/scene/MotionSettings.h"
 #include "puzzle/scene/SceneHelpers.h"
 #include "screens/base/uiTools.h"
 
@@ -35,7 +35,7 @@ constexpr std::array<const char*, 4> kStreakSounds{"sound/exp5/combo.ogg", "soun
 constexpr const char* kBoardClearSound = "sound/pop_star.mp3";
 
 bool calm() {
-    return MotionSettings::shared().reducedMotion;
+    return uiData::accessibility.reducedMotion;
 }
 
 // The zooming timeline of a notice, or (reduced motion) the notice at rest.

@@ -10,7 +10,7 @@
 #include "puzzle/rules/Geometry.h"
 
 /// A child of the game layer (above the board) that shakes its parent, draws the flash and
-/// shows the streak and board-clear notices. Reads MotionSettings at every effect.
+/// shows the streak and board-clear notices. Reads the reduced-motion setting at every effect.
 class ClearFeel : public engine::Node {
 public:
     /// Above the jewels, explosions and popups, below the praise banners and dialogs.

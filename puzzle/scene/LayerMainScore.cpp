@@ -1,10 +1,12 @@
 // Points popups, praise banners and voices, the counting-up labels and the new-best badge.
 #include <cstdio>
+#include <vector>
 
 #include "app/MusicHelper.h"
 #include "data/uiData.h"
 #include "engine/core/Actions.h"
 #include "engine/core/InstantActions.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/SceneLoader.h"
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Scoring.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr const char* kPopupFile = "Node_Add_Score_Act.csb";
 constexpr float kPopupScale = 1.7f;
 constexpr int kBannerZ = 999;
+constexpr float kCalmBannerSeconds = 0.9f;
+constexpr float kCalmBannerFadeSeconds = 0.3f;
 constexpr float kJumpSeconds = 0.3f;
 constexpr float kJumpFactor = 1.2f;
 constexpr float kJumpBase = 1.2f;
@@ -108,9 +112,20 @@ void LayerMain::addShowAchieveRate(const char* bannerFile) {
     if (!banner) {
         return;
     }
-    engine::Timeline* timeline = uiTools::playTimeLineAni(banner, bannerFile, false);
     banner->setPosition(360, static_cast<float>(geometry_.engineStarY - 2 * geometry_.engineSpaceW));
     addChild(banner, kBannerZ, kPraiseBannerTag);
+    if (uiData::accessibility.reducedMotion) {
+        // At rest instead of bouncing in: shown, held, faded; no sparkles around it.
+        banner->setScale(1.0f);
+        for (const auto& child : std::vector(banner->children())) {
+            if (dynamic_cast<engine::ParticleEmitter*>(child.get())) child->removeFromParent(true);
+        }
+        banner->runAction(engine::Sequence::create({engine::DelayTime::create(kCalmBannerSeconds),
+                                                    engine::FadeOut::create(kCalmBannerFadeSeconds),
+                                                    engine::RemoveSelf::create()}));
+        return;
+    }
+    engine::Timeline* timeline = uiTools::playTimeLineAni(banner, bannerFile, false);
     if (!timeline) {
         banner->runAction(
             engine::Sequence::create({engine::DelayTime::create(1.0f), engine::RemoveSelf::create()}));

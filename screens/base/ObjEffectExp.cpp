@@ -3,7 +3,11 @@
 #include <array>
 #include <memory>
 
+#include <vector>
+
+#include "data/uiData.h"
 #include "engine/core/Log.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/SceneLoader.h"
 
 namespace {
@@ -12,6 +16,16 @@ constexpr std::array<const char*, 6> kColorExplosions{
     "Node_B_Exp_Base_Color_ID_4.csb", "Node_B_Exp_Base_Color_ID_5.csb", "Node_B_Exp_Base_Color_ID_6.csb",
 };
 constexpr int32_t kAdsFailType = 9;
+
+// Reduced motion: an explosion keeps its first particle emitter and drops the others.
+void keepOneParticleEmitter(engine::Node& effect) {
+    bool kept = false;
+    for (const auto& child : std::vector(effect.children())) {
+        if (!dynamic_cast<engine::ParticleEmitter*>(child.get())) continue;
+        if (kept) child->removeFromParent(true);
+        kept = true;
+    }
+}
 }  // namespace
 
 const char* ObjEffectExp::fileForType(int32_t type) {
@@ -45,6 +59,7 @@ bool ObjEffectExp::init(int32_t type) {
     if (!effectNode_) {
         return false;
     }
+    if (uiData::accessibility.reducedMotion) keepOneParticleEmitter(*effectNode_);
     if (!timeline_) {
         engine::logFormat(engine::LogLevel::Error, "main", "effect \"%s\" has no timeline", file);
         return false;

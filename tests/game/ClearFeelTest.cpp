@@ -7,8 +7,9 @@
 
 #include "data/uiData.h"
 #include "engine/render/ColorLayer.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/WidgetText.h"
-#include "puzzle/scene/MotionSettings.h"
+#include "screens/base/ObjEffectExp.h"
 #include "screens/base/uiTools.h"
 #include "tests/game/GameFixture.h"
 
@@ -17,7 +18,7 @@ namespace {
 class ClearFeelTest : public GameFixture {
 protected:
     void TearDown() override {
-        MotionSettings::shared() = {};
+        uiData::accessibility = {};
         GameFixture::TearDown();
     }
 
@@ -49,7 +50,7 @@ TEST_F(ClearFeelTest, FlashAndShakeGrowWithTheLinesAndReducedMotionCalmsThem) {
     startGame();
     for (const bool reduced : {false, true}) {
         SCOPED_TRACE(reduced ? "reduced motion" : "full motion");
-        MotionSettings::shared().reducedMotion = reduced;
+        uiData::accessibility.reducedMotion = reduced;
         Felt last;
         for (int32_t lines = 1; lines <= 4; ++lines) {
             const Felt felt = feelOf(lines);
@@ -119,6 +120,41 @@ TEST_F(ClearFeelTest, AnEmptiedBoardIsCelebratedAndOnlyThen) {
             std::any_of(scene.clearFeel()->children().begin(), scene.clearFeel()->children().end(),
                         [](const auto& child) { return child->name() == "Node_Board_Clear"; });
         EXPECT_EQ(celebrated, !leavesOne);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+int particleEmittersUnder(const engine::Node& node) {
+    int count = dynamic_cast<const engine::ParticleEmitter*>(&node) ? 1 : 0;
+    for (const auto& child : node.children()) count += particleEmittersUnder(*child);
+    return count;
+}
+
+TEST_F(ClearFeelTest, ReducedMotionShowsPraiseAtRestAndExplosionsWithFewerParticles) {
+    LayerMain& scene = startGame();
+    struct Case {
+        bool reduced;
+        float scaleAtOnce;
+        int bannerEmitters;
+        int explosionEmitters;
+    };
+    for (const Case c : {Case{false, 0.0f, 1, 2}, Case{true, 1.0f, 0, 1}}) {
+        SCOPED_TRACE(c.reduced ? "reduced motion" : "full motion");
+        uiData::accessibility.reducedMotion = c.reduced;
+        scene.addShowAchieveRate("res/Node_Add_Cool.csb");
+        engine::Node* banner = scene.getChildByTag(LayerMain::kPraiseBannerTag);
+        ASSERT_NE(banner, nullptr);
+        EXPECT_FLOAT_EQ(banner->scaleX(), c.scaleAtOnce) << "a bouncing banner grows from nothing";
+        EXPECT_EQ(particleEmittersUnder(*banner), c.bannerEmitters);
+        stepSeconds(1.5f);
+        EXPECT_EQ(scene.getChildByTag(LayerMain::kPraiseBannerTag), nullptr) << "gone in either case";
+
+        engine::RefPtr<ObjEffectExp> explosion = ObjEffectExp::create(1);
+        ASSERT_TRUE(explosion);
+        EXPECT_EQ(particleEmittersUnder(*explosion), c.explosionEmitters);
     }
 }
 

@@ -42,7 +42,7 @@ constexpr bool onBoard(int32_t row, int32_t col) {
 
 /// One board cell: its content colour (0 empty, 1 … 6 jewels) and the colour shown over it
 /// by the landing preview and line highlighting (0 = none). Colour ids are small, so a byte
-/// each keeps the board at 128 bytes: cheap to copy, and a column stays in two cache lines.
+/// each keeps the cells at 128 bytes: cheap to copy, and a column stays in two cache lines.
 struct Cell {
     int8_t id = kEmptyColor;
     int8_t shadowID = kEmptyColor;

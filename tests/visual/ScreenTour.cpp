@@ -127,6 +127,11 @@ bool tourOneShape(const Shape& shape, const std::filesystem::path& dir, float sc
         setUpGameUnderWay(*game);
         tour.seconds(2.0f);
         tour.shot("3_game");
+        // The revive's centre blast a few ticks in: cells exploding outwards along their lines.
+        game->ContinueLiveSkill();
+        tour.seconds(0.2f);
+        tour.shot("3_game_clearing");
+        tour.seconds(1.5f);
 
         game->showLayerPause();
         tour.seconds(1.0f);

@@ -28,6 +28,8 @@ struct Transfer {
     HttpResponse response;
     CURL* easy = nullptr;
     std::size_t maxBodyBytes = 0;
+    std::chrono::milliseconds connectTimeout{0};
+    std::chrono::milliseconds totalTimeout{0};
     bool bodyTooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -128,8 +130,8 @@ struct HttpClient::Worker {
         curl_easy_setopt(easy, CURLOPT_URL, transfer->request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer->connectTimeout.count()));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer->totalTimeout.count()));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
@@ -196,7 +198,10 @@ HttpClient& HttpClient::shared() {
     return client;
 }
 
-HttpClient::HttpClient(HttpClientOptions options) : worker_(std::make_unique<Worker>(std::move(options))) {
+HttpClient::HttpClient(HttpClientOptions options)
+    : connectTimeout_(options.connectTimeout),
+      totalTimeout_(options.totalTimeout),
+      worker_(std::make_unique<Worker>(std::move(options))) {
     if (worker_->multi == nullptr)
         logLine(LogLevel::Error, "main", "http client could not start; requests will fail");
 }
@@ -212,7 +217,15 @@ void HttpClient::send(HttpRequest request) {
         return;
     }
     ++worker_->pending;
-    worker_->enqueue(std::make_unique<Transfer>(std::move(request), worker_->options.maxBodyBytes));
+    auto transfer = std::make_unique<Transfer>(std::move(request), worker_->options.maxBodyBytes);
+    transfer->connectTimeout = connectTimeout_;
+    transfer->totalTimeout = totalTimeout_;
+    worker_->enqueue(std::move(transfer));
+}
+
+void HttpClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total) {
+    connectTimeout_ = connect;
+    totalTimeout_ = total;
 }
 
 void HttpClient::fail(HttpRequest request, std::string reason) {

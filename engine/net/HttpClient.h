@@ -72,8 +72,14 @@ public:
     /// Requests sent (or failed) whose handlers have not run yet.
     std::size_t pendingCount() const;
 
+    /// Time-outs of the requests sent from now on; those already sent keep theirs. Lets a test
+    /// of a stalled server wait a second instead of the shared client's 15.
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds total);
+
 private:
     struct Worker;
+    std::chrono::milliseconds connectTimeout_;
+    std::chrono::milliseconds totalTimeout_;
     std::unique_ptr<Worker> worker_;
     bool shutDown_ = false;
 };

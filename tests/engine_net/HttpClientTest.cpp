@@ -125,18 +125,29 @@ TEST(HttpClient, HttpsVerifiesTheServerCertificate) {
 }
 
 TEST(HttpClient, StalledServerFailsAtTheTotalTimeout) {
-    testing_net::LoopbackServer server;
-    HttpClient client(kShortTimeouts);
-    std::optional<HttpResponse> response;
-    const auto sent = Clock::now();
-    client.send(
-        {HttpMethod::Get, server.url("/stall"), [&](HttpClient&, const HttpResponse& r) { response = r; }});
-    ASSERT_TRUE(pumpUntil(client, [&] { return response.has_value(); }));
-    const auto waited = Clock::now() - sent;
-    EXPECT_FALSE(response->succeeded);
-    EXPECT_EQ(response->responseCode, 0);
-    EXPECT_GE(waited, 900ms);
-    EXPECT_LT(waited, 5s);
+    // The time-outs come from the options, or from setTimeouts for requests sent after it (a
+    // client made with the 15 s default must then give up after the short one).
+    struct Case {
+        const char* what;
+        HttpClientOptions options;
+        bool shortenLater;
+    };
+    const Case cases[] = {{"options", kShortTimeouts, false}, {"set later", {}, true}};
+    for (const Case& c : cases) {
+        testing_net::LoopbackServer server;
+        HttpClient client(c.options);
+        if (c.shortenLater) client.setTimeouts(kShortTimeouts.connectTimeout, kShortTimeouts.totalTimeout);
+        std::optional<HttpResponse> response;
+        const auto sent = Clock::now();
+        client.send(
+            {HttpMethod::Get, server.url("/stall"), [&](HttpClient&, const HttpResponse& r) { response = r; }});
+        ASSERT_TRUE(pumpUntil(client, [&] { return response.has_value(); })) << c.what;
+        const auto waited = Clock::now() - sent;
+        EXPECT_FALSE(response->succeeded) << c.what;
+        EXPECT_EQ(response->responseCode, 0) << c.what;
+        EXPECT_GE(waited, 900ms) << c.what;
+        EXPECT_LT(waited, 5s) << c.what;
+    }
 }
 
 TEST(HttpClient, HandlersRunOnlyWhenDispatchedOnTheDispatchingThread) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "tests/lbscreens/LbStage.h"
 #include "tests/server/ServerHarness.h"
 
 const char* FaultServer::kInfoNotJsonRanking =
@@ -11,8 +12,8 @@ const char* FaultServer::kInfoNotJsonRanking =
 
 namespace {
 
-// Longer than the HTTP client's 15 s total time-out.
-constexpr auto kStallFor = std::chrono::seconds(17);
+// Longer than the client's total time-out in these tests.
+constexpr auto kStallFor = kRequestTimeout + std::chrono::seconds(2);
 constexpr auto kHoldAtMost = std::chrono::seconds(20);
 
 }  // namespace

@@ -54,12 +54,15 @@ LbStage::LbStage(const std::string& baseUrl) : sdk_(std::make_shared<DeviceSdk>(
     setenv(tesk::kLeaderBoardAppIdVariable, "1001", 1);
     TeskSDK::setBackend(sdk_);
     resetLeaderBoardState();
+    engine::HttpClient::shared().setTimeouts(kRequestTimeout, kRequestTimeout);
 }
 
 LbStage::~LbStage() {
     // Handlers of requests still in flight must not run into the next test.
     stepUntilIdle(20);
     TeskSDK::setBackend(nullptr);
+    const engine::HttpClientOptions defaults;
+    engine::HttpClient::shared().setTimeouts(defaults.connectTimeout, defaults.totalTimeout);
     unsetenv(tesk::kLeaderBoardUrlVariable);
     unsetenv(tesk::kLeaderBoardAppIdVariable);
     resetLeaderBoardState();

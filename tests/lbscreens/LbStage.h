@@ -3,6 +3,7 @@
 // the device id and the country, the leaderboard settings pointed at a loopback server, and
 // stepping frames until the HTTP handlers have run.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,10 @@ public:
     /// How many calls of the method were made.
     int count(std::string_view method) const;
 };
+
+/// The shared HTTP client's time-outs while a stage stands: far above any loopback reply of this
+/// build, yet a stalled server costs seconds instead of the game's 15.
+inline constexpr std::chrono::milliseconds kRequestTimeout{4000 * SL_TEST_TIME_SCALE};
 
 class LbStage {
 public:

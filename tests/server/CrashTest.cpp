@@ -82,7 +82,8 @@ TEST_P(ServerStop, KeepsEverySubmissionItAcknowledged) {
             }
         });
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    // A sanitizer-slowed server needs longer for the same acknowledgements.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20) * SL_TEST_TIME_SCALE;
     while (acknowledgedCount < kAcknowledgedBeforeStop && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -26,7 +26,8 @@ constexpr float kFlashSeconds = 0.3f;
 constexpr float kCalmFlashSeconds = 0.6f;
 constexpr float kBoardClearFlashSeconds = 0.7f;
 constexpr uint8_t kBoardClearFlash = 200;
-constexpr float kStreakAboveBoard = 44;
+// Between the board and the tray: above the board the score plate would hide it.
+constexpr float kStreakBelowBoard = 38;
 constexpr float kBoardClearSeconds = 1.8f;
 // A streak notice at two consecutive clearing drops and up; its sound rises with it.
 constexpr int32_t kFirstShownStreak = 2;
@@ -158,7 +159,7 @@ void ClearFeel::showStreak() {
     if (!streakNode_) {
         streakNode_ = engine::SceneLoader::load(kStreakFile);
         if (!streakNode_) return;
-        streakNode_->setPosition(board_.origin.x + board_.size.width / 2, board_.maxY() + kStreakAboveBoard);
+        streakNode_->setPosition(board_.origin.x + board_.size.width / 2, board_.minY() - kStreakBelowBoard);
         addChild(streakNode_, 1);
     }
     streakNode_->stopAllActions();

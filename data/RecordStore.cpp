@@ -104,6 +104,18 @@ RecordFile RecordStore::openRecordStore(std::string_view recordName, RMS_Operato
     return RecordFile(file, std::move(path), std::move(tempPath));
 }
 
+bool RecordStore::removeRecord(std::string_view recordName) {
+    const std::string path = pathFor(recordName);
+    if (std::remove(path.c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        logFailure("remove", path);
+        return false;
+    }
+    // Without the sync a power cut could bring back a record the game has finished with.
+    syncDirectoryOf(path);
+    return true;
+}
+
 bool RecordStore::isExis(std::string_view recordName) {
     return static_cast<bool>(openRecordStore(recordName, RMS_Operator::Read));
 }

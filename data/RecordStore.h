@@ -56,4 +56,8 @@ public:
 
     /// The temporary a write goes to before it replaces the record.
     static std::string tempPathFor(std::string_view recordName);
+
+    /// Deletes the record, durably (the directory is synced); true when it is gone, also
+    /// when there was none.
+    static bool removeRecord(std::string_view recordName);
 };

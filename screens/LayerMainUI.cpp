@@ -37,7 +37,7 @@ void LayerMainUI::menuPlayCallback(engine::Node*, touchType type) {
         MusicHelper::shared()->resumeEffect();
         playClickSound();
     } else if (type == touchType::Ended) {
-        Navigator::shared().newGame();
+        Navigator::shared().continueGame();
     }
 }
 

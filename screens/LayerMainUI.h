@@ -20,7 +20,8 @@ public:
     /// `isIntoMainUI`, remote configuration.
     bool init() override;
 
-    /// "Button_1": began restores the effects volume and clicks; ended starts a new game.
+    /// "Button_1": began restores the effects volume and clicks; ended goes on with the saved
+    /// game in progress, or starts a new game when there is none.
     virtual void menuPlayCallback(engine::Node* sender, touchType type);
     /// Back key: the SDK's quit dialog; nothing is saved and the app does not end here.
     void onKeyReleased(engine::KeyCode key);

@@ -152,6 +152,7 @@ void LayerPauseGame::menuResetCallback(engine::Node*, touchType type) {
 void LayerPauseGame::menuHomeCallback(engine::Node*, touchType type) {
     if (type == touchType::Began) playClickSound();
     if (!isEnded(type)) return;
+    tellGame(game_.leave);
     engine::Director::shared().replaceScene(LayerMainUI::createScene());
 }
 

@@ -30,7 +30,8 @@ public:
     void menuSoundCallback(engine::Node* sender, touchType type);
     /// "Button_3": restarts the game in place, behind a full-screen ad when one is due.
     void menuResetCallback(engine::Node* sender, touchType type);
-    /// "Button_4": replaces the scene by a new home screen; the game is dropped unsaved.
+    /// "Button_4": saves the game in progress and replaces the scene by a new home screen,
+    /// whose play button goes on with it.
     void menuHomeCallback(engine::Node* sender, touchType type);
     /// "Button_5" (colour symbols) and "Button_6" (reduced motion), when the scene file has
     /// them: flip the setting, show it and save the accessibility record.
@@ -46,10 +47,11 @@ public:
 
     void onTouchEnded(engine::Touch& touch) override;
 
-    /// What the game beneath does when the dialog resumes it or restarts it.
+    /// What the game beneath does when the dialog resumes it, restarts it or leaves it for home.
     struct GameActions {
         std::function<void()> resume;
         std::function<void()> restart;
+        std::function<void()> leave;
     };
     void setGameActions(GameActions actions) { game_ = std::move(actions); }
 

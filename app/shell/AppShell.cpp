@@ -23,6 +23,7 @@
 #include "screens/LayerLogo.h"
 #include "screens/LayerMainUI.h"
 #include "screens/base/LayerAdLoading.h"
+#include "screens/base/LayerBase.h"
 
 namespace {
 
@@ -171,6 +172,11 @@ void AppShell::didEnterBackground() {
     uiData::timeBackGround = 0;
     uiData::IsEnterBackground = true;
     ADsControl::getInstance()->enterBackgroundSetFlag();
+    if (engine::Scene* running = engine::Director::shared().runningScene()) {
+        for (const auto& child : running->children()) {
+            if (auto* screen = dynamic_cast<LayerBase*>(child.get())) screen->onEnterBackground();
+        }
+    }
     engine::Director::shared().stopFrameLoop();
     engine::AudioEngine::shared().pauseAll();
 }

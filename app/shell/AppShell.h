@@ -42,7 +42,8 @@ public:
     engine::SurfaceAttributes surfaceAttributes() const override;
     /// Screen adaptation, time thread, "res" search path, the loading screen. Always true.
     bool launch() override;
-    /// Marks the departure, stops the frame loop and pauses all sound.
+    /// Marks the departure, tells the running screens (the game saves itself), stops the
+    /// frame loop and pauses all sound.
     void didEnterBackground() override;
     /// The home-ad rule, then the frame loop and the sound run again.
     void willEnterForeground() override;

@@ -9,6 +9,10 @@ void GameNavigator::newGame() {
     engine::Director::shared().replaceScene(LayerMain::createScene());
 }
 
+void GameNavigator::continueGame() {
+    engine::Director::shared().replaceScene(LayerMain::createContinuingScene());
+}
+
 void GameNavigator::openLeaderboard(engine::Node* screen, std::function<void()> onClosed) {
     if (engine::RefPtr<LayerTopLine> dialog = LayerTopLine::create()) {
         dialog->setOnClosed(std::move(onClosed));

@@ -6,6 +6,7 @@
 class GameNavigator final : public Navigator {
 public:
     void newGame() override;
+    void continueGame() override;
     void openLeaderboard(engine::Node* screen, std::function<void()> onClosed) override;
 
     /// Puts a GameNavigator behind `Navigator::shared()` (start-up, and tests that drive screens).

@@ -53,8 +53,6 @@ void AutoPlayer::step(int32_t frames) {
 }
 
 GameReport AutoPlayer::playGame(uint32_t seed) {
-    GameReport report;
-    frames_ = 0;
     if (options_.freshPlayer) {
         uiData::highScore = 0;
         uiData::winCount = 0;
@@ -63,6 +61,12 @@ GameReport AutoPlayer::playGame(uint32_t seed) {
     }
     Tools::seedRandom(seed);
     engine::Director::shared().replaceScene(LayerMain::createScene(seed));
+    return playOn();
+}
+
+GameReport AutoPlayer::playOn() {
+    GameReport report;
+    frames_ = 0;
     step();
     while (frames_ < options_.frameLimit) {
         engine::Scene* scene = engine::Director::shared().runningScene();
@@ -82,9 +86,15 @@ GameReport AutoPlayer::playGame(uint32_t seed) {
             report.revived = answerReviveDialog(*game) || report.revived;
             continue;
         }
-        if (game->isClearing() || game->isLocked() || game->isDragging()) {
+        const bool limitReached =
+            options_.dropLimit > 0 && static_cast<int32_t>(report.moves.size()) >= options_.dropLimit;
+        const bool unsettled = (options_.settleBeforeDrop || limitReached) && !game->isSettled();
+        if (game->isClearing() || game->isLocked() || game->isDragging() || unsettled) {
             step();
             continue;
+        }
+        if (limitReached) {
+            break;
         }
         const std::optional<rules::Move> move = chooseMove(game->board(), uiData::getInstance()->modeShapes,
                                                            game->currentOffer(), uiData::teachIndex);

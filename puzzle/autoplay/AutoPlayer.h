@@ -32,6 +32,12 @@ struct PlayOptions {
     /// Start each game from a new player's state (best 0, no games finished), so that the seed
     /// alone decides it; a soak keeps the state to watch the best score across games.
     bool freshPlayer = true;
+    /// Wait before each drop until the board has settled (clearing over and the line bonus
+    /// credited), so the game does not depend on how fast the player is: a game stopped and
+    /// resumed at any drop then plays on as it would have.
+    bool settleBeforeDrop = false;
+    /// Stop after this many drops, once the board has settled (0: play to the result screen).
+    int32_t dropLimit = 0;
     /// How long to wait for the SDK's rewarded-video answer before the next frame.
     std::chrono::milliseconds rewardWait{2000};
     /// Called after every frame with the running game scene (screenshots, statistics).
@@ -63,6 +69,10 @@ public:
     /// to keep it, seeds the game's random numbers, starts a new game scene and plays it to the
     /// result screen (or the frame limit).
     GameReport playGame(uint32_t seed);
+
+    /// Plays the game scene that is running now (a resumed game, say) by the same rules, to
+    /// the result screen, the drop limit or the frame limit; the report covers these drops only.
+    GameReport playOn();
 
     /// The game scene now running, or null.
     static LayerMain* runningGame();

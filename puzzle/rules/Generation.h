@@ -90,6 +90,7 @@ struct EasyRule {
     int32_t dayWinCount = 0;
     bool reviveOffered = false;
     int32_t scoreAtRevive = 0;
+    bool operator==(const EasyRule&) const = default;
 };
 
 /// The easy flag at this score: before a revive offer, score < fdEnd and

@@ -82,6 +82,18 @@ bool LayerMain::init() {
 }
 
 bool LayerMain::init(uint32_t gameSeed) {
+    if (!setUpFrame()) {
+        return false;
+    }
+    easy_ = easyInputsNow();
+    startDealing(gameSeed);
+    setBg();
+    finishSetUp();
+    saveIfSettled();
+    return true;
+}
+
+bool LayerMain::setUpFrame() {
     if (!LayerBase::init()) {
         return false;
     }
@@ -101,9 +113,10 @@ bool LayerMain::init(uint32_t gameSeed) {
     }
     findWidgets();
     shiftForSafeArea();
+    return true;
+}
 
-    startDealing(gameSeed);
-    setBg();
+void LayerMain::finishSetUp() {
     clearFeel_ = ClearFeel::create(geometry_);
     if (clearFeel_) addChild(clearFeel_, ClearFeel::kZOrder);
     MusicHelper::shared()->loadGAMEEffect();
@@ -119,7 +132,6 @@ bool LayerMain::init(uint32_t gameSeed) {
         uiRms::writeRMS();
     }
     scheduleUpdate();
-    return true;
 }
 
 void LayerMain::findWidgets() {
@@ -185,15 +197,7 @@ void LayerMain::startDealing(uint32_t gameSeed) {
 }
 
 void LayerMain::setBg() {
-    for (int32_t index = 0; index < rules::kBoardCells; ++index) {
-        auto jewel = std::make_unique<ObjJewel>();
-        jewel->setID(0);
-        const rules::Point centre = rules::cellCenter(geometry_, rules::cellAt(index));
-        jewel->setXY(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
-        addChild(jewel->node());
-        jewels_[static_cast<size_t>(index)] = std::move(jewel);
-    }
-    board_ = {};
+    addJewels();
     if (const auto* map = rules::teachMapFor(uiData::teachIndex)) {
         setBoardFromColors(*map);
     }
@@ -204,6 +208,18 @@ void LayerMain::setBg() {
     if (uiData::teachIndex == 0) {
         addTeachOverlay("Layer_Teach1.csb");
     }
+}
+
+void LayerMain::addJewels() {
+    for (int32_t index = 0; index < rules::kBoardCells; ++index) {
+        auto jewel = std::make_unique<ObjJewel>();
+        jewel->setID(0);
+        const rules::Point centre = rules::cellCenter(geometry_, rules::cellAt(index));
+        jewel->setXY(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
+        addChild(jewel->node());
+        jewels_[static_cast<size_t>(index)] = std::move(jewel);
+    }
+    board_ = {};
 }
 
 void LayerMain::setBoardFromColors(const std::array<int32_t, rules::kBoardCells>& colors) {
@@ -322,8 +338,11 @@ void LayerMain::showLayerPause() {
     if (scorePanel_) {
         scorePanel_->runAction(engine::MoveTo::create(kPanelSlideSeconds, kScorePanelAside));
     }
+    saveProgress();
     if (auto pause = LayerPauseGame::create()) {
-        pause->setGameActions({.resume = [this] { ScoreMoveRight(); }, .restart = [this] { resetGame(); }});
+        pause->setGameActions({.resume = [this] { ScoreMoveRight(); },
+                               .restart = [this] { resetGame(); },
+                               .leave = [this] { saveProgress(); }});
         openDialog(this, pause);
     }
 }
@@ -336,9 +355,9 @@ void LayerMain::ScoreMoveRight() {
     scorePanel_->runAction(engine::MoveTo::create(kPanelSlideSeconds, kScorePanelHome));
 }
 
-void LayerMain::placePiece(int32_t slotIndex, int32_t pieceId) {
+void LayerMain::placePiece(int32_t slotIndex, int32_t pieceId, int32_t colorId) {
     const auto i = static_cast<size_t>(slotIndex);
-    slots_[i] = ObjMode::create(pieceId);
+    slots_[i] = ObjMode::create(pieceId, colorId);
     if (!slots_[i]) {
         return;
     }

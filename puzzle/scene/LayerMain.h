@@ -16,6 +16,7 @@
 #include "engine/core/TouchListener.h"
 #include "engine/ui/Timeline.h"
 #include "engine/ui/Widget.h"
+#include "puzzle/progress/SavedGame.h"
 #include "puzzle/rules/Board.h"
 #include "puzzle/rules/Clearing.h"
 #include "puzzle/rules/GameProof.h"
@@ -51,11 +52,16 @@ public:
     static engine::RefPtr<engine::Scene> createScene();
     /// The same with the game's seed given (tests, replays, the autoplay player).
     static engine::RefPtr<engine::Scene> createScene(uint32_t gameSeed);
+    /// The home screen's game: goes on with the saved game in progress when there is one
+    /// that can be used, else a new game.
+    static engine::RefPtr<engine::Scene> createContinuingScene();
 
     LayerMain();
     /// Sets up a game dealing from a seed drawn from the launch generator.
     bool init() override;
     bool init(uint32_t gameSeed);
+    /// Set-up of a game that goes on from a saved one (checked already) instead of dealing.
+    bool init(const progress::SavedGame& saved);
     void update(float dt) override;
 
     // Drag and drop: what the single-touch listener calls.
@@ -91,6 +97,18 @@ public:
     void menuPauseCallback(engine::Node* sender, engine::TouchEventType type);
     void showLayerPause();
     void ScoreMoveRight();
+
+    // The game in progress on disk. It is written whenever the board has settled (clearing
+    // over, every point credited) and again on the moments below, always as it last settled,
+    // so a process killed mid-clearing goes on from before that drop.
+    /// Writes the game as it last settled.
+    void saveProgress();
+    /// Going to the background saves the game: the process may not come back.
+    void onEnterBackground() override;
+    /// Nothing is moving: clearing over and every point credited.
+    bool isSettled() const { return !clearing_.clearing && pendingPoints_ == 0; }
+    /// The game as it last settled (what saveProgress writes).
+    const progress::SavedGame& settledGame() const { return settled_; }
 
     // Scoring display.
     void addShowScore(int32_t points, rules::Point position);
@@ -138,7 +156,12 @@ protected:
     void onLayerKey(engine::KeyCode) override {}
 
 private:
+    /// Set-up shared by new and continued games: the screen base, the UI file, the widgets.
+    bool setUpFrame();
+    /// Set-up after the game is in place: score display, sound, banner, rating, frame step.
+    void finishSetUp();
     void setBg();
+    void addJewels();
     void setBoardFromColors(const std::array<int32_t, rules::kBoardCells>& colors);
     void addTeachOverlay(const char* file);
     void removeTeachOverlay();
@@ -146,8 +169,10 @@ private:
     bool boardEmpty() const;
     void findWidgets();
     void shiftForSafeArea();
-    void placePiece(int32_t slot, int32_t pieceId);
+    void placePiece(int32_t slot, int32_t pieceId, int32_t colorId);
+    /// The pieces in the colours of this game's colour base, or in the given colours.
     void placeOffer(const rules::Offer& offer);
+    void placeOffer(const rules::Offer& offer, const std::array<int32_t, rules::kSlotCount>& colors);
     rules::GenerationInput generationInput() const;
 
     // Drag and drop helpers.
@@ -166,6 +191,14 @@ private:
     void applyNewBest();
     void startDealing(uint32_t gameSeed);
     void recordDeal();
+
+    // The game in progress (LayerMainProgress.cpp).
+    /// At a settle point: remembers the game as it stands and writes it.
+    void saveIfSettled();
+    progress::SavedGame snapshot() const;
+    void installSavedGame(const progress::SavedGame& saved);
+    /// The easy phase's inputs as they stand in the player state (taken when a game begins).
+    static rules::EasyRule easyInputsNow();
 
     rules::Board board_;
     // The game's own generator: the colours and every set, so a seed deals the same game
@@ -194,6 +227,15 @@ private:
     int32_t frameCounter_ = 0;
     bool reviveOffered_ = false;
     int32_t scoreAtRevive_ = 0;
+    /// The revive dialog or its video is awaited: the offer is not decided yet.
+    bool reviveAwaited_ = false;
+    /// The easy phase's fixed inputs for this game (the revive state is kept above).
+    rules::EasyRule easy_;
+    /// Line bonuses shown but not credited yet.
+    int32_t pendingPoints_ = 0;
+    /// Counts the games of this scene; a popup of an earlier game credits nothing.
+    int32_t gameNumber_ = 0;
+    progress::SavedGame settled_;
 
     engine::Node* nodeUiTop_ = nullptr;
     engine::Node* nodeUiMid_ = nullptr;

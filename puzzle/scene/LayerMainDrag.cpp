@@ -236,6 +236,7 @@ void LayerMain::commitDrop() {
     if (rules::offerEmpty(currentOffer())) {
         produceMode();
     }
+    saveIfSettled();
     if (checkGameOver() && !clearing_.clearing) {
         locked_ = true;
         ShowLayerContinue();
@@ -269,6 +270,7 @@ void LayerMain::endOfClearing() {
     } else if (clearFeel_ && boardEmpty()) {
         clearFeel_->boardCleared();
     }
+    saveIfSettled();
     endIfNothingFits();
 }
 

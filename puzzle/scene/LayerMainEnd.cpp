@@ -5,10 +5,12 @@
 #include "app/sdk/TeskSDK.h"
 #include "data/Tools.h"
 #include "data/uiData.h"
+#include "data/uiRms.h"
 #include "engine/core/Actions.h"
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
 #include "engine/render/Sprite.h"
+#include "puzzle/progress/GameRecord.h"
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Landing.h"
 #include "puzzle/rules/RandomSource.h"
@@ -47,9 +49,17 @@ rules::GenerationInput LayerMain::generationInput() const {
 }
 
 void LayerMain::placeOffer(const rules::Offer& offer) {
-    for (int32_t i = 0; i < rules::kSlotCount; ++i) {
-        if (offer[static_cast<size_t>(i)] != rules::kNoPiece) {
-            placePiece(i, offer[static_cast<size_t>(i)]);
+    std::array<int32_t, rules::kSlotCount> colors{};
+    for (size_t i = 0; i < offer.size(); ++i) {
+        colors[i] = rules::pieceColor(ObjMode::COLOR_BASE, offer[i]);
+    }
+    placeOffer(offer, colors);
+}
+
+void LayerMain::placeOffer(const rules::Offer& offer, const std::array<int32_t, rules::kSlotCount>& colors) {
+    for (size_t i = 0; i < offer.size(); ++i) {
+        if (offer[i] != rules::kNoPiece) {
+            placePiece(static_cast<int32_t>(i), offer[i], colors[i]);
         }
     }
 }
@@ -86,6 +96,7 @@ void LayerMain::ShowLayerContinue() {
             }
             if (auto dialog = LayerContinueLive::create()) {
                 dialog->setOnDeclined([this] { ContinueLiveFail(); });
+                reviveAwaited_ = true;
                 openDialog(this, dialog, kDialogZ, kReviveDialogTag);
                 return;
             }
@@ -118,6 +129,7 @@ void LayerMain::RewardVideoLogic() {
 
 void LayerMain::ContinueLiveSuccess() {
     locked_ = false;
+    reviveAwaited_ = false;
     // The sets are tried on the rules alone; only the one kept becomes pieces on screen.
     clearAllModeBoxs();
     if (proof_) {
@@ -141,6 +153,9 @@ void LayerMain::ContinueLiveFail() {
 }
 
 void LayerMain::setOverGray() {
+    // The revive is settled now (declined, failed or not offered): a relaunch goes straight here.
+    reviveAwaited_ = false;
+    saveIfSettled();
     MusicHelper::shared()->playEffect("sound/hover.ogg");
     for (size_t i = 0; i < board_.cells.size(); ++i) {
         if (board_.cells[i].id == rules::kEmptyColor || Tools::getRandomInt(100) > 89) {
@@ -181,6 +196,10 @@ void LayerMain::showWinFullAdPreAni() {
 void LayerMain::showWinScene() {
     ++uiData::winCount;
     ++uiData::dayWinCount;
+    // The best may exist only in the saved game so far: keep it before that record goes.
+    uiRms::writeRMS();
+    progress::GameRecord::remove();
+    ++gameNumber_;
     engine::Director::shared().replaceScene(LayerWinEngine::createScene(isBreakingNewTop));
 }
 
@@ -218,6 +237,9 @@ void LayerMain::resetGame() {
     openStartAni();
     clearing_.clearing = false;
     locked_ = false;
+    ++gameNumber_;
+    pendingPoints_ = 0;
+    easy_ = easyInputsNow();
     uiData::curScore = 0;
     uiData::isEasy = true;
     clearAllModeBoxs();
@@ -227,4 +249,6 @@ void LayerMain::resetGame() {
     }
     startDealing(Tools::drawSeed());
     produceMode();
+    // The new game replaces the old one in the record.
+    saveIfSettled();
 }

@@ -24,17 +24,15 @@ constexpr float kJumpSeconds = 0.3f;
 constexpr float kJumpFactor = 1.2f;
 constexpr float kJumpBase = 1.2f;
 
-// The easy phase's inputs from the player state and this scene.
-rules::EasyRule easyRuleNow(bool reviveOffered, int32_t scoreAtRevive) {
+}  // namespace
+
+rules::EasyRule LayerMain::easyInputsNow() {
     return {.fdStart = uiData::fdStart,
             .fdStep = uiData::fdStep,
             .fdEnd = uiData::fdEnd,
             .fdRevive_bonus = uiData::fdRevive_bonus,
-            .dayWinCount = uiData::dayWinCount,
-            .reviveOffered = reviveOffered,
-            .scoreAtRevive = scoreAtRevive};
+            .dayWinCount = uiData::dayWinCount};
 }
-}  // namespace
 
 void LayerMain::addShowScore(int32_t points, rules::Point position) {
     engine::RefPtr<engine::Node> popup = engine::SceneLoader::load(kPopupFile);
@@ -57,9 +55,17 @@ void LayerMain::addShowScore(int32_t points, rules::Point position) {
     timeline->play(true);
     engine::Node* popupNode = popup.get();
     engine::Timeline* popupTimeline = timeline.get();
-    timeline->setLastFrameCallback([this, popupNode, popupTimeline, points] {
+    ++pendingPoints_;
+    timeline->setLastFrameCallback([this, popupNode, popupTimeline, points, game = gameNumber_] {
         popupTimeline->clearLastFrameCallback();
+        if (game != gameNumber_) {
+            // The game these points were won in has been restarted or has ended.
+            popupNode->removeFromParent(true);
+            return;
+        }
+        --pendingPoints_;
         funcScoreDelay(popupNode, points);
+        saveIfSettled();
     });
 }
 
@@ -146,7 +152,10 @@ void LayerMain::updateShowScore() {
     shownScore_ = rules::countUp(shownScore_, uiData::curScore, countStep_);
     scene::setLabelNumber(bestLabel_, shownBest_);
     scene::setLabelNumber(scoreLabel_, shownScore_);
-    uiData::isEasy = rules::easyFlag(easyRuleNow(reviveOffered_, scoreAtRevive_), uiData::curScore);
+    rules::EasyRule rule = easy_;
+    rule.reviveOffered = reviveOffered_;
+    rule.scoreAtRevive = scoreAtRevive_;
+    uiData::isEasy = rules::easyFlag(rule, uiData::curScore);
     if (easyIndicator_) {
         easyIndicator_->setVisible(uiData::isEasy);
     }

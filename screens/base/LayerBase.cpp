@@ -64,6 +64,8 @@ void LayerBase::onLayerKey(engine::KeyCode key) {
 void LayerBase::menuCloseCallback(engine::Node*, touchType) {}
 void LayerBase::menuItemsCallback(engine::Node*, touchType) {}
 
+void LayerBase::onEnterBackground() {}
+
 bool LayerBase::onTouchBegan(engine::Touch&) {
     return true;
 }

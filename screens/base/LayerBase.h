@@ -45,6 +45,9 @@ public:
     virtual void onTouchEnded(engine::Touch& touch);
     virtual void onTouchCancelled(engine::Touch& touch);
 
+    /// The app is going to the background (it may be killed there); the base does nothing.
+    virtual void onEnterBackground();
+
     /// End callback of the pop-out effect: removes this screen from its parent, cleaned up.
     void uiExitActionEnd(engine::Node* node);
 

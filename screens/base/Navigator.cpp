@@ -8,6 +8,7 @@ namespace {
 class UnsetNavigator final : public Navigator {
 public:
     void newGame() override { report("a new game"); }
+    void continueGame() override { report("the game in progress"); }
     void openLeaderboard(engine::Node*, std::function<void()>) override { report("the leaderboard"); }
 
 private:

@@ -13,6 +13,9 @@ public:
 
     /// Replaces the running scene by a new game.
     virtual void newGame() = 0;
+    /// Replaces the running scene by the saved game in progress, or a new game when there is
+    /// none that can be used.
+    virtual void continueGame() = 0;
     /// Opens the weekly leaderboard dialog over `screen`; `onClosed` runs when the player closes
     /// it while it is still over that screen.
     virtual void openLeaderboard(engine::Node* screen, std::function<void()> onClosed) = 0;

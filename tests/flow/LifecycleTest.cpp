@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "app/MusicHelper.h"
 #include "app/sdk/DesktopAdOverlay.h"
 #include "app/sdk/TeskSDK.h"
+#include "data/RecordStore.h"
 #include "data/uiData.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Director.h"
+#include "puzzle/progress/GameRecord.h"
+#include "puzzle/scene/LayerMain.h"
 #include "screens/LayerLogo.h"
 #include "screens/LayerMainUI.h"
 #include "tests/flow/FlowFixture.h"
@@ -73,6 +77,27 @@ TEST(Lifecycle, BackgroundStopsTheFrameLoopAndTheSoundWhileTheTimeThreadCounts) 
     EXPECT_FALSE(game.audio->effectsPaused);
     EXPECT_TRUE(MusicHelper::shared()->getm_bPlayMusic()) << "the switches are not touched";
     EXPECT_TRUE(MusicHelper::shared()->getm_bPlayEffect());
+}
+
+// The process may be killed in the background without another frame: the game in progress is
+// on disk before the frame loop stops.
+TEST(Lifecycle, GoingToTheBackgroundSavesTheGameInProgress) {
+    FlowGame game;
+    game.launch();
+    game.stage.host().step(LayerLogo::kHandOverFrame + 1);
+    LayerMainUI* home = game.screen<LayerMainUI>();
+    ASSERT_NE(home, nullptr);
+    uiData::teachIndex = 3;
+    home->menuPlayCallback(nullptr, touchType::Ended);
+    game.stage.host().step(1);
+    ASSERT_NE(game.screen<LayerMain>(), nullptr);
+    const std::string record = RecordStore::pathFor(progress::GameRecord::kRecordName);
+    std::filesystem::remove(record);
+
+    game.shell->didEnterBackground();
+    EXPECT_TRUE(std::filesystem::exists(record));
+    EXPECT_EQ(progress::GameRecord::load(uiData::getInstance()->modeShapes), game.screen<LayerMain>()->settledGame());
+    game.shell->willEnterForeground();
 }
 
 // The decision on return, with a clock under the test's control and the time away set as the

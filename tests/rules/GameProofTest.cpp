@@ -47,7 +47,7 @@ TEST(GameProofBytes, RefusesDamagedForms) {
     };
     with("trailing byte", [](auto& b) { b.push_back(0); });
     with("unknown version", [](auto& b) { b[0] = 2; });
-    with("drop out of range", [](auto& b) { b.back() = static_cast<uint8_t>(kSlotCount * kBoardCells); });
+    with("drop out of range", [](auto& b) { b.at(b.size() - 1) = static_cast<uint8_t>(kSlotCount * kBoardCells); });
     with("drop count past the end", [&](auto& b) { b[b.size() - 11] = 11; });
     with("unknown revive choice", [](auto& b) {
         // The revive byte follows the 13 fixed bytes and five short easy varints (2, 1, 2, 2, 1 bytes).

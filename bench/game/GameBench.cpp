@@ -1,5 +1,6 @@
 // The game scene's frame step while it is busy (lines exploding, a piece being dragged over
-// the board), with and without drawing; and whole autoplay games per second.
+// the board), with and without drawing; whole autoplay games per second; and the server's
+// replay of those games' proofs per second, on one core.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -10,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "puzzle/autoplay/AutoPlayer.h"
+#include "puzzle/rules/ProofReplay.h"
 #include "puzzle/scene/LayerMain.h"
 #include "tests/support/FakeSdk.h"
 #include "tests/support/HeadlessStage.h"
@@ -118,10 +120,64 @@ void BM_AutoplayGames(benchmark::State& state) {
     ADsControl::clearReward();
 }
 
+// Proofs of honest games played through the scene (with revives), made once for the replays.
+struct RecordedGames {
+    std::vector<rules::GameProof> proofs;
+    std::vector<int32_t> scores;
+    int64_t drops = 0;
+};
+
+const RecordedGames& recordedGames() {
+    static const RecordedGames games = [] {
+        ScopedFakeSdk sdk;
+        sdk->setAnswer("getRemoteConfigBoolean", "(Ljava/lang/String;)Z", true);
+        sdk->setAnswer("hasRewardAd", "()Z", true);
+        sdk->setOnCall([](const SdkCall& call) {
+            if (call.method == "showRewardAd") FakeSdk::deliverRewardFromSdkThread(true, 1);
+        });
+        HeadlessStage stage({720, 1280}, 0.25f);
+        uiData::resetForTests();
+        uiData::getInstance();
+        uiData::teachIndex = 3;
+        autoplay::AutoPlayer player(stage.host(), {.dragFrames = 2});
+        RecordedGames recorded;
+        for (uint32_t seed = 1; seed <= 20; ++seed) {
+            const autoplay::GameReport report = player.playGame(seed);
+            if (!report.proof) continue;
+            recorded.proofs.push_back(*report.proof);
+            recorded.scores.push_back(report.score);
+            recorded.drops += static_cast<int64_t>(report.proof->drops.size());
+        }
+        ADsControl::clearReward();
+        return recorded;
+    }();
+    return games;
+}
+
+// What the leaderboard server does per proof: decode its text, replay it on the rules alone.
+void BM_VerifyProofs(benchmark::State& state) {
+    const RecordedGames& games = recordedGames();
+    const ShapeCatalogue& catalogue = uiData::getInstance()->modeShapes;
+    std::vector<std::string> texts;
+    for (const rules::GameProof& proof : games.proofs) texts.push_back(proof.toText());
+    size_t next = 0;
+    int64_t verified = 0;
+    for (auto _ : state) {
+        const size_t i = next++ % texts.size();
+        const std::optional<rules::GameProof> proof = rules::GameProof::fromText(texts[i]);
+        verified += rules::replayProof(catalogue, *proof, games.scores[i]).verified();
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["drops_per_game"] =
+        static_cast<double>(games.drops) / static_cast<double>(games.proofs.size());
+    state.counters["verified_share"] = static_cast<double>(verified) / static_cast<double>(state.iterations());
+}
+
 }  // namespace
 
 BENCHMARK(BM_BusyFrameStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameStepDrawn720x1280)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameStepDrawnWithClearFeel720x1280)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGames)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_VerifyProofs)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -58,6 +58,18 @@ std::optional<std::int64_t> RankIndex::countAhead(const std::string& board, Stan
     return static_cast<std::int64_t>(found->second->tree.order_of_key(keyOf(standing)));
 }
 
+std::optional<Standing> RankIndex::standingAt(const std::string& board, std::int64_t position) {
+    std::lock_guard lock(mutex_);
+    const auto found = boards_.find(board);
+    if (found == boards_.end() || position < 0 ||
+        static_cast<size_t>(position) >= found->second->tree.size()) {
+        return std::nullopt;
+    }
+    found->second->lastUse = ++useClock_;
+    const RankKey key = *found->second->tree.find_by_order(static_cast<size_t>(position));
+    return Standing{-key.first, key.second};
+}
+
 void RankIndex::apply(const std::vector<StandingChange>& changes) {
     std::lock_guard lock(mutex_);
     for (const StandingChange& change : changes) {

@@ -46,6 +46,9 @@ public:
     /// How many players stand ahead of `standing`; empty when the board is not loaded.
     std::optional<std::int64_t> countAhead(const std::string& board, Standing standing);
 
+    /// The standing at zero-based `position`; empty when the board is not loaded or is shorter.
+    std::optional<Standing> standingAt(const std::string& board, std::int64_t position);
+
     /// Applies committed changes to the boards in memory; others learn them when loaded.
     void apply(const std::vector<StandingChange>& changes);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "server/WeekKey.h"
 
 namespace lbserver {
 namespace {
@@ -15,19 +16,28 @@ constexpr const char* kTag = "server";
 
 // A board's sorted-set score packs the game score and the order in which it was reached:
 // score * kTieSpan + (kTieSpan - 1 - reached). Scores fit 31 bits, so the packed value stays below
-// 2^53 and exact in a double. Past kTieSpan - 1 improvements on one board, later ties fall back to
-// the member order.
+// 2^53 and exact in a double. "reached" counts, per board and score, the players who reached that
+// very score, so the order holds for the board's whole life unless more than kTieSpan - 1 players
+// reach one same score on it; those after them fall back to the member order.
 constexpr double kTieSpan = 2097152.0;  // 2^21
 
-// Stores the profile and keeps the better score (ZADD GT), atomically.
-// KEYS: board, reached counter, profile. ARGV: uid, score, tie span, nick, other.
+// A board outlives its week by the week after (submissions for the week just gone are still
+// taken) and one day more, for clocks and time zones that disagree a little.
+constexpr std::time_t kExpiryMargin = 24 * 60 * 60;
+
+// Stores the profile and, when the score beats the player's best, the score with its tie order;
+// atomically. KEYS: board, tie counters, profile. ARGV: uid, score, tie span, nick, other, expiry.
 constexpr const char* kSubmitScript = R"lua(
 redis.call('HSET', KEYS[3], 'nick', ARGV[4], 'other', ARGV[5])
 local span = tonumber(ARGV[3])
-local reached = redis.call('INCR', KEYS[2])
+local score = tonumber(ARGV[2])
+local packed = redis.call('ZSCORE', KEYS[1], ARGV[1])
+if packed and math.floor(tonumber(packed) / span) >= score then return 0 end
+local reached = redis.call('HINCRBY', KEYS[2], ARGV[2], 1)
 if reached > span - 1 then reached = span - 1 end
-local packed = tonumber(ARGV[2]) * span + (span - 1 - reached)
-redis.call('ZADD', KEYS[1], 'GT', string.format('%.0f', packed), ARGV[1])
+redis.call('ZADD', KEYS[1], string.format('%.0f', score * span + (span - 1 - reached)), ARGV[1])
+redis.call('EXPIREAT', KEYS[1], ARGV[6])
+redis.call('EXPIREAT', KEYS[2], ARGV[6])
 return 1
 )lua";
 
@@ -45,9 +55,19 @@ std::string appPrefix(std::string_view appId) {
 std::string boardKey(const BoardKey& b) {
     return appPrefix(b.appId) + "board:" + b.tag + ":" + b.week;
 }
-std::string reachedKey(const BoardKey& b) {
-    return appPrefix(b.appId) + "reached:" + b.tag + ":" + b.week;
+std::string tiesKey(const BoardKey& b) {
+    return appPrefix(b.appId) + "ties:" + b.tag + ":" + b.week;
 }
+
+// When the board's week stops being accepted, plus the margin; a board just written lives at least
+// the margin, whatever its key says.
+std::string expiryOf(const BoardKey& b) {
+    const std::optional<Week> week = parseWeekKey(b.week);
+    const std::time_t now = std::time(nullptr);
+    const std::time_t closes = week ? weekStart(nextWeek(nextWeek(*week))) : now;
+    return std::to_string(std::max(closes, now) + kExpiryMargin);
+}
+
 std::string profileKey(std::string_view appId, std::string_view uid) {
     return appPrefix(appId) + "player:" + std::string(uid);
 }
@@ -92,8 +112,23 @@ public:
             return false;
         }
         redisSetTimeout(context_.get(), timeout);
+        if (!options_.password.empty()) {
+            ReplyPtr reply(static_cast<redisReply*>(
+                redisCommand(context_.get(), "AUTH %b", options_.password.data(), options_.password.size())));
+            if (!reply || reply->type == REDIS_REPLY_ERROR) {
+                // The reply names the failure, never the password.
+                lastError_ = reply ? std::string(reply->str, reply->len) : context_->errstr;
+                engine::logFormat(engine::LogLevel::Error, kTag, "redis refused the password: %s",
+                                  lastError_.c_str());
+                context_.reset();
+                return false;
+            }
+        }
         return true;
     }
+
+    /// The text of the last error reply or transport failure.
+    const std::string& lastError() const { return lastError_; }
 
     void append(const std::vector<std::string>& arguments) {
         std::vector<const char*> argv;
@@ -114,6 +149,7 @@ public:
         for (; pending_ > 0; --pending_) {
             void* raw = nullptr;
             if (redisGetReply(context_.get(), &raw) != REDIS_OK || !raw) {
+                lastError_ = context_->errstr;
                 engine::logFormat(engine::LogLevel::Error, kTag, "redis: %s", context_->errstr);
                 context_.reset();
                 pending_ = 0;
@@ -121,6 +157,7 @@ public:
             }
             ReplyPtr reply(static_cast<redisReply*>(raw));
             if (reply->type == REDIS_REPLY_ERROR) {
+                lastError_ = std::string(reply->str, reply->len);
                 engine::logFormat(engine::LogLevel::Error, kTag, "redis: %s", reply->str);
                 ok = false;
             }
@@ -134,6 +171,7 @@ private:
     const RedisOptions& options_;
     std::unique_ptr<redisContext, ContextFree> context_;
     int pending_ = 0;
+    std::string lastError_;
 };
 
 RedisStore::Connection* RedisStore::connected(ConnectionPool<Connection>::Lease& lease) {
@@ -151,12 +189,15 @@ std::unique_ptr<RedisStore> RedisStore::open(const RedisOptions& options) {
     ConnectionPool<Connection>::Lease lease(store->pool_);
     Connection* connection = connected(lease);
     if (!connection) return nullptr;
-    // ZADD GT needs Redis 6.2; asking with it on a scratch key fails early on older servers.
-    const std::string probe = "sl:probe";
-    connection->append({"ZADD", probe, "GT", "1", "x"});
-    connection->append({"DEL", probe});
+    connection->append({"PING"});
     if (!connection->collect()) {
-        engine::logLine(engine::LogLevel::Error, kTag, "redis does not support ZADD GT (needs 6.2 or later)");
+        const std::string& why = connection->lastError();
+        engine::logFormat(engine::LogLevel::Error, kTag, "redis at %s:%d does not serve us: %s",
+                          options.host.c_str(), options.port,
+                          why.rfind("NOAUTH", 0) == 0
+                              ? "it asks for a password (set SHARDLINE_SERVER_REDIS_PASSWORD or "
+                                "--redis-password-file)"
+                              : why.c_str());
         return nullptr;
     }
     return store;
@@ -189,9 +230,10 @@ bool RedisStore::submitScore(const BoardKey& board, std::string_view uid, std::i
     ConnectionPool<Connection>::Lease lease(pool_);
     Connection* connection = connected(lease);
     if (!connection) return false;
-    connection->append({"EVAL", kSubmitScript, "3", boardKey(board), reachedKey(board),
+    connection->append({"EVAL", kSubmitScript, "3", boardKey(board), tiesKey(board),
                         profileKey(board.appId, uid), std::string(uid), std::to_string(score),
-                        std::to_string(static_cast<long long>(kTieSpan)), profile.nick, profile.other});
+                        std::to_string(static_cast<long long>(kTieSpan)), profile.nick, profile.other,
+                        expiryOf(board)});
     return connection->collect().has_value();
 }
 

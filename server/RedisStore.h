@@ -17,13 +17,14 @@ struct RedisOptions {
     int port = 6379;
     int connectionCount = 8;  // requests served in parallel
     int timeoutMs = 2000;     // connect and command time-out
+    std::string password;     // sent with AUTH when set; never logged
 };
 
 /// The leaderboard store over Redis; each call borrows one connection from the pool.
 class RedisStore final : public LeaderboardStore {
 public:
-    /// Connects and checks that the server answers and supports what the store needs (Redis 6.2+);
-    /// empty with a log line otherwise.
+    /// Connects (with AUTH when a password is set) and checks that the server answers; empty with a
+    /// log line otherwise.
     static std::unique_ptr<RedisStore> open(const RedisOptions& options);
     ~RedisStore() override;
 

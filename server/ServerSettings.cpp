@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace lbserver {
@@ -175,8 +176,11 @@ std::string trimmed(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t\r") - first + 1));
 }
 
+// Which value each option takes, and where it came from, for the message when it is refused.
+using Chosen = std::map<const Option*, std::pair<std::string, std::string>>;
+
 // "name = value" lines, names being the flags without their dashes; "#" starts a comment line.
-std::string applyConfigFile(const std::string& path, ServerSettings& settings) {
+std::string readConfigFile(const std::string& path, Chosen& chosen) {
     std::ifstream file(path);
     if (!file) return "cannot read the settings file " + path;
     std::string line;
@@ -188,8 +192,7 @@ std::string applyConfigFile(const std::string& path, ServerSettings& settings) {
         const Option* option =
             equals == std::string::npos ? nullptr : optionNamed("--" + trimmed(content.substr(0, equals)));
         if (!option) return where + ": not a setting: " + content;
-        if (!option->apply(settings, trimmed(content.substr(equals + 1))))
-            return refusal(*option, where + ": unusable value of " + (option->flag + 2));
+        chosen[option] = {trimmed(content.substr(equals + 1)), where + ": " + (option->flag + 2)};
     }
     return {};
 }
@@ -200,23 +203,21 @@ ParsedSettings parseSettings(const std::vector<std::string>& arguments,
                              const std::function<const char*(const char*)>& environment) {
     ParsedSettings parsed;
     ServerSettings settings;
-    // The settings file first, then the environment, then the flags: each later one wins.
+    // The settings file first, then the environment, then the flags: each later one wins, and only
+    // the winning value is used (a key file the environment replaces is never read).
+    Chosen chosen;
     std::string configPath = environment(kConfigVariable) ? environment(kConfigVariable) : "";
     for (size_t i = 0; i + 1 < arguments.size(); ++i) {
         if (arguments[i] == kConfigFlag) configPath = arguments[i + 1];
     }
     if (!configPath.empty()) {
-        parsed.error = applyConfigFile(configPath, settings);
+        parsed.error = readConfigFile(configPath, chosen);
         if (!parsed.error.empty()) return parsed;
     }
     if (const char* key = environment(kKeyVariable)) settings.idKey = key;
     if (const char* password = environment(kRedisPasswordVariable)) settings.redisPassword = password;
     for (const Option& option : kOptions) {
-        const char* value = environment(option.variable);
-        if (value && !option.apply(settings, value)) {
-            parsed.error = refusal(option, std::string("unusable value of ") + option.variable);
-            return parsed;
-        }
+        if (const char* value = environment(option.variable)) chosen[&option] = {value, option.variable};
     }
     for (size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--help" || arguments[i] == "-h") {
@@ -228,12 +229,19 @@ ParsedSettings parseSettings(const std::vector<std::string>& arguments,
             parsed.error = "unknown argument " + arguments[i];
             return parsed;
         }
-        if (i + 1 >= arguments.size() || (match && !match->apply(settings, arguments[i + 1]))) {
-            parsed.error = match ? refusal(*match, std::string("missing or unusable value for ") + match->flag)
-                                 : std::string("missing value for ") + kConfigFlag;
+        if (i + 1 >= arguments.size()) {
+            parsed.error = "missing value for " + arguments[i];
             return parsed;
         }
+        if (match) chosen[match] = {arguments[i + 1], match->flag};
         ++i;
+    }
+    for (const Option& option : kOptions) {
+        const auto found = chosen.find(&option);
+        if (found != chosen.end() && !option.apply(settings, found->second.first)) {
+            parsed.error = refusal(option, "unusable value of " + found->second.second);
+            return parsed;
+        }
     }
     if (settings.idKey.size() < kMinimumKeyBytes) {
         parsed.error = std::string("the opaque id key is missing or shorter than 16 bytes: set ") +

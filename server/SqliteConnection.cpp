@@ -31,6 +31,13 @@ constexpr std::array<const char*, kStatementCount> kStatementSql = {
     "SELECT s.uid, s.score, coalesce(p.nick, ''), coalesce(p.other, ''), v.uid IS NOT NULL FROM scores AS s "
     "LEFT JOIN players AS p ON p.app = s.app AND p.uid = s.uid " VERIFIED_JOIN("LEFT JOIN")
     "WHERE s.app = ?1 AND s.tag = ?2 AND s.week = ?3 ORDER BY s.score DESC, s.reached LIMIT ?4 OFFSET ?5",
+    "SELECT s.uid, s.score, coalesce(p.nick, ''), coalesce(p.other, ''), v.uid IS NOT NULL FROM scores AS s "
+    "LEFT JOIN players AS p ON p.app = s.app AND p.uid = s.uid " VERIFIED_JOIN("LEFT JOIN")
+    "WHERE s.app = ?1 AND s.tag = ?2 AND s.week = ?3 AND s.score = ?4 AND s.reached >= ?5 "
+    "ORDER BY s.reached LIMIT ?6",
+    "SELECT s.uid, s.score, coalesce(p.nick, ''), coalesce(p.other, ''), v.uid IS NOT NULL FROM scores AS s "
+    "LEFT JOIN players AS p ON p.app = s.app AND p.uid = s.uid " VERIFIED_JOIN("LEFT JOIN")
+    "WHERE s.app = ?1 AND s.tag = ?2 AND s.week = ?3 AND s.score < ?4 ORDER BY s.score DESC, s.reached LIMIT ?5",
     "SELECT score, reached FROM scores WHERE app = ?1 AND tag = ?2 AND week = ?3",
     "INSERT INTO verified(app, tag, week, uid, score) VALUES (?1, ?2, ?3, ?4, ?5) "
     "ON CONFLICT (app, tag, week, uid) DO UPDATE SET score = excluded.score",
@@ -62,6 +69,8 @@ CREATE TABLE scores(
 CREATE INDEX scores_by_rank ON scores(app, tag, week, score DESC, reached);
 PRAGMA user_version = 1;
 )sql";
+
+const char* const kRecordSchemaVersion = "PRAGMA user_version = 1";
 
 Use& Use::text(int index, std::string_view value) {
     sqlite3_bind_text(statement_, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);

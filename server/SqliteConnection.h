@@ -21,6 +21,8 @@ inline constexpr int kSchemaVersion = 1;
 
 /// Creates the tables and index of a new file and sets its version.
 extern const char* const kCreateSchema;
+/// Writes the version again: the start's proof that the file can be written.
+extern const char* const kRecordSchemaVersion;
 
 /// Adds the verified marks to a file of either kind: a table beside the others, which servers
 /// that keep no marks never read, so the schema version stays.
@@ -38,6 +40,8 @@ enum Statement {
     kStanding,
     kProfile,
     kPage,
+    kPageTies,
+    kPageBelow,
     kBoardStandings,
     kMarkVerified,
     kVerifiedStanding,

@@ -10,6 +10,7 @@ using namespace sqlite;
 namespace {
 
 constexpr const char* kTag = "server";
+constexpr std::chrono::milliseconds kCheckpointInterval{500};
 
 std::string boardName(const BoardKey& board) {
     return board.appId + '\n' + board.tag + '\n' + board.week;
@@ -44,15 +45,28 @@ SqliteStore::~SqliteStore() = default;
 
 std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
     std::unique_ptr<SqliteStore> store(new SqliteStore(options.rankedBoards));
+    std::string lockError;
+    store->lock_ = ProcessLock::acquire(options.path, lockError);
+    if (!store->lock_) {
+        engine::logFormat(engine::LogLevel::Error, kTag, "%s", lockError.c_str());
+        return nullptr;
+    }
     store->writer_ = Connection::open(options.path, true);
     if (!store->writer_) return nullptr;
     Connection& writer = *store->writer_;
+    if (sqlite3_db_readonly(writer.db.get(), "main") == 1) {
+        engine::logFormat(engine::LogLevel::Error, kTag, "database %s is read-only; the server must write it",
+                          options.path.c_str());
+        return nullptr;
+    }
     // A board of 100,000 players takes some 20 MB; the default 2 MB page cache would keep rereading it.
-    // Each checkpoint, and the restart of the log after it, waits for the disk (fsync) inside a
-    // commit; checkpointing every 10,000 pages (some 40 MB) instead of every 1,000 keeps that rare.
+    // Checkpoints run on a thread of their own (below), never inside a commit.
     if (!writer.execute("PRAGMA journal_mode = WAL") || !writer.execute("PRAGMA cache_size = -65536") ||
-        !writer.execute("PRAGMA wal_autocheckpoint = 10000") ||
+        !writer.execute("PRAGMA wal_autocheckpoint = 0") ||
+        !writer.execute("PRAGMA journal_size_limit = 67108864") ||
         !writer.execute(options.fullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL")) {
+        engine::logFormat(engine::LogLevel::Error, kTag, "cannot use database %s (can its folder be written?)",
+                          options.path.c_str());
         return nullptr;
     }
     const std::optional<std::int64_t> version = writer.queryInteger("PRAGMA user_version");
@@ -60,16 +74,17 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
         writer.logError("reading the schema version");
         return nullptr;
     }
-    if (*version == 0) {
-        if (!writer.execute("BEGIN IMMEDIATE")) return nullptr;
-        if (!writer.execute(kCreateSchema) || !writer.execute("COMMIT")) {
-            writer.execute("ROLLBACK");
-            return nullptr;
-        }
-    } else if (*version != kSchemaVersion) {
+    if (*version != 0 && *version != kSchemaVersion) {
         engine::logFormat(engine::LogLevel::Error, kTag,
                           "database %s has schema version %lld; this server reads %d", options.path.c_str(),
                           static_cast<long long>(*version), kSchemaVersion);
+        return nullptr;
+    }
+    // A first write now: a file that cannot be written is refused at start, not on every request.
+    if (!writer.execute("BEGIN IMMEDIATE")) return nullptr;
+    if (!writer.execute(*version == 0 ? kCreateSchema : kRecordSchemaVersion) || !writer.execute("COMMIT")) {
+        writer.execute("ROLLBACK");
+        engine::logFormat(engine::LogLevel::Error, kTag, "cannot write database %s", options.path.c_str());
         return nullptr;
     }
     if (!writer.execute(kCreateVerifiedMarks) ||
@@ -83,12 +98,15 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
         auto reader = Connection::open(options.path, false);
         if (!reader || !reader->execute("PRAGMA query_only = ON") ||
             !reader->execute("PRAGMA cache_size = -16384") ||
-            !reader->prepare(
-                {kBeginRead, kEndRead, kStanding, kProfile, kPage, kVerifiedStanding, kVerifiedAhead, kVerifiedPage})) {
+            !reader->prepare({kBeginRead, kEndRead, kStanding, kProfile, kPage, kPageTies, kPageBelow,
+                              kVerifiedStanding, kVerifiedAhead, kVerifiedPage})) {
             return nullptr;
         }
         store->readers_.add(std::move(reader));
     }
+    auto checkpointing = Connection::open(options.path, false);
+    if (!checkpointing) return nullptr;
+    store->checkpointer_ = std::make_unique<WalCheckpointer>(std::move(checkpointing), kCheckpointInterval);
     return store;
 }
 
@@ -207,6 +225,39 @@ bool SqliteStore::ensureRanksLoaded(const BoardKey& board, const std::string& na
     });
 }
 
+bool SqliteStore::loadRanks(const BoardKey& board) {
+    return ensureRanksLoaded(board, boardName(board));
+}
+
+// A deep window starts from the standing at its first position, looked up in memory, so that the
+// index is entered right there instead of being walked from the top (OFFSET).
+bool SqliteStore::readRows(Connection& reader, const BoardKey& board, const std::string& name, int start,
+                           int end, std::vector<RankedRow>& rows) {
+    auto collect = [&rows](Use& query) {
+        int result = SQLITE_ROW;
+        while ((result = query.step()) == SQLITE_ROW) {
+            rows.push_back(RankedRow{query.textAt(0), query.integerAt(1),
+                                     PlayerInfo{query.textAt(2), query.textAt(3)}, query.integerAt(4) != 0});
+        }
+        return result == SQLITE_DONE;
+    };
+    const std::optional<Standing> first =
+        start > 0 && ensureRanksLoaded(board, name) ? ranks_.standingAt(name, start) : std::nullopt;
+    if (!first) {
+        Use page(reader[kPage]);
+        page.board(board).integer(4, end - start).integer(5, start);
+        return collect(page);
+    }
+    Use ties(reader[kPageTies]);
+    ties.board(board).integer(4, first->score).integer(5, first->reached).integer(6, end - start);
+    if (!collect(ties)) return false;
+    const int left = end - start - static_cast<int>(rows.size());
+    if (left <= 0) return true;
+    Use below(reader[kPageBelow]);
+    below.board(board).integer(4, first->score).integer(5, left);
+    return collect(below);
+}
+
 std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::string_view uid, int start,
                                                 int end) {
     const std::string name = boardName(board);
@@ -237,16 +288,7 @@ std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::stri
         ok = result == SQLITE_ROW || result == SQLITE_DONE;
         if (result == SQLITE_ROW) page.own.profile = PlayerInfo{profile.textAt(0), profile.textAt(1)};
     }
-    if (ok && end > start) {
-        Use rows(reader[kPage]);
-        rows.board(board).integer(4, end - start).integer(5, start);
-        int result = SQLITE_ROW;
-        while ((result = rows.step()) == SQLITE_ROW) {
-            page.rows.push_back(RankedRow{rows.textAt(0), rows.integerAt(1),
-                                          PlayerInfo{rows.textAt(2), rows.textAt(3)}, rows.integerAt(4) != 0});
-        }
-        ok = result == SQLITE_DONE;
-    }
+    if (ok && end > start) ok = readRows(reader, board, name, start, end, page.rows);
     if (!ok) reader.logError("reading a ranking");
     Use(reader[kEndRead]).run();
     if (!ok) return std::nullopt;

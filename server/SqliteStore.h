@@ -13,7 +13,9 @@
 
 #include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
+#include "server/ProcessLock.h"
 #include "server/RankIndex.h"
+#include "server/WalCheckpointer.h"
 
 namespace lbserver {
 
@@ -32,8 +34,9 @@ struct SqliteOptions {
 /// The leaderboard store over one SQLite file.
 class SqliteStore final : public LeaderboardStore {
 public:
-    /// Opens or creates the database; empty (with a log line) when the file cannot be used, for
-    /// example when it was written by a newer schema.
+    /// Opens or creates the database (mode 0600 under the server's umask); empty, with a log line,
+    /// when the file cannot be used: another process serves it, it cannot be written, or it was
+    /// written by a newer schema.
     static std::unique_ptr<SqliteStore> open(const SqliteOptions& options);
     ~SqliteStore() override;
 
@@ -47,6 +50,10 @@ public:
     std::optional<RankingPage> verifiedRanking(const BoardKey& board, std::string_view uid, int start,
                                                int end) override;
 
+    /// Reads a board's ranks into memory now, so that no download has to hold the writers back
+    /// for it later; false when the read failed.
+    bool loadRanks(const BoardKey& board);
+
 private:
     struct Batch;
     struct PendingWrite;
@@ -57,6 +64,10 @@ private:
     bool write(WriteStep step);
     bool commitBatch(const std::vector<PendingWrite*>& writes);
     bool ensureRanksLoaded(const BoardKey& board, const std::string& boardName);
+    bool readRows(sqlite::Connection& reader, const BoardKey& board, const std::string& boardName, int start,
+                  int end, std::vector<RankedRow>& rows);
+
+    std::unique_ptr<ProcessLock> lock_;
 
     std::mutex queueMutex_;
     std::condition_variable queueChanged_;
@@ -70,6 +81,8 @@ private:
     ConnectionPool<sqlite::Connection> readers_;
 
     RankIndex ranks_;
+
+    std::unique_ptr<sqlite::WalCheckpointer> checkpointer_;
 };
 
 }  // namespace lbserver

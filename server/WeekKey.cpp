@@ -48,6 +48,14 @@ Week nextWeek(Week week) {
     return Week{week.year + 1, 1};
 }
 
+std::time_t weekStart(Week week) {
+    std::tm local{};
+    local.tm_year = week.year - 1900;
+    local.tm_mday = 1 + (week.week - 1) * 7;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
 bool isCurrentOrNeighbouringWeek(Week key, std::time_t now) {
     const Week current = weekAt(now);
     return key == current || key == previousWeek(current) || key == nextWeek(current);

@@ -32,6 +32,9 @@ std::optional<Week> parseWeekKey(std::string_view text);
 Week previousWeek(Week week);
 Week nextWeek(Week week);
 
+/// Local midnight at the start of the week: 1 January plus seven days for each week before it.
+std::time_t weekStart(Week week);
+
 /// True when the key names the week of `now` or the week just before or after it.
 bool isCurrentOrNeighbouringWeek(Week key, std::time_t now);
 

@@ -5,6 +5,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstdio>
@@ -70,6 +71,8 @@ std::shared_ptr<const ShapeCatalogue> loadCatalogue(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Everything the server creates (the database holds device ids) is its owner's alone.
+    umask(077);
     // Termination signals are taken by one waiting thread only, never in the middle of a request.
     sigset_t stopSignals;
     sigemptyset(&stopSignals);

@@ -46,11 +46,12 @@ int freeLoopbackPort() {
 
 namespace {
 
-bool pingRedis(int port) {
+bool pingRedis(int port, const std::string& password) {
     timeval timeout{1, 0};
     redisContext* context = redisConnectWithTimeout("127.0.0.1", port, timeout);
     bool alive = false;
     if (context && !context->err) {
+        if (!password.empty()) freeReplyObject(redisCommand(context, "AUTH %s", password.c_str()));
         auto* reply = static_cast<redisReply*>(redisCommand(context, "PING"));
         alive = reply && reply->type == REDIS_REPLY_STATUS;
         if (reply) freeReplyObject(reply);
@@ -61,12 +62,13 @@ bool pingRedis(int port) {
 
 }  // namespace
 
-std::unique_ptr<RedisProcess> RedisProcess::start(std::string& why) {
+std::unique_ptr<RedisProcess> RedisProcess::start(std::string& why, const std::string& password) {
     const int port = freeLoopbackPort();
     const std::string portText = std::to_string(port);
     std::vector<std::string> arguments = {"redis-server", "--port",      portText, "--bind",
                                           "127.0.0.1",    "--save",      "",       "--appendonly",
                                           "no",           "--daemonize", "no"};
+    if (!password.empty()) arguments.insert(arguments.end(), {"--requirepass", password});
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -84,7 +86,7 @@ std::unique_ptr<RedisProcess> RedisProcess::start(std::string& why) {
     std::unique_ptr<RedisProcess> process(new RedisProcess(pid, port));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (pingRedis(port)) return process;
+        if (pingRedis(port, password)) return process;
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) {
             process->pid_ = 0;
@@ -141,8 +143,16 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const std::string& binary, c
     std::vector<char*> envp;
     for (std::string& variable : environment) envp.push_back(variable.data());
     envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!options.errorLog.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, options.errorLog.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     pid_t pid = 0;
-    if (posix_spawn(&pid, binary.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) {
+    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
         why = "cannot run " + binary;
         return nullptr;
     }

@@ -35,8 +35,9 @@ int freeLoopbackPort();
 /// redis-server on a loopback port without persistence, stopped with the object.
 class RedisProcess {
 public:
-    /// Empty, with the reason in `why`, when redis-server cannot be started here.
-    static std::unique_ptr<RedisProcess> start(std::string& why);
+    /// Empty, with the reason in `why`, when redis-server cannot be started here. A `password`
+    /// makes it refuse clients that do not AUTH with it.
+    static std::unique_ptr<RedisProcess> start(std::string& why, const std::string& password = "");
     ~RedisProcess();
     int port() const { return port_; }
     /// Drops every key; true on success.
@@ -82,6 +83,7 @@ public:
         int redisPort = 0;
         std::filesystem::path portFile;  // where the child reports its port
         std::vector<std::string> extraArguments;
+        std::filesystem::path errorLog;  // where the child's standard error goes, when set
     };
     /// Empty, with the reason in `why`, when the child does not come up within a few seconds.
     static std::unique_ptr<ServerProcess> start(const std::string& binary, const Options& options,

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,10 +33,13 @@ struct Settings {
     int threads = 8;
     int seconds = 240;      // the whole run stops at this bound
     std::string accessLog;  // empty: a file beside the database
+    int openLoopRate = 0;   // requests per second in all; 0 runs the closed-loop phases instead
+    std::vector<int> connections = {8, 64, 256};
+    int runSeconds = 10;  // of each open-loop run
 };
 
 struct PhaseResult {
-    const char* name = "";
+    std::string name;
     int done = 0;
     int failed = 0;
     double seconds = 0;
@@ -44,9 +48,27 @@ struct PhaseResult {
     double max = 0;
 };
 
+PhaseResult summarise(const std::string& name, const std::vector<std::vector<double>>& latencies) {
+    std::vector<double> all;
+    for (const auto& perThread : latencies) all.insert(all.end(), perThread.begin(), perThread.end());
+    std::sort(all.begin(), all.end());
+    PhaseResult result;
+    result.name = name;
+    result.done = static_cast<int>(all.size());
+    if (!all.empty()) {
+        auto at = [&all](double q) {
+            return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
+        };
+        result.p50 = at(0.50);
+        result.p99 = at(0.99);
+        result.max = all.back();
+    }
+    return result;
+}
+
 // Runs `count` requests split over the threads; each request is `send(client, index, random)`,
 // which returns whether it succeeded. Stops early at `deadline`.
-PhaseResult runPhase(const char* name, int port, int threads, int count, Clock::time_point deadline,
+PhaseResult runPhase(const std::string& name, int port, int threads, int count, Clock::time_point deadline,
                      const std::function<bool(lbtest::GameClient&, int, std::mt19937&)>& send) {
     std::atomic<int> next{0};
     std::atomic<int> failed{0};
@@ -66,22 +88,43 @@ PhaseResult runPhase(const char* name, int port, int threads, int count, Clock::
         });
     }
     for (std::thread& worker : workers) worker.join();
-    PhaseResult result;
-    result.name = name;
+    PhaseResult result = summarise(name, latencies);
     result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    std::vector<double> all;
-    for (const auto& perThread : latencies) all.insert(all.end(), perThread.begin(), perThread.end());
-    std::sort(all.begin(), all.end());
-    result.done = static_cast<int>(all.size());
     result.failed = failed;
-    if (!all.empty()) {
-        auto at = [&all](double q) {
-            return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
-        };
-        result.p50 = at(0.50);
-        result.p99 = at(0.99);
-        result.max = all.back();
+    return result;
+}
+
+// Open-loop load: every connection sends at its share of a fixed total rate, and a request's latency
+// counts from the moment it was due, not from when a late connection got round to sending it; a
+// slow reply so costs every request queued behind it, as it does for real players (no coordinated
+// omission).
+PhaseResult runOpenLoop(const std::string& name, int port, int connections, double rate, double seconds,
+                        const std::function<bool(lbtest::GameClient&, int, std::mt19937&)>& send) {
+    const auto started = Clock::now() + std::chrono::milliseconds(200);  // every thread connected by then
+    const auto interval = std::chrono::duration<double>(connections / rate);
+    const int perConnection = static_cast<int>(seconds * rate / connections);
+    std::atomic<int> failed{0};
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
+    std::vector<std::thread> workers;
+    for (int c = 0; c < connections; ++c) {
+        workers.emplace_back([&, c] {
+            lbtest::GameClient client(port);
+            std::mt19937 random(static_cast<unsigned>(c * 7919 + connections));
+            // Connections start spread over one interval, so that their requests interleave.
+            const auto offset = std::chrono::duration_cast<Clock::duration>(interval * c / connections);
+            for (int k = 0; k < perConnection; ++k) {
+                const auto due = started + offset + std::chrono::duration_cast<Clock::duration>(interval * k);
+                std::this_thread::sleep_until(due);
+                if (!send(client, k, random)) ++failed;
+                latencies[static_cast<size_t>(c)].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+            }
+        });
     }
+    for (std::thread& worker : workers) worker.join();
+    PhaseResult result = summarise(name, latencies);
+    result.failed = failed;
+    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     return result;
 }
 
@@ -107,11 +150,21 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
             settings.accessLog = value;
             continue;
         }
+        if (flag == "--connections") {
+            settings.connections.clear();
+            std::istringstream list(value);
+            for (std::string count; std::getline(list, count, ',');) settings.connections.push_back(std::atoi(count.c_str()));
+            if (std::count_if(settings.connections.begin(), settings.connections.end(), [](int c) { return c <= 0; }))
+                return false;
+            continue;
+        }
         int* target = flag == "--players"       ? &settings.players
                       : flag == "--submissions" ? &settings.submissions
                       : flag == "--downloads"   ? &settings.downloads
                       : flag == "--threads"     ? &settings.threads
                       : flag == "--seconds"     ? &settings.seconds
+                      : flag == "--open-loop"   ? &settings.openLoopRate
+                      : flag == "--run-seconds" ? &settings.runSeconds
                                                 : nullptr;
         if (!target) return false;
         *target = std::atoi(value.c_str());
@@ -127,7 +180,8 @@ int main(int argc, char** argv) {
     if (!parseArguments(argc, argv, settings)) {
         std::fputs(
             "usage: leaderboard_load [--backend sqlite|redis|both] [--players N] [--submissions N] "
-            "[--downloads N] [--threads N] [--seconds N]\n",
+            "[--downloads N] [--threads N] [--seconds N] [--access-log FILE|off]\n"
+            "       [--open-loop REQUESTS_PER_SECOND [--connections 8,64,256] [--run-seconds N]]\n",
             stderr);
         return 2;
     }
@@ -167,33 +221,41 @@ int main(int argc, char** argv) {
         }
         const int port = server->port();
         const int players = settings.players;
-        const PhaseResult phases[] = {
-            runPhase("seed (new players)", port, settings.threads, players, deadline,
-                     [&](lbtest::GameClient& client, int i, std::mt19937& random) {
-                         return client
-                             .submit(uidOf(i), std::uniform_int_distribution<int>(0, 1'000'000)(random), week,
-                                     "Player" + std::to_string(i), "US")
-                             .succeeded();
-                     }),
-            runPhase("submissions", port, settings.threads, settings.submissions, deadline,
-                     [&](lbtest::GameClient& client, int, std::mt19937& random) {
-                         const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
-                         return client
-                             .submit(uidOf(player), std::uniform_int_distribution<int>(0, 1'000'000)(random),
-                                     week, "Player" + std::to_string(player), "US")
-                             .succeeded();
-                     }),
-            runPhase("downloads (33 rows)", port, settings.threads, settings.downloads, deadline,
-                     [&](lbtest::GameClient& client, int, std::mt19937& random) {
-                         const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
-                         const std::optional<lbtest::Ranking> board =
-                             client.ranking(uidOf(player), week, 0, 33);
-                         return board && board->rank >= 1 &&
-                                board->rows.size() == static_cast<size_t>(std::min(33, players));
-                     }),
+        auto seed = [&](lbtest::GameClient& client, int i, std::mt19937& random) {
+            return client
+                .submit(uidOf(i), std::uniform_int_distribution<int>(0, 1'000'000)(random), week,
+                        "Player" + std::to_string(i), "US")
+                .succeeded();
         };
+        auto submit = [&](lbtest::GameClient& client, int, std::mt19937& random) {
+            const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
+            return client
+                .submit(uidOf(player), std::uniform_int_distribution<int>(0, 1'000'000)(random), week,
+                        "Player" + std::to_string(player), "US")
+                .succeeded();
+        };
+        auto download = [&](lbtest::GameClient& client, int, std::mt19937& random) {
+            const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
+            const std::optional<lbtest::Ranking> board = client.ranking(uidOf(player), week, 0, 33);
+            return board && board->rank >= 1 && board->rows.size() == static_cast<size_t>(std::min(33, players));
+        };
+        std::vector<PhaseResult> phases;
+        phases.push_back(runPhase("seed (new players)", port, settings.threads, players, deadline, seed));
+        if (settings.openLoopRate > 0) {
+            for (const int connections : settings.connections) {
+                const std::string at = " at " + std::to_string(settings.openLoopRate) + "/s, " +
+                                       std::to_string(connections) + " connections (open loop)";
+                phases.push_back(runOpenLoop("downloads (33 rows)" + at, port, connections, settings.openLoopRate,
+                                             settings.runSeconds, download));
+                phases.push_back(runOpenLoop("submissions" + at, port, connections, settings.openLoopRate,
+                                             settings.runSeconds, submit));
+            }
+        } else {
+            phases.push_back(runPhase("submissions", port, settings.threads, settings.submissions, deadline, submit));
+            phases.push_back(runPhase("downloads (33 rows)", port, settings.threads, settings.downloads, deadline, download));
+        }
         for (const PhaseResult& phase : phases) {
-            std::printf("| %s | %s | %d | %d | %.0f | %.3f | %.3f | %.3f |\n", backendName, phase.name,
+            std::printf("| %s | %s | %d | %d | %.0f | %.3f | %.3f | %.3f |\n", backendName, phase.name.c_str(),
                         phase.done, phase.failed, phase.done / std::max(phase.seconds, 1e-9), phase.p50,
                         phase.p99, phase.max);
             if (phase.failed > 0) allGood = false;

@@ -37,6 +37,16 @@ RawConnection::RawConnection(RawConnection&& other) noexcept
     other.fd_ = -1;
 }
 
+RawConnection& RawConnection::operator=(RawConnection&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) close(fd_);
+        fd_ = other.fd_;
+        received_ = std::move(other.received_);
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
 bool RawConnection::send(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);

@@ -23,7 +23,7 @@ public:
     RawConnection(RawConnection&& other) noexcept;
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
-    RawConnection& operator=(RawConnection&&) = delete;
+    RawConnection& operator=(RawConnection&& other) noexcept;
 
     bool connected() const { return fd_ >= 0; }
     /// Sends everything, waiting at most about two seconds for room; false once the peer is gone.

@@ -84,10 +84,10 @@ rss() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 before_nginx="$(rss "$nginx_worker")"
 status="$( (head -c 400M /dev/zero || true) | code -X POST -H 'Transfer-Encoding: chunked' -T - "$rename")"
 [[ "$status" == 413 ]] || fail "400 MB chunked body answered $status"
-# raw.py HEAD REPEATED TOTAL: sends HEAD, then REPEATED until TOTAL bytes or the proxy answers;
-# prints the status line of the answer.
+# raw.py HEAD REPEATED TOTAL: sends HEAD, then REPEATED until TOTAL bytes or the proxy stops taking
+# them; prints the status line of the answer.
 cat >"$work/raw.py" <<'PY'
-import select, socket, ssl, sys
+import socket, ssl, sys
 port, ca, total = int(sys.argv[1]), sys.argv[2], int(sys.argv[5])
 head, repeated = (text.encode().decode("unicode_escape").encode("latin-1") for text in sys.argv[3:5])
 context = ssl.create_default_context(cafile=ca)
@@ -95,7 +95,8 @@ s = context.wrap_socket(socket.create_connection(("127.0.0.1", port), timeout=10
 sent = 0
 try:
     s.sendall(head)
-    while repeated and sent < total and not select.select([s], [], [], 0)[0]:
+    # No peeking for an early answer: TLS session tickets make the socket readable with no reply.
+    while repeated and sent < total:
         s.sendall(repeated)
         sent += len(repeated)
 except OSError:

@@ -120,6 +120,9 @@ TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedAndForgeriesAreNot)
     // A verified-only server over the same board lists the proved score alone, ranked first
     // although an unproved higher score stands above it.
     ASSERT_TRUE(client_->submit("other-high", game.score + 1000, week_, "High", "FR").succeeded());
+    // One server process per database file: the first one stops before the strict one opens it.
+    client_.reset();
+    server_.reset();
     auto strict = lbtest::InProcessServer::start(openStore(dir_.path() / "board.sqlite3"),
                                                  {.catalogue = catalogue_, .verifiedOnly = true});
     ASSERT_TRUE(strict);
@@ -133,6 +136,10 @@ TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedAndForgeriesAreNot)
     const std::optional<lbtest::Ranking> unprovedOwn = strictClient.ranking("other-high", week_);
     ASSERT_TRUE(unprovedOwn);
     EXPECT_EQ(unprovedOwn->rank, 0) << "an unverified entry reads as none";
+    strict.reset();
+    server_ = lbtest::InProcessServer::start(openStore(dir_.path() / "board.sqlite3"), {.catalogue = catalogue_});
+    ASSERT_TRUE(server_);
+    client_ = std::make_unique<lbtest::GameClient>(server_->port());
 
     // A better score sent later stands unproved: the old mark does not carry over.
     ASSERT_TRUE(client_->submit(device, game.score + 1, week_, nick, "DE").succeeded());

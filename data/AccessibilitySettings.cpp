@@ -29,9 +29,7 @@ std::string AccessibilitySettings::encode() const {
 
 std::optional<AccessibilitySettings> AccessibilitySettings::decode(std::string_view bytes) {
     if (bytes.size() != kRecordSize) return std::nullopt;
-    int32_t version = 0;
-    for (int i = 3; i >= 0; --i) version = (version << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
-    if (version != kVersion) return std::nullopt;
+    if (IOHelper::readInt32(bytes) != kVersion) return std::nullopt;
     const std::optional<bool> symbols = settingByte(bytes[4]);
     const std::optional<bool> motion = settingByte(bytes[5]);
     if (!symbols || !motion) return std::nullopt;

@@ -5,11 +5,14 @@
 
 namespace {
 
+uint32_t littleEndian32(const std::array<unsigned char, 4>& bytes) {
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
 uint32_t readLittleEndian32(FILE* file, bool* complete) {
     std::array<unsigned char, 4> bytes{};
     *complete = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (!*complete) return 0;
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+    return *complete ? littleEndian32(bytes) : 0;
 }
 
 // Bytes between the position and the end; 0 when the stream cannot tell.
@@ -26,6 +29,13 @@ uint64_t bytesLeft(FILE* file) {
 int32_t IOHelper::readInt32(FILE* file) {
     bool complete = false;
     return static_cast<int32_t>(readLittleEndian32(file, &complete));
+}
+
+int32_t IOHelper::readInt32(std::string_view bytes) {
+    if (bytes.size() < 4) return 0;
+    std::array<unsigned char, 4> word{};
+    std::copy_n(bytes.begin(), word.size(), word.begin());
+    return static_cast<int32_t>(littleEndian32(word));
 }
 
 bool IOHelper::readBool(FILE* file) {

@@ -12,6 +12,8 @@
 class IOHelper {
 public:
     static int32_t readInt32(FILE* file);
+    /// The first four bytes of a record already read (0 when there are fewer).
+    static int32_t readInt32(std::string_view bytes);
     /// Any non-zero byte is true.
     static bool readBool(FILE* file);
     /// A 4-byte unsigned length L, then L bytes, kept up to the first zero byte. A length larger

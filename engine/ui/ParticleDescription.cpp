@@ -87,6 +87,12 @@ ParticleSimulation::ParticleSimulation(ParticleDescription description, std::uin
     particles_.reserve(static_cast<std::size_t>(description_.maxParticles));
 }
 
+void ParticleSimulation::shortenLives(float factor) {
+    factor = std::clamp(factor, 0.0f, 1.0f);
+    description_.life.mean *= factor;
+    description_.life.variance *= factor;
+}
+
 void ParticleSimulation::emit(int count) {
     for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(description_.maxParticles);
          ++i) {

@@ -81,6 +81,8 @@ public:
     /// Emission stops for good (live particles finish their lives).
     void stopEmitting() { emitting_ = false; }
     bool isEmitting() const { return emitting_; }
+    /// Particles emitted from now on live `factor` times as long (a calmer effect).
+    void shortenLives(float factor);
     /// True once emission is over and the last particle has died.
     bool isFinished() const { return !emitting_ && particles_.empty(); }
 

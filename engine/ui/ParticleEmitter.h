@@ -29,6 +29,8 @@ public:
     bool isAutoRemoveOnFinish() const { return autoRemove_; }
     /// Stops emitting; the live particles finish their lives.
     void stopSystem() { simulation_->stopEmitting(); }
+    /// Particles emitted from now on live `factor` (0…1) times as long.
+    void shortenLives(float factor) { simulation_->shortenLives(factor); }
     bool isFinished() const { return simulation_->isFinished(); }
     const ParticleSimulation& simulation() const { return *simulation_; }
 

@@ -17,13 +17,21 @@ constexpr std::array<const char*, 6> kColorExplosions{
 };
 constexpr int32_t kAdsFailType = 9;
 
-// Reduced motion: an explosion keeps its first particle emitter and drops the others.
-void keepOneParticleEmitter(engine::Node& effect) {
-    bool kept = false;
+constexpr float kCalmParticleLife = 0.5f;
+
+// Reduced motion: an explosion keeps its first particle emitter, with particles living half as
+// long, and drops the others.
+void calmExplosion(engine::Node& effect) {
+    engine::ParticleEmitter* kept = nullptr;
     for (const auto& child : std::vector(effect.children())) {
-        if (!dynamic_cast<engine::ParticleEmitter*>(child.get())) continue;
-        if (kept) child->removeFromParent(true);
-        kept = true;
+        auto* emitter = dynamic_cast<engine::ParticleEmitter*>(child.get());
+        if (!emitter) continue;
+        if (kept) {
+            child->removeFromParent(true);
+        } else {
+            kept = emitter;
+            kept->shortenLives(kCalmParticleLife);
+        }
     }
 }
 }  // namespace
@@ -59,7 +67,7 @@ bool ObjEffectExp::init(int32_t type) {
     if (!effectNode_) {
         return false;
     }
-    if (uiData::accessibility.reducedMotion) keepOneParticleEmitter(*effectNode_);
+    if (uiData::accessibility.reducedMotion) calmExplosion(*effectNode_);
     if (!timeline_) {
         engine::logFormat(engine::LogLevel::Error, "main", "effect \"%s\" has no timeline", file);
         return false;

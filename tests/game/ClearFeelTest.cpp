@@ -133,15 +133,33 @@ int particleEmittersUnder(const engine::Node& node) {
     return count;
 }
 
-TEST_F(ClearFeelTest, ReducedMotionShowsPraiseAtRestAndExplosionsWithFewerParticles) {
+engine::ParticleEmitter* firstEmitterUnder(engine::Node& node) {
+    if (auto* emitter = dynamic_cast<engine::ParticleEmitter*>(&node)) return emitter;
+    for (const auto& child : node.children()) {
+        if (auto* emitter = firstEmitterUnder(*child)) return emitter;
+    }
+    return nullptr;
+}
+
+// The longest life a particle of the explosion's first emitter may have with full motion.
+float longestFullMotionLife() {
+    uiData::accessibility.reducedMotion = false;
+    engine::RefPtr<ObjEffectExp> explosion = ObjEffectExp::create(1);
+    const engine::Spread life = firstEmitterUnder(*explosion)->simulation().description().life;
+    return life.mean + life.variance;
+}
+
+TEST_F(ClearFeelTest, ReducedMotionShowsPraiseAtRestAndExplosionsWithFewerShorterParticles) {
     LayerMain& scene = startGame();
+    const float fullLife = longestFullMotionLife();
     struct Case {
         bool reduced;
         float scaleAtOnce;
         int bannerEmitters;
         int explosionEmitters;
+        float longestLife;
     };
-    for (const Case c : {Case{false, 0.0f, 1, 2}, Case{true, 1.0f, 0, 1}}) {
+    for (const Case c : {Case{false, 0.0f, 1, 2, fullLife}, Case{true, 1.0f, 0, 1, fullLife / 2}}) {
         SCOPED_TRACE(c.reduced ? "reduced motion" : "full motion");
         uiData::accessibility.reducedMotion = c.reduced;
         scene.addShowAchieveRate("res/Node_Add_Cool.csb");
@@ -155,6 +173,13 @@ TEST_F(ClearFeelTest, ReducedMotionShowsPraiseAtRestAndExplosionsWithFewerPartic
         engine::RefPtr<ObjEffectExp> explosion = ObjEffectExp::create(1);
         ASSERT_TRUE(explosion);
         EXPECT_EQ(particleEmittersUnder(*explosion), c.explosionEmitters);
+        engine::ParticleEmitter* emitter = firstEmitterUnder(*explosion);
+        ASSERT_NE(emitter, nullptr);
+        emitter->update(0.2f);
+        ASSERT_FALSE(emitter->simulation().particles().empty());
+        for (const engine::Particle& particle : emitter->simulation().particles()) {
+            EXPECT_LE(particle.life, c.longestLife + 1e-4f);
+        }
     }
 }
 

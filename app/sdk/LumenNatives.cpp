@@ -22,6 +22,11 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     engine::Jni::setJavaVM(vm);
+    // Only here does FindClass see the app's class loader; SDK calls come from threads
+    // (the SDL main thread among them) that would see the system loader alone.
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK)
+        engine::Jni::keepClass(env, TeskSDK::kJavaClass);
     return JNI_VERSION_1_6;
 }
 

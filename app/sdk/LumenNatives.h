@@ -8,7 +8,8 @@
 
 extern "C" {
 
-/// Keeps the JavaVM for engine::Jni when the Java side loads the library.
+/// Keeps the JavaVM for engine::Jni and a global reference to the SDK class when the Java
+/// side loads the library.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved);
 
 JNIEXPORT void JNICALL Java_com_android_client_Lumen_rr(JNIEnv* env, jclass cls, jboolean success,

@@ -55,7 +55,8 @@ AppShell::AppShell(bool desktopSdk) : desktopSdk_(desktopSdk) {}
 
 AppShell::~AppShell() {
     if (httpHook_) engine::Director::shared().removeFrameHook(httpHook_);
-    engine::HttpClient::shared().shutdown();
+    // Only this shell's requests go: a host may start the game again in this process.
+    engine::HttpClient::shared().cancelAll();
     MusicHelper::purgeShared();
 }
 

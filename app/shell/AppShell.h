@@ -19,8 +19,9 @@ struct ScreenFit {
     bool operator==(const ScreenFit&) const = default;
 };
 
-/// The game's application. Exactly one lives in the process (the start hook owns it);
-/// destroying it shuts the sound engine and the HTTP client down.
+/// The game's application. Exactly one lives at a time (the start hook owns it); destroying
+/// it shuts the sound engine down and drops its HTTP requests, leaving both usable for the
+/// next one a host may start in the same process.
 class AppShell : public engine::Application {
 public:
     /// With `desktopSdk`, start-up puts the desktop stand-in SDK (with its on-screen ads)

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -12,11 +10,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool isRegularFile(const fs::path& path) {
-    std::error_code error;
-    return fs::is_regular_file(path, error);
-}
 
 std::string withTrailingSlash(std::string path) {
     if (path.empty() || path.back() != '/') path.push_back('/');
@@ -35,6 +28,11 @@ std::string defaultWritablePath() {
 FileUtils& FileUtils::shared() {
     static FileUtils instance;
     return instance;
+}
+
+void FileUtils::setContentFiles(std::shared_ptr<const ContentFiles> files) {
+    files_ = files ? std::move(files) : std::make_shared<PlainContentFiles>();
+    forgetPaths();
 }
 
 void FileUtils::setContentRoot(std::string root) {
@@ -60,7 +58,7 @@ void FileUtils::forgetPaths() {
 std::string FileUtils::fullPathFor(std::string_view name) const {
     if (name.empty()) return {};
     // Absolute names are not remembered: they point at written files (records) as well.
-    if (name.front() == '/') return isRegularFile(fs::path(name)) ? std::string(name) : std::string{};
+    if (name.front() == '/') return isContentFile(std::string(name)) ? std::string(name) : std::string{};
     const std::lock_guard lock(lookupsMutex_);
     if (const auto known = lookups_.find(name); known != lookups_.end()) return known->second;
     return lookups_.emplace(std::string(name), searchFor(name)).first->second;
@@ -68,12 +66,12 @@ std::string FileUtils::fullPathFor(std::string_view name) const {
 
 std::string FileUtils::searchFor(std::string_view name) const {
     const fs::path asGiven(name);
-    if (asGiven.is_absolute()) return isRegularFile(asGiven) ? asGiven.string() : std::string{};
+    if (asGiven.is_absolute()) return isContentFile(asGiven.string()) ? asGiven.string() : std::string{};
     const fs::path root(contentRoot_);
-    if (const fs::path direct = root / asGiven; isRegularFile(direct)) return direct.string();
+    if (const fs::path direct = root / asGiven; isContentFile(direct.string())) return direct.string();
     for (const std::string& search : searchPaths_) {
         const fs::path base = fs::path(search).is_absolute() ? fs::path(search) : root / search;
-        if (const fs::path candidate = base / asGiven; isRegularFile(candidate)) return candidate.string();
+        if (const fs::path candidate = base / asGiven; isContentFile(candidate.string())) return candidate.string();
     }
     return {};
 }
@@ -81,12 +79,7 @@ std::string FileUtils::searchFor(std::string_view name) const {
 std::optional<std::string> FileUtils::readAll(std::string_view name) const {
     const std::string path = fullPathFor(name);
     if (path.empty()) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(content).str();
+    return files_->read(path);
 }
 
 std::string FileUtils::writablePath() const {

@@ -2,11 +2,14 @@
 // Finding and reading the app's content, and the one directory the app may write to.
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/ContentFiles.h"
 
 namespace engine {
 
@@ -17,7 +20,11 @@ class FileUtils {
 public:
     static FileUtils& shared();
 
-    /// The folder all relative names and search paths start from.
+    /// Where content is read from (null: plain files). Every lookup and read goes through it.
+    void setContentFiles(std::shared_ptr<const ContentFiles> files);
+
+    /// The folder all relative names and search paths start from ("" on a device: package
+    /// asset names are relative to the package).
     void setContentRoot(std::string root);
     const std::string& contentRoot() const { return contentRoot_; }
 
@@ -39,13 +46,16 @@ public:
     std::optional<std::string> readAll(std::string_view name) const;
 
     /// The directory the app may write to, always ending with '/'. Created on first use.
-    /// Default: $XDG_DATA_HOME/shardline/ (or ~/.local/share/shardline/).
+    /// Default: $XDG_DATA_HOME/shardline/ (or ~/.local/share/shardline/); a platform layer
+    /// or a front end's option sets another.
     std::string writablePath() const;
     void setWritablePath(std::string path);
 
 private:
     std::string searchFor(std::string_view name) const;
+    bool isContentFile(const std::string& path) const { return files_->isFile(path); }
 
+    std::shared_ptr<const ContentFiles> files_ = std::make_shared<PlainContentFiles>();
     std::string contentRoot_ = ".";
     std::vector<std::string> searchPaths_;
     std::string writablePath_;

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/desktop/DemoScene.h"
 #include "engine/headless/HeadlessHost.h"
+#include "engine/sdl/SdlContentFiles.h"
 #include "engine/sdl/WindowHost.h"
 
 namespace {
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
         const char* fromEnvironment = std::getenv("SHARDLINE_CONTENT");
         args.content = fromEnvironment ? fromEnvironment : SL_DEFAULT_CONTENT_ROOT;
     }
+    // Content goes through SDL_RWops as on a device, where it is read from the app package.
+    engine::FileUtils::shared().setContentFiles(std::make_shared<engine::SdlContentFiles>());
     engine::FileUtils::shared().setContentRoot(args.content);
 
     std::unique_ptr<engine::HeadlessHost> headless;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <climits>
+#include <map>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -12,6 +14,28 @@ constexpr jint kJniVersion = JNI_VERSION_1_6;
 constexpr const char* kLogTag = "main";
 
 std::atomic<JavaVM*> gJavaVM{nullptr};
+
+// Global references to the classes kept for the current VM, by name.
+std::mutex gKeptMutex;
+std::map<std::string, jclass, std::less<>> gKeptClasses;
+
+jclass keptClass(const std::string& className) {
+    std::lock_guard lock(gKeptMutex);
+    const auto found = gKeptClasses.find(className);
+    return found == gKeptClasses.end() ? nullptr : found->second;
+}
+
+// Drops the kept references; they are deleted while the old VM can still be reached from here.
+void forgetKeptClasses(JavaVM* oldVm) {
+    std::map<std::string, jclass, std::less<>> kept;
+    {
+        std::lock_guard lock(gKeptMutex);
+        kept.swap(gKeptClasses);
+    }
+    JNIEnv* env = nullptr;
+    if (!oldVm || oldVm->GetEnv(reinterpret_cast<void**>(&env), kJniVersion) != JNI_OK) return;
+    for (auto& [name, cls] : kept) env->DeleteGlobalRef(cls);
+}
 
 // Deletes a local reference when it goes out of scope, for helpers that run outside a frame.
 template <typename T>
@@ -74,7 +98,30 @@ std::optional<jvalue> toJavaArgument(JNIEnv* env, const JniValue& value) {
 }  // namespace
 
 void Jni::setJavaVM(JavaVM* vm) {
-    gJavaVM.store(vm);
+    JavaVM* old = gJavaVM.exchange(vm);
+    if (old != vm) forgetKeptClasses(old);
+}
+
+bool Jni::keepClass(JNIEnv* env, const std::string& className) {
+    if (!env) return false;
+    LocalRef<jclass> local(env, env->FindClass(className.c_str()));
+    if (!local) {
+        env->ExceptionClear();
+        logFormat(LogLevel::Warning, kLogTag, "JNI: class not found: %s", className.c_str());
+        return false;
+    }
+    auto global = static_cast<jclass>(env->NewGlobalRef(local.get()));
+    if (!global) {
+        clearException(env, "keeping " + className);
+        return false;
+    }
+    std::lock_guard lock(gKeptMutex);
+    auto [slot, added] = gKeptClasses.try_emplace(className, global);
+    if (!added) {
+        env->DeleteGlobalRef(slot->second);
+        slot->second = global;
+    }
+    return true;
 }
 
 JavaVM* Jni::javaVM() {
@@ -123,7 +170,8 @@ std::optional<JniValue> Jni::callStatic(const std::string& className, const std:
         return std::nullopt;
     }
     // A failed lookup raises NoClassDefFoundError / NoSuchMethodError; the log line says enough.
-    jclass cls = env->FindClass(className.c_str());
+    jclass cls = keptClass(className);
+    if (!cls) cls = env->FindClass(className.c_str());
     if (!cls) {
         env->ExceptionClear();
         logFormat(LogLevel::Warning, kLogTag, "JNI: class not found: %s", className.c_str());

@@ -15,13 +15,21 @@ namespace engine {
 
 /// Holds the process's JavaVM and calls static Java methods through it. Thread-safe; a
 /// thread that is not yet attached to the VM is attached on first use and detached when it
-/// ends. Every call looks its class and method up afresh, clears any Java exception it
-/// raised (logging it) and releases every local reference it made.
+/// ends. Every call looks its method up afresh, clears any Java exception it raised (logging
+/// it) and releases every local reference it made. Classes kept with `keepClass` are used
+/// from every thread; others are looked up per call, which from a natively attached thread
+/// sees only the system class loader (an app's own classes are not found there).
 class Jni {
 public:
     /// Installs the VM (from JNI_OnLoad, or a host that created one); null forgets it.
+    /// Installing or forgetting the VM also forgets the classes kept for the previous one.
     static void setJavaVM(JavaVM* vm);
     static JavaVM* javaVM();
+
+    /// Looks the class up now, through the class loader of the calling code (in JNI_OnLoad:
+    /// the loader of the class that loaded the library), and keeps a global reference that
+    /// later calls use on any thread. False (and a log line) when the class is not found.
+    static bool keepClass(JNIEnv* env, const std::string& className);
 
     /// The calling thread's environment, attaching the thread when needed. Null without a VM
     /// or when attaching fails.

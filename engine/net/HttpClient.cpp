@@ -239,14 +239,23 @@ void HttpClient::fail(HttpRequest request, std::string reason) {
 std::size_t HttpClient::dispatchCompleted() {
     if (shutDown_) return 0;
     std::vector<std::unique_ptr<Transfer>> ready = worker_->takeFinished();
+    const unsigned generation = generation_;
     std::size_t ran = 0;
     for (auto& transfer : ready) {
-        if (shutDown_) break;  // a handler shut the client down
+        if (shutDown_ || generation != generation_) break;  // a handler shut down or cancelled
         --worker_->pending;
         if (transfer->request.handler) transfer->request.handler(*this, transfer->response);
         ++ran;
     }
     return ran;
+}
+
+void HttpClient::cancelAll() {
+    if (shutDown_) return;
+    HttpClientOptions options = worker_->options;
+    ++generation_;
+    worker_.reset();
+    worker_ = std::make_unique<Worker>(std::move(options));
 }
 
 void HttpClient::shutdown() {

@@ -66,6 +66,11 @@ public:
     /// while the handlers run wait for the next call.
     std::size_t dispatchCompleted();
 
+    /// Abandons the transfers in flight and forgets every request (none of their handlers runs),
+    /// but keeps the client working for later requests: what an app that is started again in
+    /// the same process needs. Does nothing after shutdown.
+    void cancelAll();
+
     /// Stops the worker and forgets every request: no handler runs after this. Idempotent.
     void shutdown();
 
@@ -82,6 +87,7 @@ private:
     std::chrono::milliseconds totalTimeout_;
     std::unique_ptr<Worker> worker_;
     bool shutDown_ = false;
+    unsigned generation_ = 0;  ///< counts cancelAll calls, so a dispatch stops after one
 };
 
 }  // namespace engine

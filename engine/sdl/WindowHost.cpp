@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/StatsLabel.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -20,7 +21,10 @@ struct WindowHost::Impl {
     SDL_Renderer* presenter = nullptr;
     SDL_Texture* frameTexture = nullptr;
     std::unique_ptr<Renderer> frame;
-    bool mouseDown = false;
+    // The one pointer that plays: the mouse or the first finger down; others wait until it lifts.
+    enum class Pointer { None, Mouse, Finger };
+    Pointer pointer = Pointer::None;
+    SDL_FingerID finger = 0;
     bool inBackground = false;
     bool textInputOn = false;
     bool quit = false;
@@ -41,12 +45,21 @@ struct WindowHost::Impl {
                 static_cast<float>(y) * screen.height / static_cast<float>(frame->height())};
     }
     Vec2 toDesign(int x, int y) const { return Director::shared().pixelToDesign(toScreen(x, y)); }
+    // A finger's place is a fraction of the window; the renderer maps window points to frame pixels.
+    Vec2 fingerToDesign(float x, float y) const {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        float frameX = 0, frameY = 0;
+        SDL_RenderWindowToLogical(presenter, static_cast<int>(x * static_cast<float>(width)),
+                                  static_cast<int>(y * static_cast<float>(height)), &frameX, &frameY);
+        return toDesign(static_cast<int>(frameX), static_cast<int>(frameY));
+    }
 
     void goBackground(Application& app) {
         if (inBackground) return;
         inBackground = true;
         Director::shared().input().cancelAllTouches();
-        mouseDown = false;
+        pointer = Pointer::None;
         app.didEnterBackground();
     }
     void goForeground(Application& app) {
@@ -55,6 +68,7 @@ struct WindowHost::Impl {
         app.willEnterForeground();
     }
     void handle(const SDL_Event& event, Application& app);
+    void handleFinger(const SDL_TouchFingerEvent& event);
     void present();
     bool makeFrame(int width, int height);
     void fitFrameToWindow();
@@ -189,20 +203,43 @@ void WindowHost::Impl::handle(const SDL_Event& event, Application& app) {
         case SDL_QUIT:
             quit = true;
             break;
+        // Mouse events SDL makes from touches are already handled as fingers.
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT && !inBackground) {
-                mouseDown = true;
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                pointer == Pointer::None && !inBackground) {
+                pointer = Pointer::Mouse;
                 input.touchDown(0, toDesign(event.button.x, event.button.y));
             }
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown) input.touchMove(0, toDesign(event.motion.x, event.motion.y));
+            if (pointer == Pointer::Mouse && event.motion.which != SDL_TOUCH_MOUSEID)
+                input.touchMove(0, toDesign(event.motion.x, event.motion.y));
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                mouseDown = false;
+            if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+                pointer == Pointer::Mouse) {
+                pointer = Pointer::None;
                 input.touchUp(0, toDesign(event.button.x, event.button.y));
             }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            handleFinger(event.tfinger);
+            break;
+        // A device's life cycle: leave before the surface goes, come back once it is there again.
+        case SDL_APP_WILLENTERBACKGROUND:
+            goBackground(app);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            goForeground(app);
+            break;
+        case SDL_APP_LOWMEMORY:
+            logLine(LogLevel::Warning, "engine", "low memory: unused textures released");
+            TextureCache::shared().clear();
+            break;
+        case SDL_APP_TERMINATING:
+            quit = true;
             break;
         case SDL_KEYDOWN:
             if (event.key.keysym.sym == SDLK_BACKSPACE && input.textReceiver()) input.textDeleteBackward();
@@ -235,6 +272,31 @@ void WindowHost::Impl::handle(const SDL_Event& event, Application& app) {
                 default:
                     break;
             }
+            break;
+        default:
+            break;
+    }
+}
+
+void WindowHost::Impl::handleFinger(const SDL_TouchFingerEvent& event) {
+    // Touches SDL makes from the mouse are already handled as the mouse.
+    if (event.touchId == SDL_MOUSE_TOUCHID) return;
+    InputDispatcher& input = Director::shared().input();
+    const bool playing = pointer == Pointer::Finger && event.fingerId == finger;
+    switch (event.type) {
+        case SDL_FINGERDOWN:
+            if (pointer != Pointer::None || inBackground) return;
+            pointer = Pointer::Finger;
+            finger = event.fingerId;
+            input.touchDown(0, fingerToDesign(event.x, event.y));
+            break;
+        case SDL_FINGERMOTION:
+            if (playing) input.touchMove(0, fingerToDesign(event.x, event.y));
+            break;
+        case SDL_FINGERUP:
+            if (!playing) return;
+            pointer = Pointer::None;
+            input.touchUp(0, fingerToDesign(event.x, event.y));
             break;
         default:
             break;

@@ -20,10 +20,13 @@ struct WindowOptions {
 };
 
 /// A resizable window keeping the screen's aspect (scaled to fit the display), a frame loop
-/// paced by the director's frame interval and vsync, the mouse as the single touch, Escape
-/// as the back key, typed text for a focused text field, and minimising or hiding reported as
-/// the application going to the background (focus loss is not: the window is still seen).
-/// The loop ends when the window closes or the director is asked to quit.
+/// paced by the director's frame interval and vsync, the mouse or the first finger down as
+/// the single touch (SDL's mouse copies of touches and touch copies of the mouse are not
+/// counted again), Escape and the device's back key as the back key, typed text for a
+/// focused text field, minimising or hiding and a device's app events reported as the
+/// application going to the background and back (focus loss is not: the window is still
+/// seen), and low memory releasing cached textures. The loop ends when the window closes or
+/// the director is asked to quit.
 class WindowHost {
 public:
     /// Null (and a log line) when SDL cannot open a window.

@@ -1,8 +1,10 @@
 // leaderboard_hostile_load: the server command under a crowd that holds connections and gives
 // nothing back: 10,000 idle connections and 1,000 that drip their headers a byte at a time, kept up
 // as the server closes them (the attackers reconnect), while one honest client downloads and
-// submits. Prints the honest client's latency; exits 1 when its p99 reaches 10 ms or a request fails.
-//   leaderboard_hostile_load [--idle N] [--slow N] [--requests N]
+// submits. Prints the honest client's latency; exits 1 when a request fails or its p99 reaches the
+// limit (10 ms unless told: the figure for a whole machine; the suite's run, on whatever it shares
+// with, asks only that the crowd never stalls the client, which used to wait for seconds).
+//   leaderboard_hostile_load [--idle N] [--slow N] [--requests N] [--p99-limit-ms N]
 
 #include <poll.h>
 #include <sys/resource.h>
@@ -29,6 +31,7 @@ struct Crowd {
     int idle = 10'000;
     int slow = 1'000;
     int requests = 4'000;
+    int p99LimitMs = 10;
 };
 
 // Keeps `count` connections open, reconnecting those the server closes; the slow ones send one
@@ -65,10 +68,12 @@ int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; i += 2) {
         int* target = !std::strcmp(argv[i], "--idle")       ? &crowd.idle
                       : !std::strcmp(argv[i], "--slow")     ? &crowd.slow
-                      : !std::strcmp(argv[i], "--requests") ? &crowd.requests
-                                                            : nullptr;
+                      : !std::strcmp(argv[i], "--requests")     ? &crowd.requests
+                      : !std::strcmp(argv[i], "--p99-limit-ms") ? &crowd.p99LimitMs
+                                                                : nullptr;
         if (!target) {
-            std::fputs("usage: leaderboard_hostile_load [--idle N] [--slow N] [--requests N]\n", stderr);
+            std::fputs("usage: leaderboard_hostile_load [--idle N] [--slow N] [--requests N] [--p99-limit-ms N]\n",
+                       stderr);
             return 2;
         }
         *target = std::atoi(argv[i + 1]);
@@ -125,5 +130,5 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|---|\n");
     std::printf("| %d | %d | %d / %d | %d | %d | %.3f | %.3f | %.3f |\n", crowd.idle, crowd.slow, openAtStart,
                 openAtEnd, crowd.requests, failed, p50, p99, latencies.back());
-    return failed == 0 && p99 < 10.0 ? 0 : 1;
+    return failed == 0 && p99 < crowd.p99LimitMs ? 0 : 1;
 }

@@ -10,5 +10,6 @@ struct RankPlayer {
     std::string nick;     ///< the name shown for the row
     std::string country;  ///< country code, picks the flag image
     int32_t score = 0;
+    bool verified = false;  ///< the server replayed the game that scored it
     bool operator==(const RankPlayer&) const = default;
 };

@@ -31,18 +31,29 @@ RequestIdentity currentIdentity() {
     return {std::move(settings.baseUrl), std::move(settings.appId), LeaderBoard::getUUID()};
 }
 
-void sendRequest(engine::HttpMethod method, std::string url, LeaderBoard::Handler handler) {
-    engine::HttpClient& client = engine::HttpClient::shared();
+// The proof's text travels as it is: URL-safe base64, no form encoding.
+constexpr const char* kProofContentType = "text/plain";
+
+// The handler runs in a later frame as for a request that failed in transfer.
+void failUnsent(engine::HttpMethod method, LeaderBoard::Handler handler, std::string reason) {
     dispatchHttpEachFrame();
+    engine::HttpClient::shared().fail({method, {}, std::move(handler)}, std::move(reason));
+}
+
+void sendRequest(engine::HttpMethod method, std::string url, LeaderBoard::Handler handler,
+                 std::string body = {}) {
     if (!fitsUrlLimit(url)) {
         // Cutting the URL would send a different request; failing keeps the caller's logic intact.
         engine::logFormat(engine::LogLevel::Warning, "main",
                           "leaderboard request of %zu bytes over the %zu-byte limit, not sent", url.size(),
                           kMaxUrlBytes);
-        client.fail({method, {}, std::move(handler)}, "URL too long");
+        failUnsent(method, std::move(handler), "URL too long");
         return;
     }
-    client.send({method, std::move(url), std::move(handler)});
+    dispatchHttpEachFrame();
+    std::string contentType = body.empty() ? std::string() : kProofContentType;
+    engine::HttpClient::shared().send(
+        {method, std::move(url), std::move(handler), std::move(body), std::move(contentType)});
 }
 
 }  // namespace
@@ -59,6 +70,22 @@ void LeaderBoard::commitLeaderBoardData(int32_t score, const std::string& tag, L
                                         const std::string& date, const InfoMap& playerInfo, Handler handler) {
     sendRequest(engine::HttpMethod::Post,
                 commitScoreUrl(currentIdentity(), score, tag, type, date, playerInfo), std::move(handler));
+}
+
+void LeaderBoard::commitGameProof(int32_t score, const std::string& tag, LeaderBoradType type,
+                                  const std::string& date, const rules::GameProof& proof, Handler handler) {
+    const RequestIdentity identity = currentIdentity();
+    rules::GameProof sent = proof;
+    sent.seed ^= rules::playerSeedKey(identity.uid);
+    std::string text = sent.toText();
+    if (text.size() > rules::kMaxProofTextBytes) {
+        engine::logFormat(engine::LogLevel::Warning, "main", "game proof of %zu bytes over the %zu-byte limit, not sent",
+                          text.size(), rules::kMaxProofTextBytes);
+        failUnsent(engine::HttpMethod::Post, std::move(handler), "proof too long");
+        return;
+    }
+    sendRequest(engine::HttpMethod::Post, submitProofUrl(identity, score, tag, type, date), std::move(handler),
+                std::move(text));
 }
 
 void LeaderBoard::getLeaderBoardsData(const std::string& tag, int32_t start, int32_t end,

@@ -8,6 +8,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "leaderboard/LeaderBoardWire.h"
+#include "puzzle/rules/GameProof.h"
 
 namespace tesk {
 
@@ -22,6 +23,10 @@ public:
     /// Submits a score to a board (POST); `date` fills the type object.
     static void commitLeaderBoardData(int32_t score, const std::string& tag, LeaderBoradType type,
                                       const std::string& date, const InfoMap& playerInfo, Handler handler);
+    /// Sends the proof of the game that scored `score` (POST, the proof's text as the body, its
+    /// seed keyed to the device id). A proof whose text is longer than any game's fails unsent.
+    static void commitGameProof(int32_t score, const std::string& tag, LeaderBoradType type,
+                                const std::string& date, const rules::GameProof& proof, Handler handler);
     /// Downloads the ranks from `start` to `end` and the player's own record (GET).
     static void getLeaderBoardsData(const std::string& tag, int32_t start, int32_t end, LeaderBoradType type,
                                     const std::string& date, Handler handler);

@@ -81,7 +81,8 @@ std::optional<RankingReply> readRankingReply(bool transferSucceeded, std::string
         if (k == 0) {
             reply.own = OwnRecord{intMember(element, "r").value_or(0), *score, info.nick};
         } else {
-            reply.rows.push_back({stringMember(element, "u").value_or(""), info.nick, info.country, *score});
+            reply.rows.push_back({stringMember(element, "u").value_or(""), info.nick, info.country, *score,
+                                  intMember(element, "v") == 1});
         }
     }
     return reply;

@@ -32,6 +32,7 @@ struct RankRow {
     std::optional<std::string> nick;     // "nick" of the JSON text in "i"
     std::optional<std::string> country;  // "other" of the JSON text in "i"
     int32_t score = 0;                   // "s"
+    bool verified = false;               // "v" is the integer 1: a replayed game proved the score
 
     bool operator==(const RankRow&) const = default;
 };
@@ -74,7 +75,7 @@ OwnStanding applyOwnRecord(const std::optional<OwnRecord>& own, OwnStanding stan
                            NoScoreRule noScoreRule);
 
 /// Appends the reply's rows to a list of ranking rows (`RankPlayer`, or any type with text fields uid, nick,
-/// country and an integer score); a missing nick or country stays empty.
+/// country, an integer score and a flag verified); a missing nick or country stays empty.
 template <class Row>
 void appendRankRows(const RankingReply& reply, std::vector<Row>& rows) {
     for (const RankRow& source : reply.rows) {
@@ -83,6 +84,7 @@ void appendRankRows(const RankingReply& reply, std::vector<Row>& rows) {
         if (source.nick) row.nick = *source.nick;
         if (source.country) row.country = *source.country;
         row.score = source.score;
+        row.verified = source.verified;
         rows.push_back(std::move(row));
     }
 }

@@ -57,6 +57,21 @@ bool isControl(std::string_view character) {
     return character.size() == 2 && first == 0xC2 && static_cast<unsigned char>(character[1]) <= 0x9F;
 }
 
+// The proof waiting for its answer; `number` tells a reply to an older proof from one to this.
+struct HeldProof {
+    rules::GameProof proof;
+    int32_t score = 0;
+    uint64_t number = 0;
+    bool inFlight = false;
+};
+std::optional<HeldProof> heldProof;
+uint64_t proofsHeld = 0;
+
+// Whether the server's answer settles the proof: anything but no answer or a server error.
+bool answerIsFinal(const engine::HttpResponse& response) {
+    return response.responseCode != 0 && response.responseCode < 500;
+}
+
 // The slot of the current mode's best, or null for a mode id outside the table.
 int32_t* currentModeBest() {
     const auto mode = static_cast<std::size_t>(uiData::curModeID);
@@ -136,6 +151,42 @@ bool LeaderBoardSession::applyRankingReply(const engine::HttpResponse& response,
 void LeaderBoardSession::submitWeekScore(int32_t score, engine::HttpHandler handler) {
     tesk::LeaderBoard::commitLeaderBoardData(score, tesk::LeaderBoard::getTag(), tesk::TypeWeek,
                                              currentWeekKey(), playerInfo(), std::move(handler));
+}
+
+void LeaderBoardSession::holdProof(std::optional<rules::GameProof> proof, int32_t score) {
+    if (proof) {
+        heldProof = HeldProof{.proof = std::move(*proof), .score = score, .number = ++proofsHeld};
+    } else if (heldProof && heldProof->score != score) {
+        heldProof.reset();
+    }
+}
+
+void LeaderBoardSession::sendHeldProof() {
+    if (!heldProof || heldProof->inFlight) return;
+    heldProof->inFlight = true;
+    const uint64_t number = heldProof->number;
+    tesk::LeaderBoard::commitGameProof(
+        heldProof->score, tesk::LeaderBoard::getTag(), tesk::TypeWeek, currentWeekKey(), heldProof->proof,
+        [number](engine::HttpClient&, const engine::HttpResponse& response) {
+            if (!heldProof || heldProof->number != number) return;  // a newer game's proof is held now
+            const bool verified = tesk::LeaderBoard::checkRegistOrCommitSuccess(&response);
+            if (verified || answerIsFinal(response)) {
+                engine::logFormat(engine::LogLevel::Debug, "main", "game proof %s (HTTP %ld)",
+                                  verified ? "verified" : "not taken", response.responseCode);
+                heldProof.reset();
+            } else {
+                heldProof->inFlight = false;
+            }
+        });
+}
+
+std::optional<int32_t> LeaderBoardSession::heldProofScore() {
+    if (!heldProof) return std::nullopt;
+    return heldProof->score;
+}
+
+void LeaderBoardSession::dropHeldProof() {
+    heldProof.reset();
 }
 
 void LeaderBoardSession::signInCallback(engine::HttpClient&, const engine::HttpResponse& response) {

@@ -5,12 +5,14 @@
 // reply may arrive after the screen that asked for it has gone.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/net/HttpClient.h"
 #include "leaderboard/LeaderBoardReply.h"
 #include "leaderboard/LeaderBoardWire.h"
+#include "puzzle/rules/GameProof.h"
 
 class LeaderBoardSession {
 public:
@@ -40,6 +42,20 @@ public:
     static bool acceptsServerName(std::string_view name);
     /// Sends `score` to this week's board with the player's info.
     static void submitWeekScore(int32_t score, engine::HttpHandler handler);
+
+    /// Keeps the proof of the game that scored the weekly submission's `score`, to be sent once the
+    /// submission is confirmed. Without a proof, a proof held for that same score stays (the best
+    /// still comes from that game) and one held for any other score goes.
+    static void holdProof(std::optional<rules::GameProof> proof, int32_t score);
+    /// Sends the held proof to this week's board unless it is on its way already. Its reply
+    /// ends it whatever the server said (verified, refused, or an older server that does not
+    /// know proofs); only a transfer without an answer, or a server error, keeps it for the
+    /// next try, which the leaderboard screen makes like its score resubmission.
+    static void sendHeldProof();
+    /// Whether a proof is held, and the score it proves.
+    static std::optional<int32_t> heldProofScore();
+    /// Forgets the held proof; a reply to it still on its way changes nothing.
+    static void dropHeldProof();
 
     /// The loading screen's handlers: the registration's reply is only tested (nothing depends
     /// on it); the download's reply is applied with an own score of -1 resetting the scores.

@@ -124,6 +124,18 @@ std::string commitScoreUrl(const RequestIdentity& identity, int32_t score, std::
                      {"&type=", typeText}});
 }
 
+std::string submitProofUrl(const RequestIdentity& identity, int32_t score, std::string_view tag,
+                           LeaderBoradType type, std::string_view date) {
+    const std::string scoreText = std::to_string(score);
+    const std::string typeText = createJsonSentence(submissionTypeObject(type, date));
+    return buildUrl(identity, "/api/index/setRakProof",
+                    {{"?appid=", identity.appId},
+                     {"&uid=", identity.uid},
+                     {"&tag=", tag},
+                     {"&score=", scoreText},
+                     {"&type=", typeText}});
+}
+
 std::string downloadRankingUrl(const RequestIdentity& identity, std::string_view tag, int32_t start,
                                int32_t end, LeaderBoradType type, std::string_view date) {
     const std::string typeText = createJsonSentence(downloadTypeObject(type, date));

@@ -1,6 +1,6 @@
 #pragma once
 // What the game puts on the wire to the leaderboard server: JSON object texts, query encoding and
-// the four request URLs. Pure functions over plain values; the transport lives elsewhere.
+// the request URLs. Pure functions over plain values; the transport lives elsewhere.
 
 #include <cstddef>
 #include <cstdint>
@@ -56,6 +56,11 @@ std::string updateUserNameUrl(const RequestIdentity& identity, std::string_view 
 /// "%s/api/index/setRaktype?appid=%s&uid=%s&tag=%s&score=%d&uinfo=%s&type=%s".
 std::string commitScoreUrl(const RequestIdentity& identity, int32_t score, std::string_view tag,
                            LeaderBoradType type, std::string_view date, const InfoMap& playerInfo);
+
+/// "%s/api/index/setRakProof?appid=%s&uid=%s&tag=%s&score=%d&type=%s": the proof of the game that
+/// scored `score`, whose text travels as the request's body.
+std::string submitProofUrl(const RequestIdentity& identity, int32_t score, std::string_view tag,
+                           LeaderBoradType type, std::string_view date);
 
 /// "%s/api/index/getUserRakInfo?appid=%s&uid=%s&tag=%s&type=%s&start=%d&end=%d".
 std::string downloadRankingUrl(const RequestIdentity& identity, std::string_view tag, int32_t start,

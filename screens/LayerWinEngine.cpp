@@ -10,6 +10,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/ui/SceneLoader.h"
+#include "leaderboard/LeaderBoardSession.h"
 #include "screens/LayerRate.h"
 #include "screens/base/LayerAdLoading.h"
 #include "screens/base/Navigator.h"
@@ -26,9 +27,13 @@ enum ResultButton : std::size_t { kNextGame = 0, kTopLine = 1, kRate = 2, kShare
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> LayerWinEngine::createScene(bool newBest) {
+engine::RefPtr<engine::Scene> LayerWinEngine::createScene(bool newBest, std::optional<rules::GameProof> proof) {
     engine::RefPtr<engine::Scene> scene = sceneWith<LayerWinEngine>();
     if (scene) static_cast<LayerWinEngine*>(scene->children().front().get())->newBest_ = newBest;
+    // The screen has just sent the submission; its reply runs in a later frame, by when the
+    // proof is held. Only the game that scored the submitted best can prove it.
+    const bool scoredTheBest = uiData::curScore == commitWinScore;
+    LeaderBoardSession::holdProof(scoredTheBest ? std::move(proof) : std::nullopt, commitWinScore);
     return scene;
 }
 

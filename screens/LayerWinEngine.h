@@ -5,12 +5,14 @@
 // starts the next game; nothing leads back home from here.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/KeyboardListener.h"
 #include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
 #include "engine/ui/NumberLabel.h"
 #include "engine/ui/Timeline.h"
+#include "puzzle/rules/GameProof.h"
 #include "screens/base/LayerBase.h"
 
 class LayerWinEngine : public LayerBase {
@@ -28,8 +30,10 @@ public:
     static bool commitWinSucces;
 
     /// A new scene holding one new result screen for the game just finished; `newBest` is
-    /// whether that game passed the best score that stood when it began.
-    static engine::RefPtr<engine::Scene> createScene(bool newBest);
+    /// whether that game passed the best score that stood when it began, `proof` the game's
+    /// proof when it kept one (sent after the submission when the game scored the best).
+    static engine::RefPtr<engine::Scene> createScene(bool newBest,
+                                                     std::optional<rules::GameProof> proof = std::nullopt);
 
     /// Starts the counting sound, updates the top-scores list and submits the score.
     LayerWinEngine();
@@ -57,7 +61,8 @@ public:
     void showLayerRate();
     /// A dialog over this screen closed: the native ad comes back when allowed and ready.
     void ShowNativeCallback();
-    /// Sends a score to this week's board without waiting; the reply sets `commitWinSucces`.
+    /// Sends a score to this week's board without waiting; the reply sets `commitWinSucces`
+    /// and, when it confirms the score, sends the held proof.
     static void commitScore(int32_t score);
     static void commitScoreCallback(engine::HttpClient& client, const engine::HttpResponse& response);
     /// Back key: closes the leaderboard or rating dialog, else starts the next game.

@@ -13,4 +13,5 @@ void LayerWinEngine::commitScore(int32_t score) {
 
 void LayerWinEngine::commitScoreCallback(engine::HttpClient&, const engine::HttpResponse& response) {
     commitWinSucces = tesk::LeaderBoard::checkRegistOrCommitSuccess(&response);
+    if (commitWinSucces) LeaderBoardSession::sendHeldProof();
 }

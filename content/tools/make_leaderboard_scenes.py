@@ -44,7 +44,8 @@ def cover():
 def row_children(own):
     """The widgets of a ranking row around the row's centre (x 360 on the canvas): plaque at
     x 104 with the rank digits on it, flag at 186, name from 222, score right-aligned at 610 (at
-    565 and a little smaller in the own row, whose edit button takes the right end)."""
+    565 and a little smaller in the own row, whose edit button takes the right end), and in the
+    list rows the verified mark at 642."""
     children = [
         {'type': 'sprite', 'name': 'Image_row_bg',
          'image': 'res/ui_top/row_self.png' if own else 'res/ui_top/row_bg.png'},
@@ -62,6 +63,10 @@ def row_children(own):
     if own:
         children.append({'type': 'button', 'name': 'Button_0', 'normal': 'res/ui_top/btn_edit.png',
                          'position': [262, 2], 'scale': 0.8})
+    else:
+        # Shown on rows whose score the server proved by replaying the game, right of the score.
+        children.append({'type': 'sprite', 'name': 'Sprite_verified', 'image': 'res/ui_top/verified.png',
+                         'position': [282, 0], 'visible': False})
     return children
 
 

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -15,6 +16,14 @@ namespace {
 void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Printable ASCII only: a line break would start another header.
+bool isHeaderValue(std::string_view text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7E) return false;
+    }
+    return true;
 }
 
 const char* methodName(HttpMethod method) {
@@ -31,11 +40,13 @@ struct Transfer {
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds totalTimeout{0};
     bool bodyTooLarge = false;
+    curl_slist* headers = nullptr;  // must outlive the easy handle that points at it
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     Transfer(HttpRequest r, std::size_t maxBody) : request(std::move(r)), maxBodyBytes(maxBody) {}
     ~Transfer() {
         if (easy != nullptr) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
     }
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -141,9 +152,16 @@ struct HttpClient::Worker {
             curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
         }
         if (transfer->request.method == HttpMethod::Post) {
+            const std::string& body = transfer->request.body;
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, 0L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, "");
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            // Not copied: the transfer owns the request, and with it these bytes, until it ends.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+            if (!body.empty() && !transfer->request.contentType.empty()) {
+                const std::string header = "Content-Type: " + transfer->request.contentType;
+                transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+                curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+            }
         } else {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
@@ -214,6 +232,14 @@ void HttpClient::send(HttpRequest request) {
     if (shutDown_) {
         logFormat(LogLevel::Warning, "main", "http %s dropped: the client is shut down",
                   methodName(request.method));
+        return;
+    }
+    if (request.body.size() > worker_->options.maxRequestBodyBytes) {
+        fail(std::move(request), "request body too large");
+        return;
+    }
+    if (!isHeaderValue(request.contentType)) {
+        fail(std::move(request), "content type is not a header value");
         return;
     }
     ++worker_->pending;

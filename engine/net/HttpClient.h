@@ -25,11 +25,15 @@ class HttpClient;
 /// Runs once per request, on the dispatching thread, in a later frame than the send.
 using HttpHandler = std::function<void(HttpClient& client, const HttpResponse& response)>;
 
-/// One request: the URL's query carries everything; a POST is sent with an empty body.
+/// One request. A POST sends `body` (empty by default: then the URL's query carries everything);
+/// a GET never sends one.
 struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     std::string url;
     HttpHandler handler;
+    std::string body;
+    /// The Content-Type of a POST with a body; curl's form type when empty.
+    std::string contentType;
 };
 
 /// Limits and trust for every request a client sends.
@@ -37,6 +41,7 @@ struct HttpClientOptions {
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds totalTimeout{15000};  ///< a stalled server never holds a request longer
     std::size_t maxBodyBytes = 4 * 1024 * 1024;     ///< a longer reply fails instead of filling memory
+    std::size_t maxRequestBodyBytes = 64 * 1024;    ///< a longer request body fails unsent
     /// PEM certificates that alone are trusted for https (a private server's own authority);
     /// empty: the system's trust store. Certificates and host names are always verified.
     std::string trustedCertificatesPem;

@@ -40,7 +40,11 @@ void moveY(engine::Node* node, float dy) {
 }  // namespace
 
 LayerTopLine::LayerTopLine() {
-    if (!LayerWinEngine::commitWinSucces) commitScore(LayerWinEngine::commitWinScore);
+    if (!LayerWinEngine::commitWinSucces) {
+        commitScore(LayerWinEngine::commitWinScore);
+    } else {
+        LeaderBoardSession::sendHeldProof();
+    }
 }
 
 engine::RefPtr<LayerTopLine> LayerTopLine::create() {
@@ -218,7 +222,11 @@ void LayerTopLine::commitScore(int32_t score) {
 
 void LayerTopLine::commitScoreCallback(engine::HttpClient&, const engine::HttpResponse& response) {
     LayerWinEngine::commitWinSucces = tesk::LeaderBoard::checkRegistOrCommitSuccess(&response);
-    if (!LayerWinEngine::commitWinSucces) reportFailure(response, kScoreFailedNotice);
+    if (LayerWinEngine::commitWinSucces) {
+        LeaderBoardSession::sendHeldProof();
+    } else {
+        reportFailure(response, kScoreFailedNotice);
+    }
 }
 
 void LayerTopLine::resetForTests() {

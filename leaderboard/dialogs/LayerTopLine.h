@@ -38,7 +38,8 @@ public:
     /// unreachable notice when no answer came at all (which then stands for all of them).
     static void reportFailure(const engine::HttpResponse& response, const char* notice);
 
-    /// Resubmits the latest result-screen score when it is not confirmed yet.
+    /// Resubmits the latest result-screen score when it is not confirmed yet, else sends its
+    /// proof again when that is still held.
     LayerTopLine();
     static engine::RefPtr<LayerTopLine> create();
     /// Loads the scene, fills the own row and the 31 rows, shows the banner, starts the
@@ -68,7 +69,8 @@ public:
     static void LoadLeaderScoreCallback(engine::HttpClient& client, const engine::HttpResponse& response);
     /// The weekly submission with this screen's handler.
     static void commitScore(int32_t score);
-    /// Sets the result screen's confirmation flag from the reply test.
+    /// Sets the result screen's confirmation flag from the reply test; a confirmation sends the
+    /// held proof.
     static void commitScoreCallback(engine::HttpClient& client, const engine::HttpResponse& response);
 
     /// Test-only: the class-wide values back to their start values.

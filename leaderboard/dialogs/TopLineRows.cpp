@@ -81,6 +81,8 @@ void fillListRow(engine::Node* row, const RankPlayer& player) {
     setFlag(row, player.country);
     // A blank row has no flag; a row that gets a name on a later refill shows its flag again.
     if (engine::Node* flag = rowChild(row, "Sprite_flag_pic")) flag->setVisible(player.nick != kBlankName);
+    // A refill may give the row to an unproved score: the mark follows the row's current entry.
+    if (engine::Node* mark = rowChild(row, "Sprite_verified")) mark->setVisible(player.verified);
 }
 
 }  // namespace topline

@@ -1,7 +1,7 @@
 #pragma once
 // How the leaderboard screen shows a rank, a score, a medal and a flag, and how it fills one
 // row node ("res/Node_Top_Item.csb": "Sprite_top_pic", "AtlasLabel_top", "AtlasLabel_score",
-// "Text_Name", "Sprite_flag_pic").
+// "Text_Name", "Sprite_flag_pic", "Sprite_verified").
 
 #include <cstdint>
 #include <optional>
@@ -44,7 +44,8 @@ RankPlayer rowAt(int index);
 std::string flagShownFor(std::string_view country);
 /// Sets the flag sprite's image to `flagShownFor(country)`.
 void setFlag(engine::Node* row, std::string_view country);
-/// Score, name and flag of a list row (the flag hidden for the blank name " ").
+/// Score, name, flag and verified mark of a list row (the flag hidden for the blank name " ",
+/// the mark shown only for a verified entry).
 void fillListRow(engine::Node* row, const RankPlayer& player);
 /// A child of the row by name, or null.
 engine::Node* rowChild(engine::Node* row, std::string_view name);

@@ -200,7 +200,7 @@ void LayerMain::showWinScene() {
     uiRms::writeRMS();
     progress::GameRecord::remove();
     ++gameNumber_;
-    engine::Director::shared().replaceScene(LayerWinEngine::createScene(isBreakingNewTop));
+    engine::Director::shared().replaceScene(LayerWinEngine::createScene(isBreakingNewTop, proof_));
 }
 
 void LayerMain::replaceOffer(const rules::Offer& offer) {

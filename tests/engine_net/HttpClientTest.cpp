@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,62 @@ TEST(HttpClient, ResponsesReportTransferAndStatus) {
         EXPECT_EQ(responses[i]->body, c.body) << c.what;
         EXPECT_EQ(responses[i]->error.empty(), c.succeeded) << c.what;
     }
+}
+
+TEST(HttpClient, PostSendsItsBodyExactlyOrFailsUnsent) {
+    // The echo names the body's length, its Content-Type and whether an Expect header came,
+    // then the body itself.
+    std::atomic<int> echoed{0};
+    testing_net::LoopbackServer server([&echoed](httplib::Server& routes) {
+        routes.Post("/echo", [&echoed](const httplib::Request& req, httplib::Response& res) {
+            ++echoed;
+            res.set_content(std::to_string(req.body.size()) + "|" + req.get_header_value("Content-Type") + "|" +
+                                (req.has_header("Expect") ? "expect" : "") + "|" + req.body,
+                            "text/plain");
+        });
+    });
+    HttpClient client(HttpClientOptions{.maxRequestBodyBytes = 8000});
+    std::string binary(5462, 'p');
+    binary[7] = '\0';
+    binary[100] = '\xFF';
+    binary[200] = '&';
+    struct Case {
+        const char* what;
+        HttpRequest request;
+        bool sent;
+        std::string reply;
+    };
+    const std::string url = server.url("/echo");
+    Case cases[] = {
+        {"an empty POST keeps its form", {HttpMethod::Post, url, {}, "", ""}, true,
+         "0|application/x-www-form-urlencoded||"},
+        {"a body of any bytes, with its type, sent at once (no Expect round trip)",
+         {HttpMethod::Post, url, {}, binary, "text/plain"}, true, "5462|text/plain||" + binary},
+        {"a body without a type", {HttpMethod::Post, url, {}, "a=b", ""}, true,
+         "3|application/x-www-form-urlencoded||a=b"},
+        {"a body over the limit", {HttpMethod::Post, url, {}, std::string(8001, 'x'), "text/plain"}, false, ""},
+        {"a type that would start another header",
+         {HttpMethod::Post, url, {}, "x", "text/plain\r\nX-Injected: 1"}, false, ""},
+    };
+    std::vector<std::optional<HttpResponse>> responses(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        HttpRequest request = cases[i].request;
+        request.handler = [&responses, i](HttpClient&, const HttpResponse& response) { responses[i] = response; };
+        client.send(std::move(request));
+    }
+    ASSERT_TRUE(pumpUntil(client, [&] { return client.pendingCount() == 0; }));
+    int sent = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(responses[i].has_value()) << c.what;
+        EXPECT_EQ(responses[i]->succeeded, c.sent) << c.what << ": " << responses[i]->error;
+        EXPECT_EQ(responses[i]->body, c.reply) << c.what;
+        if (!c.sent) {
+            EXPECT_EQ(responses[i]->responseCode, 0) << c.what;
+        }
+        sent += c.sent;
+    }
+    EXPECT_EQ(echoed, sent) << "a refused request reached the server";
 }
 
 TEST(HttpClient, HttpsVerifiesTheServerCertificate) {

@@ -16,6 +16,7 @@ struct Row {
     std::string nick;
     std::string country;
     int32_t score = 0;
+    bool verified = false;
 };
 
 }  // namespace

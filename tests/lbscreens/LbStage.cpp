@@ -8,6 +8,7 @@
 #include "data/uiData.h"
 #include "engine/jni/JniSignature.h"
 #include "engine/net/HttpClient.h"
+#include "leaderboard/LeaderBoardSession.h"
 #include "leaderboard/LeaderBoardSettings.h"
 #include "leaderboard/dialogs/CCTextInputAction.h"
 #include "leaderboard/dialogs/LayerTopLine.h"
@@ -26,6 +27,7 @@ void resetLeaderBoardState() {
     LayerUpdateName::PrePlayerName.clear();
     LayerWinEngine::commitWinScore = 0;
     LayerWinEngine::commitWinSucces = true;
+    LeaderBoardSession::dropHeldProof();
 }
 
 }  // namespace

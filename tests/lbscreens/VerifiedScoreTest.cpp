@@ -1,17 +1,26 @@
 // Verified weekly scores end to end: a game played through the real scene to the result screen
-// is submitted there, its proof replays on the reference server and marks the entry; proofs
-// that do not belong to the entry are refused; a verified-only server lists proved scores alone.
+// is submitted there, the game posts its proof, the reference server replays it and marks the
+// entry, and the leaderboard screen shows the mark; proofs that do not belong to the entry are
+// refused; a verified-only server lists proved scores alone; servers that do not take the proof
+// change nothing in the game.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "data/DataFileParsers.h"
 #include "data/uiData.h"
-#include "screens/LayerWinEngine.h"
+#include "engine/core/Director.h"
+#include "engine/ui/WidgetText.h"
 #include "leaderboard/LeaderBoardSession.h"
+#include "leaderboard/dialogs/LayerTopLine.h"
 #include "puzzle/autoplay/AutoPlayer.h"
+#include "screens/LayerWinEngine.h"
 #include "server/SqliteStore.h"
 #include "tests/lbscreens/LbStage.h"
 #include "tests/server/GameClient.h"
@@ -44,6 +53,25 @@ const lbtest::RankingRow* rowOf(const lbtest::Ranking& ranking, long long score,
     return nullptr;
 }
 
+std::string textOf(engine::Node* row, const char* child) {
+    engine::Node* node = row ? row->getChildByName(child) : nullptr;
+    return engine::nodeText(node).value_or("<missing>");
+}
+
+bool markShown(engine::Node* row) {
+    engine::Node* mark = row ? row->getChildByName("Sprite_verified") : nullptr;
+    return mark && mark->isVisible();
+}
+
+LayerWinEngine* runningResult() {
+    engine::Scene* scene = engine::Director::shared().runningScene();
+    if (!scene) return nullptr;
+    for (const engine::RefPtr<engine::Node>& child : scene->children()) {
+        if (auto* result = dynamic_cast<LayerWinEngine*>(child.get())) return result;
+    }
+    return nullptr;
+}
+
 class VerifiedScores : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,6 +86,12 @@ protected:
         uiData::teachIndex = 3;
     }
 
+    void TearDown() override {
+        lb_.reset();
+        client_.reset();
+        server_.reset();
+    }
+
     lbtest::TempDir dir_;
     std::shared_ptr<const ShapeCatalogue> catalogue_;
     std::unique_ptr<lbtest::InProcessServer> server_;
@@ -66,22 +100,48 @@ protected:
     std::string week_;
 };
 
-TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedAndForgeriesAreNot) {
+TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAndForgeriesAreNot) {
+    ASSERT_TRUE(client_->submit("other-high", 90000, week_, "High", "FR").succeeded());
+    ASSERT_TRUE(client_->submit("other-low", 1, week_, "Low", "JP").succeeded());
+    uiData::PlayerName = "Verity";
+    uiData::PlayerCountry = "DE";
     autoplay::AutoPlayer player(lb_->stage().host(), {.dragFrames = 2});
     const autoplay::GameReport game = player.playGame(4242);
     ASSERT_TRUE(game.reachedResult);
     ASSERT_TRUE(game.proof);
-    // The result screen submits the game's score from the device.
+    // The result screen submits the game's score; once confirmed, the game sends its proof.
     ASSERT_TRUE(lb_->stepUntilIdle());
     EXPECT_EQ(LayerWinEngine::commitWinScore, game.score);
     EXPECT_TRUE(LayerWinEngine::commitWinSucces);
+    EXPECT_FALSE(LeaderBoardSession::heldProofScore()) << "the server's answer settles the proof";
     const std::string device = lb_->sdk().deviceId;
     const std::string nick = uiData::PlayerName;
     std::optional<lbtest::Ranking> board = client_->ranking(device, week_);
     ASSERT_TRUE(board);
     ASSERT_EQ(board->best, game.score);
     ASSERT_TRUE(rowOf(*board, game.score, nick));
-    EXPECT_FALSE(rowOf(*board, game.score, nick)->verified) << "no mark before the proof";
+    EXPECT_TRUE(rowOf(*board, game.score, nick)->verified) << "the game's own proof marked the entry";
+    EXPECT_FALSE(rowOf(*board, 90000, "High")->verified);
+
+    // The result screen's leaderboard button: the dialog downloads and marks the proved row alone.
+    lb_->stage().stepSeconds(3);
+    LayerWinEngine* result = runningResult();
+    ASSERT_NE(result, nullptr);
+    lb_->stage().host().tap({200, 190});
+    auto* dialog = dynamic_cast<LayerTopLine*>(result->getChildByTag(LayerTopLine::kTag));
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(lb_->stepUntilIdle());
+    lb_->stage().stepSeconds(0.5f);
+    ASSERT_EQ(dialog->rowNodes.size(), 31u);
+    EXPECT_EQ(textOf(dialog->rowNodes[0].get(), "Text_Name"), "High");
+    EXPECT_FALSE(markShown(dialog->rowNodes[0].get()));
+    EXPECT_EQ(textOf(dialog->rowNodes[1].get(), "Text_Name"), nick);
+    EXPECT_EQ(textOf(dialog->rowNodes[1].get(), "AtlasLabel_score"), std::to_string(game.score));
+    EXPECT_TRUE(markShown(dialog->rowNodes[1].get()));
+    EXPECT_EQ(textOf(dialog->rowNodes[2].get(), "Text_Name"), "Low");
+    EXPECT_FALSE(markShown(dialog->rowNodes[2].get()));
+    for (size_t i = 3; i < dialog->rowNodes.size(); ++i) EXPECT_FALSE(markShown(dialog->rowNodes[i].get())) << i;
+    lb_->screenshot("leaderboard_verified_mark.png");
 
     // Another player claims the same score and sends the same proof under their own id.
     ASSERT_TRUE(client_->submit("thief", game.score, week_, "Thief", "US").succeeded());
@@ -106,21 +166,12 @@ TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedAndForgeriesAreNot)
     }
     board = client_->ranking(device, week_);
     ASSERT_TRUE(board);
-    for (const lbtest::RankingRow& row : board->rows) EXPECT_FALSE(row.verified) << row.nick;
-
-    // The honest proof marks the entry, only it.
-    EXPECT_TRUE(client_->proof(device, game.score, week_, text).succeeded());
-    board = client_->ranking(device, week_);
-    ASSERT_TRUE(board);
-    ASSERT_TRUE(rowOf(*board, game.score, nick));
-    EXPECT_TRUE(rowOf(*board, game.score, nick)->verified);
     ASSERT_TRUE(rowOf(*board, game.score, "Thief"));
     EXPECT_FALSE(rowOf(*board, game.score, "Thief")->verified);
+    EXPECT_TRUE(rowOf(*board, game.score, nick)->verified) << "refused proofs leave the mark alone";
 
-    // A verified-only server over the same board lists the proved score alone, ranked first
-    // although an unproved higher score stands above it.
-    ASSERT_TRUE(client_->submit("other-high", game.score + 1000, week_, "High", "FR").succeeded());
-    // One server process per database file: the first one stops before the strict one opens it.
+    // A verified-only server over the same board (one server per database file at a time)
+    // lists the proved score alone, ranked first although unproved higher scores stand above it.
     client_.reset();
     server_.reset();
     auto strict = lbtest::InProcessServer::start(openStore(dir_.path() / "board.sqlite3"),
@@ -148,6 +199,125 @@ TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedAndForgeriesAreNot)
     ASSERT_TRUE(rowOf(*board, game.score + 1, nick));
     EXPECT_FALSE(rowOf(*board, game.score + 1, nick)->verified);
     EXPECT_FALSE(client_->proof(device, game.score, week_, text).succeeded()) << "not the entry's best any more";
+}
+
+// A server that takes every score and answers proofs as it is told, recording what arrives.
+class ProofAnsweringServer {
+public:
+    explicit ProofAnsweringServer(std::vector<int> proofStatuses) : statuses_(std::move(proofStatuses)) {
+        // One request per connection: the game's pooled connection must not hold stop() up.
+        server_.set_keep_alive_max_count(1);
+        server_.Post("/api/index/setRaktype", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"status":1})", "application/json");
+        });
+        server_.Get("/api/index/getUserRakInfo", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(R"({"status":1,"data":[{"r":0,"s":-1,"i":"{}"}]})", "application/json");
+        });
+        server_.Post("/api/index/setRakProof", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex_);
+            bodies_.push_back(req.body);
+            queries_.push_back(req.get_param_value("score"));
+            contentTypes_.push_back(req.get_header_value("Content-Type"));
+            const int status = statuses_.at(std::min(bodies_.size(), statuses_.size()) - 1);
+            res.status = status;
+            res.set_content(status == 200 ? R"({"status":1})" : R"({"status":0,"msg":"no"})", "application/json");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~ProofAnsweringServer() {
+        server_.stop();
+        thread_.join();
+    }
+    std::string baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> bodies() const {
+        std::lock_guard lock(mutex_);
+        return bodies_;
+    }
+    std::vector<std::string> scores() const {
+        std::lock_guard lock(mutex_);
+        return queries_;
+    }
+    std::vector<std::string> contentTypes() const {
+        std::lock_guard lock(mutex_);
+        return contentTypes_;
+    }
+
+private:
+    std::vector<int> statuses_;
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<std::string> bodies_;
+    std::vector<std::string> queries_;
+    std::vector<std::string> contentTypes_;
+};
+
+rules::GameProof sampleProof() {
+    return rules::GameProof{.seed = 0xC0FFEEu,
+                            .catalogueId = 42,
+                            .deals = {{.score = 0, .easy = true}},
+                            .drops = {{.slot = 0, .anchor = {3, 4}}, {.slot = 2, .anchor = {0, 0}}}};
+}
+
+TEST(ProofDelivery, TheServersAnswerSettlesTheProofUnlessNoneCame) {
+    struct Case {
+        const char* what;
+        std::vector<int> statuses;  // the proof endpoint's answers, in turn
+        int sentAtResult;           // proofs sent by the time the result screen is idle
+        int sentAfterOpening;       // and after the leaderboard opened once
+    };
+    const Case cases[] = {
+        {"verified: sent once", {200}, 1, 1},
+        {"an older server without the endpoint: sent once, no notice", {404}, 1, 1},
+        {"refused: sent once", {400}, 1, 1},
+        {"a server error: sent again when the leaderboard opens", {503, 200}, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProofAnsweringServer server(c.statuses);
+        LbStage lb(server.baseUrl());
+        uiData::highScore = 300;
+        uiData::curScore = 700;
+        engine::Director::shared().replaceScene(LayerWinEngine::createScene(true, sampleProof()));
+        ASSERT_TRUE(lb.stepUntilIdle());
+        EXPECT_TRUE(LayerWinEngine::commitWinSucces) << "the proof's fate never touches the submission";
+        EXPECT_EQ(static_cast<int>(server.bodies().size()), c.sentAtResult);
+        lb.stage().stepSeconds(3);
+        LayerWinEngine* result = runningResult();
+        ASSERT_NE(result, nullptr);
+        lb.stage().host().tap({200, 190});
+        ASSERT_NE(result->getChildByTag(LayerTopLine::kTag), nullptr);
+        ASSERT_TRUE(lb.stepUntilIdle());
+        lb.stage().host().step(2);
+        EXPECT_EQ(static_cast<int>(server.bodies().size()), c.sentAfterOpening);
+        EXPECT_FALSE(LeaderBoardSession::heldProofScore());
+        EXPECT_TRUE(LayerTopLine::pendingFailureNotices.empty());
+        // What went out: the proof of the submitted score, its seed keyed to this device.
+        for (size_t i = 0; i < server.bodies().size(); ++i) {
+            EXPECT_EQ(server.scores()[i], "700");
+            EXPECT_EQ(server.contentTypes()[i], "text/plain");
+            std::optional<rules::GameProof> sent = rules::GameProof::fromText(server.bodies()[i]);
+            ASSERT_TRUE(sent);
+            sent->seed ^= rules::playerSeedKey(lb.sdk().deviceId);
+            EXPECT_EQ(*sent, sampleProof());
+        }
+    }
+}
+
+TEST(ProofDelivery, OnlyTheGameThatScoredTheBestSendsOne) {
+    ProofAnsweringServer server({200});
+    LbStage lb(server.baseUrl());
+    // The submission carries the best of 900 from an earlier game: this game's 700 proves nothing.
+    uiData::highScore = 900;
+    uiData::curScore = 700;
+    engine::Director::shared().replaceScene(LayerWinEngine::createScene(false, sampleProof()));
+    ASSERT_TRUE(lb.stepUntilIdle());
+    EXPECT_TRUE(LayerWinEngine::commitWinSucces);
+    EXPECT_TRUE(server.bodies().empty());
+    EXPECT_FALSE(LeaderBoardSession::heldProofScore());
 }
 
 }  // namespace

@@ -106,6 +106,16 @@ TEST(LeaderBoardReply, RankingRepliesParseIntoPlainValues) {
          R"({"status":1,"data":[{"s":9},7,{"s":"8","u":"x"},{"s":1.5,"u":"y"},{"s":4294967296,"u":"z"},{"s":0,"u":"w"}]})",
          OwnRecord{0, 9, std::nullopt},
          {{"w", std::nullopt, std::nullopt, 0}}},
+        {"only a v of the integer 1 marks a row verified; older servers send none",
+         R"({"status":1,"data":[{"s":9},{"s":8,"u":"a","v":1},{"s":7,"u":"b","v":0},{"s":6,"u":"c","v":true},)"
+         R"({"s":5,"u":"d","v":"1"},{"s":4,"u":"e","v":2},{"s":3,"u":"f"}]})",
+         OwnRecord{0, 9, std::nullopt},
+         {{"a", std::nullopt, std::nullopt, 8, true},
+          {"b", std::nullopt, std::nullopt, 7},
+          {"c", std::nullopt, std::nullopt, 6},
+          {"d", std::nullopt, std::nullopt, 5},
+          {"e", std::nullopt, std::nullopt, 4},
+          {"f", std::nullopt, std::nullopt, 3}}},
         {"no data", R"({"status":1})", std::nullopt, {}},
         {"data not an array", R"({"status":1,"data":{"s":1}})", std::nullopt, {}},
         {"data empty", R"({"status":1,"data":[]})", std::nullopt, {}},
@@ -205,14 +215,15 @@ TEST(LeaderBoardReply, RowsAreAppendedWithEmptyTextsForMissingValues) {
     struct RankPlayer {
         std::string uid, nick, country;
         int32_t score = 0;
+        bool verified = false;
         bool operator==(const RankPlayer&) const = default;
     };
-    std::vector<RankPlayer> players{{"old", "Old", "GB", 1}};
+    std::vector<RankPlayer> players{{"old", "Old", "GB", 1, false}};
     RankingReply reply;
-    reply.rows = {{"u1", "Bo", std::nullopt, 50}, {"", std::nullopt, "DE", 40}};
+    reply.rows = {{"u1", "Bo", std::nullopt, 50, true}, {"", std::nullopt, "DE", 40, false}};
     appendRankRows(reply, players);
-    EXPECT_EQ(players,
-              (std::vector<RankPlayer>{{"old", "Old", "GB", 1}, {"u1", "Bo", "", 50}, {"", "", "DE", 40}}));
+    EXPECT_EQ(players, (std::vector<RankPlayer>{
+                           {"old", "Old", "GB", 1, false}, {"u1", "Bo", "", 50, true}, {"", "", "DE", 40, false}}));
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ TEST(LeaderBoardWire, RequestUrlsAreExact) {
          [] { return commitScoreUrl(kIdentity, 7, "weeklist", TypeAllRank, "ignored", {}); },
          "http://lb.test/api/index/setRaktype?appid=1001&uid=dev-1&tag=weeklist&score=7"
          "&uinfo=%7B%7D&type=%7B%22allrak%22%3A%22allrak%22%7D"},
+        {"a weekly proof names the score it proves and the week, nothing of the proof itself",
+         [] { return submitProofUrl(kIdentity, 1234, "weeklist", TypeWeek, "202401"); },
+         "http://lb.test/api/index/setRakProof?appid=1001&uid=dev-1&tag=weeklist&score=1234"
+         "&type=%7B%22week%22%3A%22202401%22%7D"},
         {"weekly download",
          [] { return downloadRankingUrl(kIdentity, "weeklist", 0, 33, TypeWeek, "202453"); },
          "http://lb.test/api/index/getUserRakInfo?appid=1001&uid=dev-1&tag=weeklist"

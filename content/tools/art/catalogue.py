@@ -114,6 +114,7 @@ def images():
         (top + "row_bg.png", (620, 80), w.list_row),
         (top + "row_self.png", (620, 80), lambda: w.list_row(True)),
         (top + "btn_edit.png", _round(72), lambda: w.round_button("blue", "pencil", 72)),
+        (top + "verified.png", (36, 36), w.verified_mark),
         (top + "notice_name_updated.png", (480, 88), lambda: scenery.toast("Name updated!")),
         (top + "notice_board_updated.png", (480, 88), lambda: scenery.toast("Leaderboard updated!")),
         (top + "notice_board_failed.png", (480, 88),

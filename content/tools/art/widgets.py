@@ -236,6 +236,19 @@ def medal(rank, w=104, h=64):
     return img
 
 
+def verified_mark(d=36):
+    """The small seal beside a ranking score that the server proved by replaying its game: a green
+    disc with a white tick, a dark rim like every widget, readable on the row's violet."""
+    img = new(d, d)
+    disc = ellipse(d, d, (2, 2, d - 2, d - 3))
+    paint(img, with_alpha("#05030f", 120), blur(shift(disc, 0, 2), 1.5))
+    paint(img, INK, disc.filter(ImageFilter.MaxFilter(3)))
+    paint(img, gradient(d, d, [(0.1, "#8af5b0"), (0.9, "#129a4a")]), disc)
+    paint(img, with_alpha("#ffffff", 90), intersect(disc, ellipse(d, d, (7, 4, d - 7, d * 0.45))))
+    paint(img, "#ffffff", icon("check", d, d, d / 2, d / 2, d * 0.3))
+    return img
+
+
 def list_row(highlight=False, w=620, h=80):
     img = new(w, h)
     box = (2, 2, w - 2, h - 4)

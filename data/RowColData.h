@@ -30,8 +30,14 @@ struct ShapeMask {
     /// meaningful when `anchors` is not empty.
     int32_t cornerOffset = 0;
     /// The set bits of `cells`, lowest first: the distances from the corner a fit test shifts by.
+    /// Up to kPaddedCells, the entries past `cellCount` repeat the first one, so that a shape of
+    /// that many cells or fewer can be walked a fixed number of times, without a branch to
+    /// mispredict (a shift or a write repeated does nothing new).
     std::array<uint8_t, 64> cellBits{};
     int32_t cellCount = 0;
+    /// Every shape a 3 × 3 box holds.
+    static constexpr int32_t kPaddedCells = 9;
+    bool padded() const { return cellCount > 0 && cellCount <= kPaddedCells; }
 };
 
 /// A piece shape: its cells in catalogue order and their masks, compiled whenever the cells
@@ -95,6 +101,9 @@ private:
         for (const RowColData& c : cells_) mask_.cells |= uint64_t{1} << ((c.row - minRow) * kSide + (c.col - minCol));
         for (uint64_t bits = mask_.cells; bits != 0; bits &= bits - 1) {
             mask_.cellBits[static_cast<std::size_t>(mask_.cellCount++)] = static_cast<uint8_t>(std::countr_zero(bits));
+        }
+        for (int32_t k = mask_.cellCount; k < ShapeMask::kPaddedCells; ++k) {
+            mask_.cellBits[static_cast<std::size_t>(k)] = mask_.cellBits[0];
         }
     }
 

@@ -3,6 +3,8 @@
 // reports both times and their ratio as counters; the answers are cross-checked before timing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -125,32 +127,34 @@ void crossCheck() {
 }
 
 // Times `rules` and `yardstick` over every state in turn, alternating which goes first, and
-// reports nanoseconds per state for each and their ratio.
-template <typename RulesCase, typename YardstickCase>
-void runPaired(benchmark::State& state, RulesCase rulesCase, YardstickCase yardstickCase) {
+// reports nanoseconds per state for each and their ratio. The states go in blocks of `block`;
+// each case is called with the state and its place in the block, and `prepare(first, count)`
+// runs untimed before each block (to give a case fresh copies to change).
+template <typename RulesCase, typename YardstickCase, typename Prepare>
+void runPaired(benchmark::State& state, std::size_t block, RulesCase rulesCase, YardstickCase yardstickCase,
+               Prepare prepare) {
     crossCheck();
     const auto& states = boardStates();
     using Clock = std::chrono::steady_clock;
     Clock::duration rulesTime{}, yardstickTime{};
     uint64_t sink = 0;
     bool rulesFirst = true;
-    const auto timeRules = [&] {
-        const auto start = Clock::now();
-        for (const BoardState& s : states) sink += rulesCase(s);
-        rulesTime += Clock::now() - start;
-    };
-    const auto timeYardstick = [&] {
-        const auto start = Clock::now();
-        for (const BoardState& s : states) sink += yardstickCase(s);
-        yardstickTime += Clock::now() - start;
+    const auto timePass = [&](auto& oneCase, Clock::duration& time) {
+        for (std::size_t first = 0; first < states.size(); first += block) {
+            const std::size_t count = std::min(block, states.size() - first);
+            prepare(first, count);
+            const auto start = Clock::now();
+            for (std::size_t k = 0; k < count; ++k) sink += oneCase(states[first + k], k);
+            time += Clock::now() - start;
+        }
     };
     for (auto _ : state) {
         if (rulesFirst) {
-            timeRules();
-            timeYardstick();
+            timePass(rulesCase, rulesTime);
+            timePass(yardstickCase, yardstickTime);
         } else {
-            timeYardstick();
-            timeRules();
+            timePass(yardstickCase, yardstickTime);
+            timePass(rulesCase, rulesTime);
         }
         rulesFirst = !rulesFirst;
     }
@@ -161,6 +165,14 @@ void runPaired(benchmark::State& state, RulesCase rulesCase, YardstickCase yards
     state.counters["rules_ns"] = rulesNs;
     state.counters["yardstick_ns"] = yardstickNs;
     state.counters["ratio"] = rulesNs / yardstickNs;
+}
+
+// The read-only cases: every state in one timed pass.
+template <typename RulesCase, typename YardstickCase>
+void runPaired(benchmark::State& state, RulesCase rulesCase, YardstickCase yardstickCase) {
+    runPaired(
+        state, boardStates().size(), [&](const BoardState& s, std::size_t) { return rulesCase(s); },
+        [&](const BoardState& s, std::size_t) { return yardstickCase(s); }, [](std::size_t, std::size_t) {});
 }
 
 const yardstick::Piece& yardstickPiece(int32_t id) {
@@ -217,21 +229,32 @@ void BM_FitAtEveryAnchor(benchmark::State& state) {
 BENCHMARK(BM_FitAtEveryAnchor);
 
 // The game's drop: the piece written, its completed lines found, shadowed and recorded in
-// explosion order. The yardstick only places and finds the lines.
+// explosion order. The yardstick only places and finds the lines. Each side drops onto its own
+// copies of the boards, made untimed before each block of 64 states: the game drops onto one
+// board that stays in the first-level cache, and copying a board just before changing it would
+// time the copy and its wait for the copied bytes rather than the drop.
 void BM_PlaceAndFindLines(benchmark::State& state) {
+    constexpr std::size_t kBlock = 64;
     ClearingSequence sequence;  // the scene keeps one for the whole game
+    const auto& states = boardStates();
+    std::array<Board, kBlock> boards;
+    std::array<uint64_t, kBlock> words{};
     runPaired(
-        state,
-        [&sequence](const BoardState& s) {
-            Board board = s.board;
+        state, kBlock,
+        [&](const BoardState& s, std::size_t k) {
             const DropEvent event =
-                commitDrop(board, catalogue()[static_cast<std::size_t>(s.dropPiece)], s.dropAnchor, 3, sequence);
+                commitDrop(boards[k], catalogue()[static_cast<std::size_t>(s.dropPiece)], s.dropAnchor, 3, sequence);
             return static_cast<uint64_t>(event.scan.lineBits);
         },
-        [](const BoardState& s) {
-            uint64_t occupied = s.board.occupied();
+        [&](const BoardState& s, std::size_t k) {
             return static_cast<uint64_t>(
-                yardstick::placeAndFindLines(occupied, yardstickPiece(s.dropPiece), cellIndex(s.dropAnchor)));
+                yardstick::placeAndFindLines(words[k], yardstickPiece(s.dropPiece), cellIndex(s.dropAnchor)));
+        },
+        [&](std::size_t first, std::size_t count) {
+            for (std::size_t k = 0; k < count; ++k) {
+                boards[k] = states[first + k].board;
+                words[k] = states[first + k].board.occupied();
+            }
         });
 }
 BENCHMARK(BM_PlaceAndFindLines);

@@ -46,6 +46,10 @@ Piece compile(const std::vector<RowColData>& cells) {
     piece.cornerOffset = top * 8 + left - a;
     for (uint64_t bits = placed >> (top * 8 + left); bits != 0; bits &= bits - 1)
         piece.cellBits[static_cast<std::size_t>(piece.cellCount++)] = static_cast<uint8_t>(std::countr_zero(bits));
+    // Small pieces are eroded a fixed number of times: repeating a shift changes nothing, and
+    // a loop whose length varies from piece to piece costs a mispredicted exit.
+    for (int32_t k = piece.cellCount; k < kFixedShifts; ++k)
+        piece.cellBits[static_cast<std::size_t>(k)] = piece.cellBits[0];
     for (int32_t r = 0; r + height <= 8; ++r)
         for (int32_t c = 0; c + width <= 8; ++c) piece.corners |= uint64_t{1} << (r * 8 + c);
     return piece;
@@ -53,9 +57,13 @@ Piece compile(const std::vector<RowColData>& cells) {
 
 uint64_t fitSet(uint64_t occupied, const Piece& piece) {
     uint64_t blocked = 0;
-    for (int32_t k = 0; k < piece.cellCount; ++k) {
-        blocked |= occupied >> piece.cellBits[static_cast<std::size_t>(k)];
-        if ((piece.corners & ~blocked) == 0) return 0;
+    if (piece.cellCount > 0 && piece.cellCount <= kFixedShifts) {
+        for (int32_t k = 0; k < kFixedShifts; ++k) blocked |= occupied >> piece.cellBits[static_cast<std::size_t>(k)];
+    } else {
+        for (int32_t k = 0; k < piece.cellCount; ++k) {
+            blocked |= occupied >> piece.cellBits[static_cast<std::size_t>(k)];
+            if ((piece.corners & ~blocked) == 0) return 0;
+        }
     }
     const uint64_t corners = piece.corners & ~blocked;
     const int32_t s = piece.cornerOffset;

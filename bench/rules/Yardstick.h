@@ -10,6 +10,9 @@
 
 namespace yardstick {
 
+/// Pieces of up to this many cells are eroded exactly this many times (`cellBits` padded).
+inline constexpr int32_t kFixedShifts = 9;
+
 /// A shape compiled for every anchor at once.
 struct Piece {
     /// Cells covered with the shape's (0, 0) on anchor a; 0 where it leaves the board.

@@ -6,16 +6,9 @@ namespace rules {
 
 void Board::shadeLines(uint16_t lines, int32_t shadowID) {
     const auto shadow = static_cast<int8_t>(shadowID);
-    uint64_t shaded = 0;
-    for (int32_t r = 0; r < kBoardRows; ++r) {
-        if ((lines >> r & 1u) == 0) continue;
-        for (int32_t c = 0; c < kBoardCols; ++c) cells.cells_[static_cast<std::size_t>(r * kBoardCols + c)].shadowID = shadow;
-        shaded |= uint64_t{0xFF} << (r * kBoardCols);
-    }
-    for (int32_t c = 0; c < kBoardCols; ++c) {
-        if ((lines >> (kBoardRows + c) & 1u) == 0) continue;
-        for (int32_t r = 0; r < kBoardRows; ++r) cells.cells_[static_cast<std::size_t>(r * kBoardCols + c)].shadowID = shadow;
-        shaded |= uint64_t{0x0101010101010101} << c;
+    const uint64_t shaded = lineCells(lines);
+    for (uint64_t bits = shaded; bits != 0; bits &= bits - 1) {
+        cells.cells_[static_cast<std::size_t>(std::countr_zero(bits))].shadowID = shadow;
     }
     shadowed_ = shadow != kEmptyColor ? shadowed_ | shaded : shadowed_ & ~shaded;
 }
@@ -26,13 +19,6 @@ Board boardFromColors(const std::array<int32_t, kBoardCells>& colors) {
         board.setId(cellAt(i), colors[static_cast<std::size_t>(i)]);
     }
     return board;
-}
-
-const Shape* shapeFor(const ShapeCatalogue& catalogue, int32_t pieceId) {
-    if (pieceId < 0 || static_cast<std::size_t>(pieceId) >= catalogue.size()) {
-        return nullptr;
-    }
-    return &catalogue[static_cast<std::size_t>(pieceId)];
 }
 
 namespace {
@@ -51,14 +37,7 @@ inline bool cellUnder(CellPos anchor, const RowColData& d, CellPos& out) {
 
 }  // namespace
 
-bool canFill(const Board& board, const Shape& shape, CellPos anchor) {
-    if (onBoard(anchor.row, anchor.col)) {
-        const ShapeMask& mask = shape.mask();
-        const int32_t a = cellIndex(anchor);
-        // A valid anchor puts the bounding box's corner on the board, so the shift is ≥ 0.
-        return (mask.anchors >> a & 1) != 0 && ((mask.cells << (a + mask.cornerOffset)) & board.occupied()) == 0;
-    }
-    // An anchor off the board may still put every cell of an odd shape on it.
+bool canFillFromOffBoard(const Board& board, const Shape& shape, CellPos anchor) {
     CellPos p;
     for (const RowColData& cell : shape) {
         if (!cellUnder(anchor, cell, p) || board.at(p).id != kEmptyColor) {
@@ -68,41 +47,12 @@ bool canFill(const Board& board, const Shape& shape, CellPos anchor) {
     return true;
 }
 
-uint64_t fitAnchors(const Board& board, const Shape& shape) {
-    return fitAnchors(board.occupied(), shape);
-}
-
-uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
-    const ShapeMask& mask = shape.mask();
-    if (mask.anchors == 0) {
-        return 0;
-    }
-    // Corners whose box would cover a jewel: each cell of the shape blocks the corners that
-    // lie its distance from a jewel.
-    uint64_t blocked = 0;
-    for (int32_t k = 0; k < mask.cellCount; ++k) {
-        blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];
-        if ((mask.corners & ~blocked) == 0) {
-            return 0;
-        }
-    }
-    const uint64_t corners = mask.corners & ~blocked;
-    const int32_t offset = mask.cornerOffset;
-    return (offset >= 0 ? corners >> offset : corners << -offset) & mask.anchors;
-}
-
 bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t pieceId, CellPos anchor) {
     const Shape* shape = shapeFor(catalogue, pieceId);
     return shape != nullptr && canFill(board, *shape, anchor);
 }
 
-void setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colorId) {
-    const ShapeMask& mask = shape.mask();
-    if (onBoard(anchor.row, anchor.col) && (mask.anchors >> cellIndex(anchor) & 1) != 0) {
-        // Every cell lands on the board: write them all at once.
-        board.setIds(mask.cells << (cellIndex(anchor) + mask.cornerOffset), colorId);
-        return;
-    }
+void setModeToMapPartly(Board& board, const Shape& shape, CellPos anchor, int32_t colorId) {
     CellPos p;
     for (const RowColData& cell : shape) {
         if (!cellUnder(anchor, cell, p)) {
@@ -129,7 +79,12 @@ void clearColorShadow(Board& board) {
 }
 
 int32_t LineScan::lineCount() const {
-    return std::popcount(lineBits);
+    // Without a popcount instruction in the target, std::popcount is a library call.
+    uint32_t bits = lineBits;
+    bits -= (bits >> 1) & 0x5555u;
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0F0Fu;
+    return static_cast<int32_t>((bits + (bits >> 8)) & 0x1Fu);
 }
 
 namespace {
@@ -172,33 +127,52 @@ constexpr auto kLineOrders = makeLineOrders();
 
 }  // namespace
 
-LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record) {
+LineScan scanCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record,
+                            uint16_t full) {
     LineScan scan;
-    // The shadows this test adds land only on complete lines, so the lines found first stay true.
-    const uint16_t full = board.fullLines();
-    if (full == 0) {
-        return scan;
-    }
-    for (std::size_t u = 0; u < shape.size(); ++u) {
-        CellPos p;
-        if (!cellUnder(anchor, shape[u], p)) {
-            continue;
+    if (shape.size() <= ShapeMask::kPaddedCells && onBoard(anchor.row, anchor.col) &&
+        anchorValid(shape, cellIndex(anchor))) {
+        // Every cell is on the board. Each (cell, line) pair is written to its next place and
+        // kept by counting it, so which lines a cell hits decides nothing the processor must guess.
+        std::array<DisLine, 2 * ShapeMask::kPaddedCells> found;
+        std::size_t count = 0;
+        for (std::size_t u = 0; u < shape.size(); ++u) {
+            const auto row = static_cast<std::size_t>(anchor.row + shape[u].row);
+            const auto col = static_cast<std::size_t>(anchor.col + shape[u].col);
+            const uint32_t rowHit = full >> row & 1u;
+            const uint32_t colHit = full >> (kBoardRows + col) & 1u;
+            found[count] = kLineOrders[row][col];
+            count += rowHit;
+            found[count] = kLineOrders[kBoardRows + col][row];
+            count += colHit;
+            scan.litBits |= uint64_t{rowHit | colHit} << u;
+            scan.lineBits |= static_cast<uint16_t>(rowHit << row | colHit << (kBoardRows + col));
         }
-        const uint64_t litBit = u < 64 ? uint64_t{1} << u : 0;
-        const auto rowLine = static_cast<std::size_t>(p.row);
-        const auto colLine = static_cast<std::size_t>(kBoardRows + p.col);
-        if ((full >> rowLine & 1u) != 0) {
-            scan.litBits |= litBit;
-            scan.lineBits |= static_cast<uint16_t>(1u << rowLine);
-            if (record != nullptr) {
-                record->push_back(kLineOrders[rowLine][static_cast<std::size_t>(p.col)]);
+        if (record != nullptr) {
+            record->insert(record->end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+        }
+    } else {
+        for (std::size_t u = 0; u < shape.size(); ++u) {
+            CellPos p;
+            if (!cellUnder(anchor, shape[u], p)) {
+                continue;
             }
-        }
-        if ((full >> colLine & 1u) != 0) {
-            scan.litBits |= litBit;
-            scan.lineBits |= static_cast<uint16_t>(1u << colLine);
-            if (record != nullptr) {
-                record->push_back(kLineOrders[colLine][static_cast<std::size_t>(p.row)]);
+            const uint64_t litBit = u < 64 ? uint64_t{1} << u : 0;
+            const auto rowLine = static_cast<std::size_t>(p.row);
+            const auto colLine = static_cast<std::size_t>(kBoardRows + p.col);
+            if ((full >> rowLine & 1u) != 0) {
+                scan.litBits |= litBit;
+                scan.lineBits |= static_cast<uint16_t>(1u << rowLine);
+                if (record != nullptr) {
+                    record->push_back(kLineOrders[rowLine][static_cast<std::size_t>(p.col)]);
+                }
+            }
+            if ((full >> colLine & 1u) != 0) {
+                scan.litBits |= litBit;
+                scan.lineBits |= static_cast<uint16_t>(1u << colLine);
+                if (record != nullptr) {
+                    record->push_back(kLineOrders[colLine][static_cast<std::size_t>(p.row)]);
+                }
             }
         }
     }

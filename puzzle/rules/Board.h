@@ -76,6 +76,9 @@ struct Board {
     void setShadow(CellPos p, int32_t shadowID);
     /// Writes `id` into every cell of the mask.
     void setIds(uint64_t mask, int32_t id);
+    /// Writes `id` into the shape's cells with its box's corner on cell `corner`, which must
+    /// keep the whole box on the board.
+    void placeShape(const ShapeMask& shape, int32_t corner, int32_t id);
     /// Shadows every cell of the given rows and columns (line bits as in `fullLines`).
     void shadeLines(uint16_t lines, int32_t shadowID);
     /// Empties the cell: no jewel, no shadow.
@@ -83,6 +86,8 @@ struct Board {
         setId(p, kEmptyColor);
         setShadow(p, kEmptyColor);
     }
+    /// Empties every cell of the mask.
+    void clearCells(uint64_t mask);
 
     /// Bit i: cell i holds a jewel.
     uint64_t occupied() const { return occupied_; }
@@ -120,6 +125,28 @@ inline void Board::setIds(uint64_t mask, int32_t id) {
     occupied_ = static_cast<int8_t>(id) != kEmptyColor ? occupied_ | mask : occupied_ & ~mask;
 }
 
+inline void Board::placeShape(const ShapeMask& shape, int32_t corner, int32_t id) {
+    if (!shape.padded()) {
+        setIds(shape.cells << corner, id);
+        return;
+    }
+    Cell* const base = cells.cells_.data() + corner;
+#pragma GCC unroll 9
+    for (int32_t k = 0; k < ShapeMask::kPaddedCells; ++k) {
+        base[shape.cellBits[static_cast<std::size_t>(k)]].id = static_cast<int8_t>(id);
+    }
+    const uint64_t placed = shape.cells << corner;
+    occupied_ = static_cast<int8_t>(id) != kEmptyColor ? occupied_ | placed : occupied_ & ~placed;
+}
+
+inline void Board::clearCells(uint64_t mask) {
+    for (uint64_t bits = mask; bits != 0; bits &= bits - 1) {
+        cells.cells_[static_cast<std::size_t>(std::countr_zero(bits))] = Cell{};
+    }
+    occupied_ &= ~mask;
+    shadowed_ &= ~mask;
+}
+
 /// Completed lines of a board whose filled cells are the set bits: bit r row r, bit 8 + c
 /// column c.
 inline uint16_t fullLinesOf(uint64_t filled) {
@@ -141,37 +168,96 @@ inline uint16_t Board::fullLines() const {
 
 /// The cells of the given rows and columns (line bits as in `fullLines`).
 inline uint64_t lineCells(uint16_t lines) {
-    uint64_t cells = 0;
+    // Without branches: which lines are complete is anyone's guess. Columns: the column byte
+    // copied into every row; rows: each row's bit widened to its byte.
+    const uint64_t cols = uint64_t{static_cast<uint8_t>(lines >> kBoardRows)} * 0x0101010101010101ull;
+    uint64_t rows = 0;
     for (int32_t r = 0; r < kBoardRows; ++r) {
-        if ((lines >> r & 1u) != 0) cells |= uint64_t{0xFF} << (r * kBoardCols);
+        rows |= (0 - (uint64_t{lines} >> r & 1)) & (uint64_t{0xFF} << (r * kBoardCols));
     }
-    for (int32_t c = 0; c < kBoardCols; ++c) {
-        if ((lines >> (kBoardRows + c) & 1u) != 0) cells |= uint64_t{0x0101010101010101} << c;
-    }
-    return cells;
+    return rows | cols;
 }
 
 /// A board whose cell contents are the given colour ids (row-major), without shadows.
 Board boardFromColors(const std::array<int32_t, kBoardCells>& colors);
 
+// The fit tests, the writing of a piece and the shape lookup run many times per move (the
+// end-of-game check, the dealing of sets, a player searching moves): inline.
+
 /// The shape of a piece id, or nullptr when the catalogue has no such id.
-const Shape* shapeFor(const ShapeCatalogue& catalogue, int32_t pieceId);
+inline const Shape* shapeFor(const ShapeCatalogue& catalogue, int32_t pieceId) {
+    if (pieceId < 0 || static_cast<std::size_t>(pieceId) >= catalogue.size()) {
+        return nullptr;
+    }
+    return &catalogue[static_cast<std::size_t>(pieceId)];
+}
+
+/// Whether every cell of the shape lies on the board with its (0, 0) on the cell `anchorIndex`
+/// (0 … 63); the shift that puts the shape's box there is then ≥ 0.
+inline bool anchorValid(const Shape& shape, int32_t anchorIndex) {
+    return (shape.mask().anchors >> anchorIndex & 1) != 0;
+}
+/// The board cells of the shape with its (0, 0) on a valid anchor.
+inline uint64_t placedCells(const Shape& shape, int32_t anchorIndex) {
+    return shape.mask().cells << (anchorIndex + shape.mask().cornerOffset);
+}
+
+/// The fit test for an anchor off the board, which may still put every cell of an odd shape on it.
+bool canFillFromOffBoard(const Board& board, const Shape& shape, CellPos anchor);
 
 /// Fit test: every cell of the shape, put with its (0, 0) on `anchor`, lies on the board on a
 /// cell whose id is 0 (shadows are ignored). A shape without cells fits everywhere.
-bool canFill(const Board& board, const Shape& shape, CellPos anchor);
+inline bool canFill(const Board& board, const Shape& shape, CellPos anchor) {
+    if (!onBoard(anchor.row, anchor.col)) {
+        return canFillFromOffBoard(board, shape, anchor);
+    }
+    const int32_t a = cellIndex(anchor);
+    return anchorValid(shape, a) && (placedCells(shape, a) & board.occupied()) == 0;
+}
 
 /// Every board cell at which the shape's (0, 0) may stand and the shape fits (bit row × 8 +
-/// column); the fit test at all 64 anchors at once.
-uint64_t fitAnchors(const Board& board, const Shape& shape);
-/// The same for a board whose jewels are the set bits of `occupied`.
-uint64_t fitAnchors(uint64_t occupied, const Shape& shape);
+/// column) on a board whose jewels are the set bits of `occupied`; the fit test at all 64
+/// anchors at once.
+inline uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
+    const ShapeMask& mask = shape.mask();
+    if (mask.anchors == 0) {
+        return 0;
+    }
+    // Corners whose box would cover a jewel: each cell of the shape blocks the corners that
+    // lie its distance from a jewel.
+    uint64_t blocked = 0;
+    if (mask.padded()) {
+        for (int32_t k = 0; k < ShapeMask::kPaddedCells; ++k) {
+            blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];
+        }
+    } else {
+        for (int32_t k = 0; k < mask.cellCount; ++k) {
+            blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];
+        }
+    }
+    const uint64_t corners = mask.corners & ~blocked;
+    const int32_t offset = mask.cornerOffset;
+    return (offset >= 0 ? corners >> offset : corners << -offset) & mask.anchors;
+}
+inline uint64_t fitAnchors(const Board& board, const Shape& shape) {
+    return fitAnchors(board.occupied(), shape);
+}
 
 /// The fit test for a piece id; an id the catalogue lacks fits nowhere.
 bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t pieceId, CellPos anchor);
 
+/// Writes the shape's cells with `colorId` at an anchor off the board or invalid for it: the
+/// cells up to the first one off the board.
+void setModeToMapPartly(Board& board, const Shape& shape, CellPos anchor, int32_t colorId);
+
 /// Writes the shape's cells with `colorId` at `anchor`; stops at the first cell off the board.
-void setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colorId);
+inline void setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colorId) {
+    if (onBoard(anchor.row, anchor.col) && anchorValid(shape, cellIndex(anchor))) {
+        board.placeShape(shape.mask(), cellIndex(anchor) + shape.mask().cornerOffset, colorId);
+        return;
+    }
+    setModeToMapPartly(board, shape, anchor, colorId);
+}
 
 /// Landing preview: every cell under the shape shows `colorId` as its shadow.
 void setColorShadow(Board& board, const Shape& shape, CellPos anchor, int32_t colorId);
@@ -203,5 +289,19 @@ struct LineScan {
 /// each (piece cell, line) pair also appends a DisLine ordered outwards from the piece cell
 /// (c−1, c, c−2, c+1, …).
 LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record);
+
+/// The line test's work once some line is complete (`full`, bits as in `fullLines`).
+LineScan scanCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record,
+                            uint16_t full);
+
+// Most drops complete nothing: that answer is a fold of two words, inline.
+inline LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record) {
+    // The shadows this test adds land only on complete lines, so the lines found first stay true.
+    const uint16_t full = board.fullLines();
+    if (full == 0) {
+        return {};
+    }
+    return scanCompletedLines(board, shape, anchor, colorId, record, full);
+}
 
 }  // namespace rules

@@ -52,14 +52,17 @@ void finishClearing(ClearingSequence& sequence, Board& board) {
     if (!sequence.clearing) {
         return;
     }
+    // Every referenced cell that holds a jewel ends empty, whatever the order of the ticks.
+    uint64_t referenced = 0;
     for (DisLine& line : sequence.disLines) {
         for (int8_t& ref : line.cells) {
-            if (ref >= 0 && board.cells[static_cast<std::size_t>(ref)].id != kEmptyColor) {
-                board.clearCell(cellAt(ref));
+            if (ref >= 0 && ref < kBoardCells) {
+                referenced |= uint64_t{1} << ref;
             }
             ref = -1;
         }
     }
+    board.clearCells(referenced & board.occupied());
     sequence.clearing = false;
 }
 

@@ -22,7 +22,13 @@ DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t c
     event.cellsPlaced = static_cast<int32_t>(shape.size());
     // The sequence's list is reused from drop to drop, so a drop rarely allocates.
     sequence.disLines.clear();
-    event.scan = checkDisLines(board, shape, anchor, colorId, &sequence.disLines);
+    // Most drops complete nothing: leave the scan as it is then, which also spares copying a
+    // returned scan through memory.
+    const uint16_t full = board.fullLines();
+    if (full == 0) {
+        return event;
+    }
+    event.scan = scanCompletedLines(board, shape, anchor, colorId, &sequence.disLines, full);
     if (event.scan.any) {
         sequence.clearing = true;
         sequence.tickCount = 0;

@@ -24,15 +24,19 @@ int32_t drawFrom(const std::array<int32_t, N>& list, RandomSource& random) {
 
 int32_t drawUntilFits(std::span<const int32_t> list, const Board& board, const ShapeCatalogue& catalogue,
                       CellPos first, RandomSource& random) {
+    const auto fits = [&](int32_t id) {
+        const Shape* shape = shapeFor(catalogue, id);
+        return shape != nullptr && canFill(board, *shape, first);
+    };
     for (int32_t attempt = 0; attempt < kMaxGapDraws; ++attempt) {
         const int32_t id = list[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(list.size())))];
-        if (canFillToBlank(board, catalogue, id, first)) {
+        if (fits(id)) {
             return id;
         }
     }
     // A catalogue without a fitting piece for this gap must not hang the game.
     for (int32_t id : list) {
-        if (canFillToBlank(board, catalogue, id, first)) {
+        if (fits(id)) {
             return id;
         }
     }
@@ -59,17 +63,21 @@ int32_t getModeListMax(int32_t score) {
     return 11;
 }
 
-void easyCalculateAllBlankTypes(const Board& board, std::vector<BlankType>& gaps) {
+void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
     const uint64_t occupied = board.occupied();
     const auto rowBits = [occupied](int32_t row) {
         return static_cast<uint32_t>(occupied >> (row * kBoardCols)) & 0xFFu;
     };
+    // Jewels per row, all rows at once: byte r of `counts` counts row r.
+    uint64_t counts = occupied - ((occupied >> 1) & 0x5555555555555555ull);
+    counts = (counts & 0x3333333333333333ull) + ((counts >> 2) & 0x3333333333333333ull);
+    counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0Full;
     // Each non-empty row as count × 16 + row, so that a compare of the packed values orders by
     // count first and a swap moves row and count together.
     std::array<uint32_t, kBoardRows> rows{};
     std::size_t rowCount = 0;
     for (int32_t r = 0; r < kBoardRows; ++r) {
-        if (const auto count = static_cast<uint32_t>(std::popcount(rowBits(r))); count > 0) {
+        if (const auto count = static_cast<uint32_t>(counts >> (r * kBoardCols)) & 0xFFu; count > 0) {
             rows[rowCount++] = count << 4 | static_cast<uint32_t>(r);
         }
     }
@@ -125,7 +133,7 @@ int32_t getModeIdByBlankType(const Board& board, const ShapeCatalogue& catalogue
 }
 
 int32_t easyGetModeId(const Board& board, const ShapeCatalogue& catalogue, int32_t gapIndex,
-                      const std::vector<BlankType>& gaps, RandomSource& random) {
+                      const BlankTypes& gaps, RandomSource& random) {
     int32_t id = drawFrom(ModeListMax_Easy, random);
     if (gapIndex >= 0 && static_cast<std::size_t>(gapIndex) < gaps.size()) {
         const BlankType& gap = gaps[static_cast<std::size_t>(gapIndex)];
@@ -155,7 +163,7 @@ Offer produceMode(const GenerationInput& input, RandomSource& random) {
         offer[1] = teachPiece;
         return offer;
     }
-    std::vector<BlankType> gaps;
+    BlankTypes gaps;
     if (input.isEasy) {
         easyCalculateAllBlankTypes(input.board, gaps);
     }

@@ -2,7 +2,9 @@
 // Piece generation: the weighted tables, their reach by score, the easy phase's gap analysis
 // and the piece chosen for a gap, and the making of a new set of three.
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <vector>
 
@@ -42,9 +44,37 @@ struct BlankType {
     bool operator==(const BlankType&) const = default;
 };
 
+/// The gaps one analysis finds, kept in place: rows are added until 7 or more gaps are found,
+/// and a row holding a jewel has at most four runs of empty cells, so there are at most 10.
+class BlankTypes {
+public:
+    static constexpr std::size_t kCapacity = 10;
+
+    BlankTypes() = default;
+    BlankTypes(std::initializer_list<BlankType> gaps) {
+        for (const BlankType& gap : gaps) push_back(gap);
+    }
+
+    /// Adds a gap; one past the capacity is dropped (the analysis never makes one).
+    void push_back(const BlankType& gap) {
+        if (size_ < kCapacity) items_[size_++] = gap;
+    }
+    void clear() { size_ = 0; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const BlankType& operator[](std::size_t index) const { return items_[index]; }
+    const BlankType* begin() const { return items_.data(); }
+    const BlankType* end() const { return items_.data() + size_; }
+    bool operator==(const BlankTypes& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
+
+private:
+    std::array<BlankType, kCapacity> items_{};
+    std::size_t size_ = 0;
+};
+
 /// Gap analysis: rows with jewels, fullest first (the exchange sort), cut into runs of empty
 /// cells, left to right, until 7 or more gaps are found. On an empty board `gaps` is left as is.
-void easyCalculateAllBlankTypes(const Board& board, std::vector<BlankType>& gaps);
+void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps);
 
 /// A piece for one gap. Types 1 … 3 draw from their list until the piece fits with its
 /// (0, 0) on the gap's first cell; after kMaxGapDraws failures the first list entry that fits
@@ -55,7 +85,7 @@ int32_t getModeIdByBlankType(const Board& board, const ShapeCatalogue& catalogue
 /// One easy candidate: a ModeListMax_Easy draw, replaced by the piece for gap `gapIndex`
 /// when that gap exists and is 1 … 5 cells long.
 int32_t easyGetModeId(const Board& board, const ShapeCatalogue& catalogue, int32_t gapIndex,
-                      const std::vector<BlankType>& gaps, RandomSource& random);
+                      const BlankTypes& gaps, RandomSource& random);
 
 /// What a new set depends on.
 struct GenerationInput {

@@ -128,15 +128,15 @@ TEST(Generation, GapAnalysisSortsFullestFirstWithTheExchangeSort) {
         {5, {0, 1, 1, 1, 0, 1, 1, 0}},
         {6, {1, 1, 1, 0, 1, 1, 1, 1}},
     });
-    std::vector<BlankType> gaps{{9, 9, 9}};
+    BlankTypes gaps{{9, 9, 9}};
     easyCalculateAllBlankTypes(board, gaps);
-    const std::vector<BlankType> expected{{6, 3, 1}, {5, 0, 1}, {5, 4, 1}, {5, 7, 1},
+    const BlankTypes expected{{6, 3, 1}, {5, 0, 1}, {5, 4, 1}, {5, 7, 1},
                                           {3, 2, 1}, {3, 6, 2}, {0, 1, 6}};
     EXPECT_EQ(gaps, expected);
 
-    std::vector<BlankType> untouched{{1, 2, 3}};
+    BlankTypes untouched{{1, 2, 3}};
     easyCalculateAllBlankTypes(Board{}, untouched);
-    EXPECT_EQ(untouched, (std::vector<BlankType>{{1, 2, 3}})) << "empty board leaves the list";
+    EXPECT_EQ(untouched, (BlankTypes{{1, 2, 3}})) << "empty board leaves the list";
 }
 
 TEST(Generation, GapAnalysisStopsAfterTheRowThatReachesSeven) {
@@ -145,7 +145,7 @@ TEST(Generation, GapAnalysisStopsAfterTheRowThatReachesSeven) {
         {2, {0, 1, 0, 1, 0, 1, 0, 1}},  // four gaps
         {7, {0, 0, 1, 0, 0, 0, 0, 0}},  // never reached
     });
-    std::vector<BlankType> gaps;
+    BlankTypes gaps;
     easyCalculateAllBlankTypes(board, gaps);
     ASSERT_EQ(gaps.size(), 8u);
     for (const BlankType& g : gaps) EXPECT_NE(g.row, 7);

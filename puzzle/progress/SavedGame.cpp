@@ -31,6 +31,7 @@ void payloadLayout(Fields& io, SavedGame& game) {
     for (int32_t& color : game.pieceColors) io.int32(color);
     io.int32(game.score);
     io.int32(game.best);
+    io.int32(game.bestAtStart);
     io.boolean(game.newBest);
     io.int32(game.colorBase);
     io.int32(game.easy.fdStart);
@@ -125,6 +126,7 @@ std::string implausibility(const SavedGame& game, const ShapeCatalogue& catalogu
     if (game.score < 0 || game.best < 0 || game.easy.scoreAtRevive < 0 || game.easy.dayWinCount < 0) {
         return "negative score or count";
     }
+    if (game.bestAtStart < 0 || game.bestAtStart > game.best) return "best at the start out of range";
     if (game.colorBase < 0 || game.colorBase >= rules::kJewelColors) return "colour base out of range";
     if (game.random.front >= static_cast<uint32_t>(PortableRandom::kDegree)) return "generator position out of range";
     return {};

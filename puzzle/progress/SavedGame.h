@@ -37,7 +37,10 @@ struct SavedGame {
     std::array<int32_t, rules::kSlotCount> pieceColors{};
     int32_t score = 0;
     int32_t best = 0;
-    /// The game has passed the best that stood when it began (the new-best badge shows).
+    /// The best that stood when the game began: 0 in a first game, which beats nothing.
+    int32_t bestAtStart = 0;
+    /// The game has passed the best that stood when it began (the new-best badge shows
+    /// unless that best was 0).
     bool newBest = false;
     /// `ObjMode::COLOR_BASE` of the game (0 … 5).
     int32_t colorBase = 0;
@@ -52,7 +55,7 @@ struct SavedGame {
 };
 
 /// Version of the record's layout this build writes and reads.
-inline constexpr int32_t kSavedGameFormat = 1;
+inline constexpr int32_t kSavedGameFormat = 2;
 
 /// The record's bytes: "SLGP", format, payload length, payload, CRC-32 of all before it
 /// (integers little-endian, as in the other records).

@@ -189,6 +189,9 @@ private:
     void endIfNothingFits();
     void creditCells(int32_t cells);
     void applyNewBest();
+    /// The game has passed a best that was more than nothing: the badge replaces the crown.
+    bool announcesNewBest() const;
+    void showNewBestBadge();
     void startDealing(uint32_t gameSeed);
     void recordDeal();
 

@@ -51,6 +51,7 @@ progress::SavedGame LayerMain::snapshot() const {
     }
     game.score = uiData::curScore;
     game.best = uiData::highScore;
+    game.bestAtStart = bestAtStart_;
     game.newBest = isBreakingNewTop;
     game.colorBase = ObjMode::COLOR_BASE;
     game.easy = easy_;
@@ -82,14 +83,10 @@ void LayerMain::installSavedGame(const progress::SavedGame& saved) {
     uiData::highScore = std::max(uiData::highScore, saved.best);
     shownScore_ = uiData::curScore;
     shownBest_ = uiData::highScore;
+    bestAtStart_ = saved.bestAtStart;
     isBreakingNewTop = saved.newBest;
-    if (saved.newBest) {
-        if (badge_) {
-            badge_->setVisible(true);
-        }
-        if (imageTop_) {
-            imageTop_->setVisible(false);
-        }
+    if (announcesNewBest()) {
+        showNewBestBadge();
     }
     ObjMode::COLOR_BASE = saved.colorBase;
     easy_ = saved.easy;

@@ -97,16 +97,24 @@ void LayerMain::applyNewBest() {
         return;
     }
     isBreakingNewTop = true;
-    if (bestAtStart_ <= 0) {
-        // A first game beats nothing: its first drop is no new best to announce.
+    if (!announcesNewBest()) {
         return;
     }
     MusicHelper::shared()->playEffect("sound/achieveOneAch.mp3");
+    showNewBestBadge();
+    if (badge_ && badgeTimeline_) {
+        badgeTimeline_->gotoFrameAndPlay(0, false);
+    }
+}
+
+bool LayerMain::announcesNewBest() const {
+    // A first game beats nothing: its first drop is no new best to announce.
+    return isBreakingNewTop && bestAtStart_ > 0;
+}
+
+void LayerMain::showNewBestBadge() {
     if (badge_) {
         badge_->setVisible(true);
-        if (badgeTimeline_) {
-            badgeTimeline_->gotoFrameAndPlay(0, false);
-        }
     }
     if (imageTop_) {
         imageTop_->setVisible(false);

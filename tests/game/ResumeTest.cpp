@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 
 #include "app/ADsControl.h"
 #include "data/RecordStore.h"
@@ -18,6 +19,7 @@
 #include "screens/LayerMainUI.h"
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerWinEngine.h"
+#include "screens/base/uiTools.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -171,6 +173,62 @@ TEST_F(ResumeTest, PlayGoesOnWithTheBoardPiecesAndScoreLeftMidway) {
     shot("resume_2_after_relaunch.png");
     EXPECT_EQ(lookOf(again), before);
     EXPECT_FALSE(again.isLocked());
+}
+
+// What the score panel shows of the best: the crown, or the badge that replaces it.
+struct BestLook {
+    bool crown = false;
+    bool badge = false;
+    bool newBest = false;
+    bool operator==(const BestLook&) const = default;
+};
+
+void PrintTo(const BestLook& look, std::ostream* out) {
+    *out << (look.crown ? "crown" : "no crown") << ", " << (look.badge ? "badge" : "no badge") << ", "
+         << (look.newBest ? "new best" : "no new best");
+}
+
+BestLook bestLookOf(const LayerMain& game) {
+    const engine::Node* crown = uiTools::seekNodeByName(game.uiRoot, "Image_Top");
+    const engine::Node* badge = uiTools::seekNodeByName(game.uiRoot, "ProjectNode_Top");
+    return {.crown = crown && crown->isVisible(), .badge = badge && badge->isVisible(),
+            .newBest = LayerMain::isBreakingNewTop};
+}
+
+// The crown or the badge comes back as the player left it, and a resumed first game stays one
+// that beats nothing: scoring on announces no new best.
+TEST_F(ResumeTest, TheCrownOrTheNewBestBadgeComesBackAsLeft) {
+    struct Case {
+        const char* what;
+        int32_t bestBefore;
+        BestLook look;
+    };
+    const Case cases[] = {
+        {"a first game", 0, {.crown = true, .badge = false, .newBest = true}},
+        {"past a standing best", 3, {.crown = false, .badge = true, .newBest = true}},
+        {"below a standing best", 100000, {.crown = true, .badge = false, .newBest = false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(recordPath());
+        relaunch();
+        uiData::highScore = c.bestBefore;
+        ASSERT_TRUE(uiRms::writeRMS());
+        pressPlay();
+        playDrops(6);
+        step(90);
+        ASSERT_GT(uiData::curScore, 3);
+        ASSERT_EQ(bestLookOf(game()), c.look);
+        // Quitting writes the player's record with the best as it stands, then the process ends.
+        ASSERT_TRUE(uiRms::writeRMS());
+        relaunch();
+        pressPlay();
+        step(90);
+        EXPECT_EQ(bestLookOf(game()), c.look);
+        playDrops(3);
+        step(90);
+        EXPECT_EQ(bestLookOf(game()), c.look);
+    }
 }
 
 // The record always holds the game as it last settled: a launch killed while lines clear,

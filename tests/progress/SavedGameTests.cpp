@@ -40,6 +40,7 @@ SavedGame sampleGame() {
     game.pieceColors = {5, 0, 1};
     game.score = 1234;
     game.best = 4321;
+    game.bestAtStart = 1200;
     game.newBest = true;
     game.colorBase = 4;
     game.easy = {.fdStart = 600,
@@ -101,7 +102,7 @@ TEST(SavedGameCodec, CutOrFlippedBytesAreRefusedAsDamaged) {
 
 TEST(SavedGameCodec, OtherFormatsAndCataloguesAreDroppedNotLoaded) {
     const std::string bytes = progress::encodeSavedGame(sampleGame());
-    for (const uint32_t format : {0u, 2u, 0xFFFFFFFFu}) {
+    for (const uint32_t format : {0u, 1u, 3u, 0xFFFFFFFFu}) {
         const Decoded decoded = progress::decodeSavedGame(patchedAndResealed(bytes, 4, format), kCatalogue);
         EXPECT_FALSE(decoded.game.has_value()) << "format " << format;
         EXPECT_EQ(decoded.refusal, Refusal::OtherFormat) << "format " << format;
@@ -142,6 +143,8 @@ TEST(SavedGameCodec, ImpossibleValuesAreRefusedAsDamaged) {
         {"generator position out of range", [](SavedGame& g) { g.random.front = PortableRandom::kDegree; }},
         {"negative score", [](SavedGame& g) { g.score = -5; }},
         {"negative best", [](SavedGame& g) { g.best = -1; }},
+        {"best at the start above the best", [](SavedGame& g) { g.bestAtStart = g.best + 1; }},
+        {"negative best at the start", [](SavedGame& g) { g.bestAtStart = -1; }},
     };
     for (const Case& c : cases) {
         SavedGame game = sampleGame();

@@ -1,4 +1,5 @@
 // Points popups, praise banners and voices, the counting-up labels and the new-best badge.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -17,6 +18,9 @@
 namespace {
 constexpr const char* kPopupFile = "Node_Add_Score_Act.csb";
 constexpr float kPopupScale = 1.7f;
+// The popup's own timeline grows its text to this scale before it settles at 1.
+constexpr double kPopupPeakScale = 1.2;
+constexpr double kDesignWidth = 720;
 constexpr int kBannerZ = 999;
 constexpr float kCalmBannerSeconds = 0.9f;
 constexpr float kCalmBannerFadeSeconds = 0.3f;
@@ -44,12 +48,14 @@ void LayerMain::addShowScore(int32_t points, rules::Point position) {
         return;
     }
     popup->setScale(kPopupScale);
-    popup->setPosition(static_cast<float>(rules::scorePopupX(position.x)),
-                       static_cast<float>(position.y - 40));
     char text[16];
     std::snprintf(text, sizeof text, ".%d", points);
-    scene::setLabelText(uiTools::seekNodeByName(popup->getChildByName("Node_text"), "AtlasLabel_add_score"),
-                        text);
+    engine::Node* label = uiTools::seekNodeByName(popup->getChildByName("Node_text"), "AtlasLabel_add_score");
+    scene::setLabelText(label, text);
+    // The rules' margin suits the plain popup; the larger one keeps its widest moment on screen.
+    const double halfWidth = label ? label->contentSize().width * kPopupPeakScale * kPopupScale / 2 : 0;
+    const double x = std::clamp(rules::scorePopupX(position.x), halfWidth, kDesignWidth - halfWidth);
+    popup->setPosition(static_cast<float>(x), static_cast<float>(position.y - 40));
     addChild(popup);
     popup->runAction(timeline);
     timeline->play(true);

@@ -116,3 +116,27 @@ TEST_F(ScoringTest, TheBestOnlyMovesWhenPassedAndTheBadgeShowsOnce) {
     EXPECT_EQ(scene.shownBest(), 13);
     EXPECT_EQ(scene.shownScore(), 13);
 }
+
+// A bonus won at either edge of the board: the popup, at its largest, stays on the screen.
+TEST_F(ScoringTest, ALineBonusPopupAtTheBoardsEdgeStaysOnScreen) {
+    for (const int32_t column : {0, rules::kBoardCols - 1}) {
+        SCOPED_TRACE(column);
+        LayerMain& scene = startGame();
+        std::array<int32_t, rules::kBoardCells> colors{};
+        for (int32_t row = 1; row < rules::kBoardRows; ++row) colors[static_cast<size_t>(rules::cellIndex({row, column}))] = 2;
+        scene.setBoardColors(colors);
+        scene.replaceOffer({0, 0, 0});
+        dragSlotTo(0, cellCentre({0, column}));
+        step(8);  // the text at its largest
+        engine::Node* text = nullptr;
+        for (const auto& child : scene.children())
+            if (engine::Node* found = child->getChildByName("Node_text")) text = found;
+        ASSERT_NE(text, nullptr) << "no points popup";
+        const engine::Node* label = uiTools::seekNodeByName(text, "AtlasLabel_add_score");
+        ASSERT_NE(label, nullptr);
+        const engine::Rect box = label->nodeToWorldTransform().apply(
+            engine::Rect{{0, 0}, label->contentSize()});
+        EXPECT_GE(box.minX(), 0.0f);
+        EXPECT_LE(box.maxX(), 720.0f);
+    }
+}

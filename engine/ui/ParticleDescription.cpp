@@ -60,6 +60,7 @@ std::optional<ParticleDescription> parseParticleText(std::string_view text, std:
         fields.color4("startColor", particles.startColor);
         fields.color4("endColor", particles.endColor);
         fields.boolean("additive", particles.additive);
+        fields.boolean("tumble", particles.tumble);
         fields.rejectUnknownMembers();
         if (errors.ok() && particles.life.mean <= 0)
             errors.add("life", "particles must live longer than 0 s");

@@ -36,6 +36,7 @@ struct ParticleDescription {
     Color4B startColor;
     Color4B endColor{255, 255, 255, 0};
     bool additive = false;  ///< additive blending (glows)
+    bool tumble = false;    ///< spin turns particles about their upright axis, not in the plane
 
     bool isEndless() const { return duration < 0; }
 };

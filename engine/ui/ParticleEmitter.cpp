@@ -1,6 +1,7 @@
 #include "engine/ui/ParticleEmitter.h"
 
 #include <cmath>
+#include <numbers>
 #include <map>
 #include <random>
 
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr float kFarAway = 1e6f;  // points
+constexpr float kThinnest = 0.5f;  // points: a tumbling particle seen edge-on
 
 // Seeds of the emitters made without one, from one generator (splitmix64) seeded once: asking
 // the system's entropy source for every emitter cost more than the emitter itself.
@@ -93,6 +95,7 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform& nodeToWorld, std
     const Rect source{
         {0, 0}, {static_cast<float>(texture_->pixelWidth()), static_cast<float>(texture_->pixelHeight())}};
     const BlendMode blend = simulation_->description().additive ? BlendMode::Additive : BlendMode::Alpha;
+    const bool tumbles = simulation_->description().tumble;
     for (const Particle& particle : simulation_->particles()) {
         const float size = particle.size();
         // Content may fling particles absurdly far; such ones are never on screen anyway.
@@ -102,11 +105,19 @@ void ParticleEmitter::draw(Renderer& renderer, const Transform& nodeToWorld, std
         Color4B tint = simulation_->colorOf(particle);
         tint.a = static_cast<std::uint8_t>(unsigned{tint.a} * opacity / 255);
         if (tint.a == 0) continue;
-        const Transform placed = nodeToWorld *
-                                 Transform::translation(particle.position.x, particle.position.y) *
-                                 Transform::rotation(particle.rotation);
-        renderer.drawTexture(*texture_, source, placed, Rect{{-size / 2, -size / 2}, {size, size}}, tint,
-                             blend);
+        const Transform at = nodeToWorld * Transform::translation(particle.position.x, particle.position.y);
+        if (tumbles) {
+            // Turned about its upright axis: still an upright quad, only narrower, and its back
+            // (mirrored) shows past a quarter turn.
+            const float turn = std::cos(particle.rotation * std::numbers::pi_v<float> / 180);
+            const float width = size * std::fabs(turn);
+            if (width < kThinnest) continue;
+            renderer.drawTexture(*texture_, source, at, Rect{{-width / 2, -size / 2}, {width, size}}, tint, blend,
+                                 turn < 0);
+            continue;
+        }
+        renderer.drawTexture(*texture_, source, at * Transform::rotation(particle.rotation),
+                             Rect{{-size / 2, -size / 2}, {size, size}}, tint, blend);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "app/MusicHelper.h"
 #include "data/uiData.h"
 #include "engine/core/Actions.h"
+#include "engine/core/Director.h"
 #include "engine/core/Easing.h"
 #include "engine/core/InstantActions.h"
 #include "engine/render/ColorLayer.h"
@@ -34,6 +35,19 @@ constexpr int32_t kFirstShownStreak = 2;
 constexpr std::array<const char*, 4> kStreakSounds{"sound/exp5/combo.ogg", "sound/exp5/combo1.ogg",
                                                    "sound/exp5/combo6.ogg", "sound/exp5/combo11.ogg"};
 constexpr const char* kBoardClearSound = "sound/pop_star.mp3";
+
+constexpr int kBoardClearTag = 1;
+// Below this opacity (of 255) the flash is hidden.
+constexpr uint8_t kFaintestFlash = 6;
+
+// An offset in whole screen pixels. Moved by a fraction of a pixel, every image of the game
+// would land on a new pixel size and be resampled; moved by whole pixels it is only copied
+// elsewhere.
+engine::Vec2 wholePixels(engine::Vec2 offset) {
+    const float perPoint = std::fabs(engine::Director::shared().designToPixelTransform().a);
+    if (!(perPoint > 0)) return offset;
+    return {std::round(offset.x * perPoint) / perPoint, std::round(offset.y * perPoint) / perPoint};
+}
 
 bool calm() {
     return uiData::accessibility.reducedMotion;
@@ -104,7 +118,10 @@ void ClearFeel::boardCleared() {
         for (const auto& child : std::vector(notice->children().begin(), notice->children().end()))
             if (child->name().starts_with("Particle")) child->removeFromParent(true);
     }
-    addChild(notice, 2);
+    // One celebration at a time: a board cleared again while the last one still shows
+    // starts afresh instead of piling a second set of words and bursts on top.
+    removeChildByTag(kBoardClearTag);
+    addChild(notice, 2, kBoardClearTag);
     present(notice.get(), kBoardClearFile);
     notice->runAction(engine::Sequence::create(
         {engine::DelayTime::create(kBoardClearSeconds), engine::FadeOut::create(0.3f), engine::RemoveSelf::create()}));
@@ -114,17 +131,27 @@ void ClearFeel::reset() {
     streak_ = 0;
     hideStreak();
     stopShake();
+    if (flash_) {
+        flash_->stopAllActions();
+        flash_->setVisible(false);
+    }
 }
 
 void ClearFeel::flash(uint8_t opacity, float seconds) {
     if (opacity == 0) return;
-    auto layer = engine::ColorLayer::create({255, 250, 235, 255}, board_.size);
-    layer->setAnchorPoint({0, 0});
-    layer->setPosition(board_.origin);
-    layer->setOpacity(opacity);
-    addChild(layer, 0);
-    layer->runAction(engine::Sequence::create(
-        {engine::easeSineOut(engine::FadeTo::create(seconds, 0)), engine::RemoveSelf::create()}));
+    // One flash layer at a time: a clear during a flash brightens it again, and the frame
+    // blends the board once, not once per clear.
+    if (!flash_) {
+        flash_ = engine::ColorLayer::create({255, 250, 235, 255}, board_.size);
+        flash_->setAnchorPoint({0, 0});
+        flash_->setPosition(board_.origin);
+        flash_->setVisible(false);
+        addChild(flash_, 0);
+    }
+    flash_->stopAllActions();
+    flash_->setOpacity(flash_->isVisible() ? std::max(opacity, flash_->opacity()) : opacity);
+    flash_->setVisible(true);
+    flash_->runAction(engine::easeSineOut(engine::FadeTo::create(seconds, 0)));
 }
 
 void ClearFeel::startShake(float amplitude) {
@@ -141,6 +168,11 @@ void ClearFeel::stopShake() {
 }
 
 void ClearFeel::update(float dt) {
+    // The fade's last frames are too faint to see but would still blend the whole board.
+    if (flash_ && flash_->isVisible() && flash_->opacity() < kFaintestFlash) {
+        flash_->stopAllActions();
+        flash_->setVisible(false);
+    }
     if (!isShaking()) return;
     if (shakeLeft_ <= dt || calm()) {
         stopShake();
@@ -152,7 +184,7 @@ void ClearFeel::update(float dt) {
     const float fade = shakeLeft_ / kShakeSeconds;
     const float phase = 2 * std::numbers::pi_v<float> * kShakeHz * t;
     const float reach = shakeAmplitude_ * fade * fade;
-    parent()->setPosition(shakeBase_ + engine::Vec2{reach * std::sin(phase), 0.6f * reach * std::cos(1.3f * phase)});
+    parent()->setPosition(shakeBase_ + wholePixels({reach * std::sin(phase), 0.6f * reach * std::cos(1.3f * phase)}));
 }
 
 void ClearFeel::showStreak() {

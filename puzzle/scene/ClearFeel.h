@@ -49,6 +49,7 @@ private:
     engine::Rect board_;
     int32_t streak_ = 0;
     engine::RefPtr<engine::Node> streakNode_;
+    engine::RefPtr<engine::Node> flash_;
     engine::Vec2 shakeBase_;
     float shakeAmplitude_ = 0;
     float shakeLeft_ = 0;

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/ui/ParticleDescription.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/core/Utf8.h"
+#include "tests/engine_ui/UiFixture.h"
 
 namespace engine {
 namespace {
@@ -44,7 +46,7 @@ TEST(Utf8, PrefixWithinKeepsWholeCharactersOnly) {
 constexpr const char* kBurst = R"({"format": "shardline-particles", "version": 1, "texture": "p/glow.png",
   "duration": 0.1, "burst": 20, "emissionRate": 100, "maxParticles": 40, "life": [0.5, 0.2],
   "speed": [200, 50], "angle": [90, 180], "gravity": [0, -500], "startSize": 20, "endSize": 2,
-  "startColor": "#ffcc00ff", "endColor": [255, 80, 0, 0], "additive": true})";
+  "startColor": "#ffcc00ff", "endColor": [255, 80, 0, 0], "additive": true, "tumble": true})";
 
 TEST(Particles, ParsesAFileAndRejectsBrokenOnes) {
     std::string error;
@@ -53,6 +55,7 @@ TEST(Particles, ParsesAFileAndRejectsBrokenOnes) {
     EXPECT_FLOAT_EQ(burst->life.variance, 0.2f);
     EXPECT_EQ(burst->startColor, (Color4B{255, 204, 0, 255}));
     EXPECT_TRUE(burst->additive);
+    EXPECT_TRUE(burst->tumble);
     EXPECT_FALSE(burst->isEndless());
 
     const std::string head = R"({"format": "shardline-particles", "version": 1, "texture": "t.png", )";
@@ -113,6 +116,42 @@ TEST(Particles, ABurstFinishesAndTheSameSeedRepeatsItself) {
     endless.stopEmitting();
     for (int i = 0; i < 30; ++i) endless.step(1.0f / 60);
     EXPECT_TRUE(endless.isFinished());
+}
+
+class ParticleDrawing : public testing::UiTest {};
+
+// One still white square turning 90° a second, 40 frames in (about 60°): tumbling about its
+// upright axis it is half as wide, turning in the plane it still reaches as far sideways.
+TEST_F(ParticleDrawing, ATumblingParticleNarrowsInsteadOfTurningInThePlane) {
+    writeImage("p/white.png", 8, 8);
+    for (const bool tumble : {true, false}) {
+        SCOPED_TRACE(tumble ? "tumbling" : "turning in the plane");
+        ParticleDescription square;
+        square.texture = "p/white.png";
+        square.duration = 0.01f;
+        square.burst = 1;
+        square.emissionRate = 0;
+        square.maxParticles = 1;
+        square.life = {10, 0};
+        square.speed = {0, 0};
+        square.startSize = {400, 0};
+        square.endSize = {400, 0};
+        square.spin = {90, 0};
+        square.startColor = {255, 255, 255, 255};
+        square.endColor = {255, 255, 255, 255};
+        square.tumble = tumble;
+        RefPtr<ParticleEmitter> emitter = ParticleEmitter::create(square, 1);
+        ASSERT_TRUE(emitter);
+        emitter->setPosition(360, 640);
+        scene->addChild(emitter.get());
+        steps(1);
+        EXPECT_EQ(drawnAt({360 + 150, 640}).r, 255) << "full width before it turns";
+        steps(39);
+        EXPECT_EQ(drawnAt({360 + 50, 640}).r, 255);
+        EXPECT_EQ(drawnAt({360 + 150, 640}).r, tumble ? 0 : 255);
+        emitter->removeFromParent(true);
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

@@ -123,6 +123,48 @@ TEST_F(ClearFeelTest, AnEmptiedBoardIsCelebratedAndOnlyThen) {
     }
 }
 
+// Clears in quick succession: one flash layer brightened again, one celebration started afresh
+// (the frame blends the board once and draws one set of bursts), and on a screen of 1.5 pixels
+// per point the shake moves the game by whole pixels only, so no image is resampled.
+TEST_F(ClearFeelTest, QuickClearsShareOneFlashAndOneCelebrationAndShakeByWholePixels) {
+    stage_.reset();  // one stage at a time
+    stage_ = std::make_unique<HeadlessStage>(engine::Size{1080, 1920}, 0.25f);
+    LayerMain& scene = startGame();
+    ClearFeel& feel = *scene.clearFeel();
+    const auto count = [&feel](auto&& is) {
+        return std::count_if(feel.children().begin(), feel.children().end(),
+                             [&is](const auto& child) { return is(*child); });
+    };
+    const auto flashes = [](const engine::Node& n) { return dynamic_cast<const engine::ColorLayer*>(&n) != nullptr; };
+    const auto celebrations = [](const engine::Node& n) { return n.name() == "Node_Board_Clear"; };
+    const engine::Vec2 base = scene.position();
+    feel.dropped(1);
+    step(5);
+    feel.dropped(4);
+    feel.boardCleared();
+    step(10);
+    feel.boardCleared();
+    EXPECT_EQ(count(flashes), 1);
+    EXPECT_EQ(count(celebrations), 1);
+    constexpr float kPixelsPerPoint = 1.5f;
+    bool moved = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
+        const engine::Vec2 off = (scene.position() - base) * kPixelsPerPoint;
+        moved = moved || off != engine::Vec2{0, 0};
+        EXPECT_NEAR(off.x, std::round(off.x), 1e-3f) << frame;
+        EXPECT_NEAR(off.y, std::round(off.y), 1e-3f) << frame;
+    }
+    EXPECT_TRUE(moved) << "the shake ran";
+    for (int frame = 0; frame < 60 && count([](const engine::Node& n) {
+                                         return dynamic_cast<const engine::ColorLayer*>(&n) && n.isVisible();
+                                     }) > 0;
+         ++frame)
+        step();
+    EXPECT_EQ(count([](const engine::Node& n) { return dynamic_cast<const engine::ColorLayer*>(&n) && n.isVisible(); }), 0)
+        << "the flash ends";
+}
+
 }  // namespace
 
 namespace {

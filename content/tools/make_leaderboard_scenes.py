@@ -77,7 +77,9 @@ def top_line():
     root = {'type': 'node', 'name': 'Scene_Top_Line', 'size': [720, 1280], 'children': [
         cover(),
         {'type': 'node', 'name': 'Node_ui_bg', 'children': [
-            {'type': 'imageView', 'name': 'Image_panel', 'image': 'res/ui_top/panel.png', 'position': [360, 640]},
+            # Nine-slice, so that a tall screen can grow the card below its heading.
+            {'type': 'imageView', 'name': 'Image_panel', 'image': 'res/ui_top/panel.png', 'position': [360, 640],
+             'slice': [40, 160, 40, 60], 'size': [660, 1040]},
             {'type': 'button', 'name': 'Button_1', 'normal': 'res/ui_dialog/btn_close.png', 'position': [652, 1136]},
         ]},
         {'type': 'node', 'name': 'Node_ui_Top', 'children': [

@@ -37,6 +37,14 @@ void moveY(engine::Node* node, float dy) {
     if (node) node->setPosition(node->position() + engine::Vec2{0, dy});
 }
 
+// Taller by `by` points with the top edge where it was (the node's anchor is its centre).
+void growDownwards(engine::Node* node, float by) {
+    if (!node || by <= 0) return;
+    const engine::Size size = node->contentSize();
+    node->setContentSize({size.width, size.height + by});
+    moveY(node, -by / 2);
+}
+
 }  // namespace
 
 LayerTopLine::LayerTopLine() {
@@ -63,6 +71,11 @@ bool LayerTopLine::init() {
         const int topShift = uiData::mobileOffY / 4;
         moveY(background, static_cast<float>(backgroundShift));
         moveY(top, static_cast<float>(topShift));
+        // The card rises further than the list and the own row, which even drops: it grows
+        // downwards by the difference, so it still holds them.
+        const float ownRowDrop = uiData::mobile_NeedUpUI ? static_cast<float>(uiData::mobileOffY) * 3.0f / 16.0f : 0;
+        growDownwards(background ? background->getChildByName("Image_panel") : nullptr,
+                      static_cast<float>(backgroundShift) + ownRowDrop);
     }
     if (background) bindButton("Button_1", &LayerTopLine::menuCloseCallback, background);
     pendingFailureNotices.clear();

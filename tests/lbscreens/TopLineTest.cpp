@@ -13,6 +13,7 @@
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/WidgetText.h"
 #include "leaderboard/dialogs/LayerTopLine.h"
+#include "screens/base/uiTools.h"
 #include "leaderboard/dialogs/TopLineRows.h"
 #include "screens/LayerWinEngine.h"
 #include "tests/lbscreens/FaultServer.h"
@@ -234,6 +235,15 @@ TEST_F(TopLineScreen, TallAndWideScreensShiftTheLayout) {
         EXPECT_EQ(board->uiRoot->getChildByName("Node_ui_Top")->position(), c.top);
         EXPECT_EQ(board->meRow->position(), c.me);
         EXPECT_EQ(board->meRow->localZOrder(), 1);
+        // However the parts move, the card still holds the list and the own row.
+        const auto worldBox = [](const engine::Node* node) {
+            return node->nodeToWorldTransform().apply(engine::Rect{{0, 0}, node->contentSize()});
+        };
+        const engine::Rect card = worldBox(uiTools::seekNodeByName(board->uiRoot, "Image_panel"));
+        const engine::Rect list = worldBox(uiTools::seekNodeByName(board->uiRoot, "ScrollView_top"));
+        EXPECT_LE(card.minY(), list.minY()) << c.offY;
+        EXPECT_LE(card.minY() + 30, board->meRow->nodeToWorldTransform().apply(engine::Vec2{0, 0}).y) << c.offY;
+        EXPECT_GE(card.maxY(), list.maxY()) << c.offY;
         board->removeFromParent(true);
     }
     server_.release();

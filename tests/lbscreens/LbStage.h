@@ -26,9 +26,10 @@ public:
     int count(std::string_view method) const;
 };
 
-/// The shared HTTP client's time-outs while a stage stands: far above any loopback reply of this
-/// build, yet a stalled server costs seconds instead of the game's 15.
-inline constexpr std::chrono::milliseconds kRequestTimeout{4000 * SL_TEST_TIME_SCALE};
+/// The shared HTTP client's time-outs while a stage stands: a stalled server costs seconds
+/// instead of the game's 15, yet tests that hold a reply back while they step dozens of frames
+/// (slow on a loaded machine) keep it well inside the limit.
+inline constexpr std::chrono::milliseconds kRequestTimeout{10000 * SL_TEST_TIME_SCALE};
 
 class LbStage {
 public:

@@ -1,21 +1,25 @@
-// leaderboard_load: loopback load on the leaderboard server, bounded in count and time.
-// Seeds a weekly board with distinct players, then measures submissions and 33-row downloads from
-// several client threads, and prints throughput and latency percentiles per backend.
-//   leaderboard_load [--backend sqlite|redis|both] [--players N] [--submissions N] [--downloads N]
-//                    [--threads N] [--seconds N] [--access-log FILE|off]
+// leaderboard_load: open-loop load on the leaderboard server command over loopback, bounded in time.
+// Seeds a weekly board with distinct players straight into the store, starts the command on it, then
+// for each connection count sends 33-row downloads and then submissions at a fixed total rate and
+// prints latency percentiles counted from each request's due time.
+//   leaderboard_load [--backend sqlite|redis|both] [--players N] [--rate REQUESTS_PER_SECOND]
+//                    [--connections 8,64,256] [--run-seconds N] [--threads N] [--client-threads N]
+//                    [--access-log FILE|off]
 // Exits non-zero when a request fails or a backend cannot be started.
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <random>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "OpenLoopClient.h"
 #include "server/StoreFactory.h"
 #include "server/WeekKey.h"
 #include "tests/server/GameClient.h"
@@ -28,108 +32,23 @@ using Clock = std::chrono::steady_clock;
 struct Settings {
     std::vector<lbserver::Backend> backends = {lbserver::Backend::Sqlite, lbserver::Backend::Redis};
     int players = 100'000;
-    int submissions = 20'000;
-    int downloads = 5'000;
-    int threads = 8;
-    int seconds = 240;      // the whole run stops at this bound
-    std::string accessLog;  // empty: a file beside the database
-    int openLoopRate = 0;   // requests per second in all; 0 runs the closed-loop phases instead
+    int rate = 2'000;  // requests per second in all
     std::vector<int> connections = {8, 64, 256};
-    int runSeconds = 10;  // of each open-loop run
+    int runSeconds = 10;  // of each run
+    int threads = 16;     // the server's worker threads
+    int clientThreads = 2;
+    std::string accessLog;  // empty: a file beside the database
 };
-
-struct PhaseResult {
-    std::string name;
-    int done = 0;
-    int failed = 0;
-    double seconds = 0;
-    double p50 = 0;
-    double p99 = 0;
-    double max = 0;
-};
-
-PhaseResult summarise(const std::string& name, const std::vector<std::vector<double>>& latencies) {
-    std::vector<double> all;
-    for (const auto& perThread : latencies) all.insert(all.end(), perThread.begin(), perThread.end());
-    std::sort(all.begin(), all.end());
-    PhaseResult result;
-    result.name = name;
-    result.done = static_cast<int>(all.size());
-    if (!all.empty()) {
-        auto at = [&all](double q) {
-            return all[std::min(all.size() - 1, static_cast<size_t>(q * all.size()))];
-        };
-        result.p50 = at(0.50);
-        result.p99 = at(0.99);
-        result.max = all.back();
-    }
-    return result;
-}
-
-// Runs `count` requests split over the threads; each request is `send(client, index, random)`,
-// which returns whether it succeeded. Stops early at `deadline`.
-PhaseResult runPhase(const std::string& name, int port, int threads, int count, Clock::time_point deadline,
-                     const std::function<bool(lbtest::GameClient&, int, std::mt19937&)>& send) {
-    std::atomic<int> next{0};
-    std::atomic<int> failed{0};
-    std::vector<std::vector<double>> latencies(static_cast<size_t>(threads));
-    const auto started = Clock::now();
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) {
-        workers.emplace_back([&, t] {
-            lbtest::GameClient client(port);
-            std::mt19937 random(static_cast<unsigned>(t * 7919 + count));
-            for (int i = next++; i < count && Clock::now() < deadline; i = next++) {
-                const auto before = Clock::now();
-                if (!send(client, i, random)) ++failed;
-                latencies[static_cast<size_t>(t)].push_back(
-                    std::chrono::duration<double, std::milli>(Clock::now() - before).count());
-            }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    PhaseResult result = summarise(name, latencies);
-    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    result.failed = failed;
-    return result;
-}
-
-// Open-loop load: every connection sends at its share of a fixed total rate, and a request's latency
-// counts from the moment it was due, not from when a late connection got round to sending it; a
-// slow reply so costs every request queued behind it, as it does for real players (no coordinated
-// omission).
-PhaseResult runOpenLoop(const std::string& name, int port, int connections, double rate, double seconds,
-                        const std::function<bool(lbtest::GameClient&, int, std::mt19937&)>& send) {
-    const auto started = Clock::now() + std::chrono::milliseconds(200);  // every thread connected by then
-    const auto interval = std::chrono::duration<double>(connections / rate);
-    const int perConnection = static_cast<int>(seconds * rate / connections);
-    std::atomic<int> failed{0};
-    std::vector<std::vector<double>> latencies(static_cast<size_t>(connections));
-    std::vector<std::thread> workers;
-    for (int c = 0; c < connections; ++c) {
-        workers.emplace_back([&, c] {
-            lbtest::GameClient client(port);
-            std::mt19937 random(static_cast<unsigned>(c * 7919 + connections));
-            // Connections start spread over one interval, so that their requests interleave.
-            const auto offset = std::chrono::duration_cast<Clock::duration>(interval * c / connections);
-            for (int k = 0; k < perConnection; ++k) {
-                const auto due = started + offset + std::chrono::duration_cast<Clock::duration>(interval * k);
-                std::this_thread::sleep_until(due);
-                if (!send(client, k, random)) ++failed;
-                latencies[static_cast<size_t>(c)].push_back(
-                    std::chrono::duration<double, std::milli>(Clock::now() - due).count());
-            }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    PhaseResult result = summarise(name, latencies);
-    result.failed = failed;
-    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    return result;
-}
 
 std::string uidOf(int player) {
     return "load-device-" + std::to_string(player);
+}
+
+bool parseList(const std::string& text, std::vector<int>& values) {
+    values.clear();
+    std::istringstream list(text);
+    for (std::string item; std::getline(list, item, ',');) values.push_back(std::atoi(item.c_str()));
+    return !values.empty() && std::none_of(values.begin(), values.end(), [](int v) { return v <= 0; });
 }
 
 bool parseArguments(int argc, char** argv, Settings& settings) {
@@ -151,26 +70,43 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
             continue;
         }
         if (flag == "--connections") {
-            settings.connections.clear();
-            std::istringstream list(value);
-            for (std::string count; std::getline(list, count, ',');) settings.connections.push_back(std::atoi(count.c_str()));
-            if (std::count_if(settings.connections.begin(), settings.connections.end(), [](int c) { return c <= 0; }))
-                return false;
+            if (!parseList(value, settings.connections)) return false;
             continue;
         }
-        int* target = flag == "--players"       ? &settings.players
-                      : flag == "--submissions" ? &settings.submissions
-                      : flag == "--downloads"   ? &settings.downloads
-                      : flag == "--threads"     ? &settings.threads
-                      : flag == "--seconds"     ? &settings.seconds
-                      : flag == "--open-loop"   ? &settings.openLoopRate
-                      : flag == "--run-seconds" ? &settings.runSeconds
-                                                : nullptr;
+        int* target = flag == "--players"          ? &settings.players
+                      : flag == "--rate"           ? &settings.rate
+                      : flag == "--run-seconds"    ? &settings.runSeconds
+                      : flag == "--threads"        ? &settings.threads
+                      : flag == "--client-threads" ? &settings.clientThreads
+                                                   : nullptr;
         if (!target) return false;
         *target = std::atoi(value.c_str());
         if (*target <= 0) return false;
     }
     return argc % 2 == 1;
+}
+
+// Every player gets a profile and a score, from many threads so that group commits fill up.
+bool seed(lbserver::LeaderboardStore& store, const lbserver::BoardKey& board, int players) {
+    std::atomic<int> next{0};
+    std::atomic<bool> ok{true};
+    std::vector<std::thread> seeders;
+    for (int t = 0; t < 32; ++t) {
+        seeders.emplace_back([&, t] {
+            std::mt19937 random(static_cast<unsigned>(t));
+            for (int i = next++; i < players && ok; i = next++) {
+                const int score = std::uniform_int_distribution<int>(0, 1'000'000)(random);
+                if (!store.submitScore(board, uidOf(i), score, {"Player" + std::to_string(i), "US"})) ok = false;
+            }
+        });
+    }
+    for (std::thread& seeder : seeders) seeder.join();
+    return ok;
+}
+
+double loadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
 }  // namespace
@@ -179,25 +115,27 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!parseArguments(argc, argv, settings)) {
         std::fputs(
-            "usage: leaderboard_load [--backend sqlite|redis|both] [--players N] [--submissions N] "
-            "[--downloads N] [--threads N] [--seconds N] [--access-log FILE|off]\n"
-            "       [--open-loop REQUESTS_PER_SECOND [--connections 8,64,256] [--run-seconds N]]\n",
+            "usage: leaderboard_load [--backend sqlite|redis|both] [--players N] [--rate REQUESTS_PER_SECOND]\n"
+            "                        [--connections 8,64,256] [--run-seconds N] [--threads N] [--client-threads N]\n"
+            "                        [--access-log FILE|off]\n",
             stderr);
         return 2;
     }
-    const auto deadline = Clock::now() + std::chrono::seconds(settings.seconds);
     const std::string week = lbserver::weekKeyText(lbserver::weekAt(std::time(nullptr)));
+    const lbserver::BoardKey board{"1001", "weeklist", week};
+    const std::string type = lbtest::jsonSentence({{"week", week}});
     bool allGood = true;
-    std::printf("| backend | phase | requests | failed | per second | p50 ms | p99 ms | max ms |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    std::printf("| backend | run | requests | failed | per second | p50 ms | p90 ms | p99 ms | p99.9 ms | max ms | "
+                "client lag p99 ms | load |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     for (const lbserver::Backend backend : settings.backends) {
         const char* backendName = backend == lbserver::Backend::Redis ? "redis" : "sqlite";
         lbtest::TempDir dir;
         std::unique_ptr<lbtest::RedisProcess> redis;
-        lbserver::ServerSettings serverSettings;
-        serverSettings.backend = backend;
-        serverSettings.databasePath = (dir.path() / "leaderboard.sqlite3").string();
-        serverSettings.threads = 16;
+        lbserver::ServerSettings storeSettings;
+        storeSettings.backend = backend;
+        storeSettings.databasePath = (dir.path() / "leaderboard.sqlite3").string();
+        storeSettings.threads = 32;
         if (backend == lbserver::Backend::Redis) {
             std::string why;
             redis = lbtest::RedisProcess::start(why);
@@ -206,64 +144,89 @@ int main(int argc, char** argv) {
                 allGood = false;
                 continue;
             }
-            serverSettings.redisPort = redis->port();
+            storeSettings.redisPort = redis->port();
         }
-        // The access log is written as in production, to a file, so its cost is measured too.
+        const auto seedStart = Clock::now();
+        {
+            auto store = lbserver::openStore(storeSettings);
+            if (!store || !seed(*store, board, settings.players)) {
+                std::fprintf(stderr, "%s: seeding failed\n", backendName);
+                allGood = false;
+                continue;
+            }
+        }
+        const double seedSeconds = std::chrono::duration<double>(Clock::now() - seedStart).count();
+        std::printf("| %s | seed, %d players through the store | %d | 0 | %.0f | | | | | | | %.1f |\n", backendName,
+                    settings.players, settings.players, settings.players / seedSeconds, loadAverage());
+
+        // The command itself, with the access log written to a file as in production.
         const std::string accessLog = settings.accessLog.empty()    ? (dir.path() / "access.log").string()
-                                      : settings.accessLog == "off" ? std::string()
+                                      : settings.accessLog == "off" ? std::string("off")
                                                                     : settings.accessLog;
-        auto server = lbtest::InProcessServer::start(lbserver::openStore(serverSettings), {}, accessLog,
-                                                     serverSettings.threads);
+        lbtest::ServerProcess::Options options;
+        options.backend = backend;
+        options.databasePath = storeSettings.databasePath;
+        options.redisPort = storeSettings.redisPort;
+        options.portFile = dir.path() / "port";
+        options.errorLog = dir.path() / "server.log";
+        options.startWithin = std::chrono::seconds(120);
+        options.extraArguments = {"--access-log", accessLog, "--threads", std::to_string(settings.threads)};
+        std::string why;
+        auto server = lbtest::ServerProcess::start(SL_LEADERBOARD_SERVER_BINARY, options, why);
         if (!server) {
-            std::fprintf(stderr, "%s: the server did not start\n", backendName);
+            std::fprintf(stderr, "%s: the server did not start: %s\n", backendName, why.c_str());
             allGood = false;
             continue;
         }
-        const int port = server->port();
+        std::fprintf(stderr, "%s: server pid %d on port %d\n", backendName, static_cast<int>(server->pid()),
+                     server->port());
+
         const int players = settings.players;
-        auto seed = [&](lbtest::GameClient& client, int i, std::mt19937& random) {
-            return client
-                .submit(uidOf(i), std::uniform_int_distribution<int>(0, 1'000'000)(random), week,
-                        "Player" + std::to_string(i), "US")
-                .succeeded();
+        auto randomPlayer = [players](std::mt19937& random) {
+            return std::uniform_int_distribution<int>(0, players - 1)(random);
         };
-        auto submit = [&](lbtest::GameClient& client, int, std::mt19937& random) {
-            const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
-            return client
-                .submit(uidOf(player), std::uniform_int_distribution<int>(0, 1'000'000)(random), week,
-                        "Player" + std::to_string(player), "US")
-                .succeeded();
+        const lbbench::MakeRequest download = [&](std::mt19937& random) {
+            return lbbench::LoadRequest{"GET", lbtest::downloadTarget("1001", uidOf(randomPlayer(random)), type, 0, 33)};
         };
-        auto download = [&](lbtest::GameClient& client, int, std::mt19937& random) {
-            const int player = std::uniform_int_distribution<int>(0, players - 1)(random);
-            const std::optional<lbtest::Ranking> board = client.ranking(uidOf(player), week, 0, 33);
-            return board && board->rank >= 1 && board->rows.size() == static_cast<size_t>(std::min(33, players));
+        const lbbench::MakeRequest submit = [&](std::mt19937& random) {
+            const int player = randomPlayer(random);
+            lbtest::SubmitFields fields;
+            fields.uid = uidOf(player);
+            fields.score = std::to_string(std::uniform_int_distribution<int>(0, 1'000'000)(random));
+            fields.week = week;
+            fields.nick = "Player" + std::to_string(player);
+            return lbbench::LoadRequest{"POST", lbtest::submitTarget(fields)};
         };
-        std::vector<PhaseResult> phases;
-        phases.push_back(runPhase("seed (new players)", port, settings.threads, players, deadline, seed));
-        if (settings.openLoopRate > 0) {
-            for (const int connections : settings.connections) {
-                const std::string at = " at " + std::to_string(settings.openLoopRate) + "/s, " +
-                                       std::to_string(connections) + " connections (open loop)";
-                phases.push_back(runOpenLoop("downloads (33 rows)" + at, port, connections, settings.openLoopRate,
-                                             settings.runSeconds, download));
-                phases.push_back(runOpenLoop("submissions" + at, port, connections, settings.openLoopRate,
-                                             settings.runSeconds, submit));
+        const size_t rows = static_cast<size_t>(std::min(33, players));
+        const lbbench::AcceptReply acceptRanking = [rows](int status, const std::string& body) {
+            const auto ranking = status == 200 ? lbtest::parseRanking(body) : std::nullopt;
+            return ranking && ranking->rank >= 1 && ranking->rows.size() == rows;
+        };
+        const lbbench::AcceptReply acceptStored = [](int status, const std::string& body) {
+            return status == 200 && lbtest::Reply{status, body}.succeeded();
+        };
+        struct Run {
+            const char* name;
+            const lbbench::MakeRequest& make;
+            const lbbench::AcceptReply& accept;
+        };
+        for (const int connections : settings.connections) {
+            for (const Run& run : {Run{"downloads (33 rows)", download, acceptRanking},
+                                   Run{"submissions", submit, acceptStored}}) {
+                const lbbench::OpenLoopPlan plan{server->port(), connections, static_cast<double>(settings.rate),
+                                                 static_cast<double>(settings.runSeconds), settings.clientThreads};
+                lbbench::OpenLoopResult result = lbbench::runOpenLoop(plan, run.make, run.accept);
+                auto& l = result.latencies;
+                std::printf("| %s | %s, %d/s over %d connections | %zu | %d | %.0f | %.3f | %.3f | %.3f | %.3f | %.3f | "
+                            "%.3f | %.1f |\n",
+                            backendName, run.name, settings.rate, connections, l.size(), result.failed,
+                            static_cast<double>(l.size()) / std::max(result.seconds, 1e-9), lbbench::quantile(l, 0.5),
+                            lbbench::quantile(l, 0.9), lbbench::quantile(l, 0.99), lbbench::quantile(l, 0.999),
+                            lbbench::quantile(l, 1.0), lbbench::quantile(result.clientLag, 0.99), loadAverage());
+                std::fflush(stdout);
+                if (result.failed > 0) allGood = false;
             }
-        } else {
-            phases.push_back(runPhase("submissions", port, settings.threads, settings.submissions, deadline, submit));
-            phases.push_back(runPhase("downloads (33 rows)", port, settings.threads, settings.downloads, deadline, download));
         }
-        for (const PhaseResult& phase : phases) {
-            std::printf("| %s | %s | %d | %d | %.0f | %.3f | %.3f | %.3f |\n", backendName, phase.name.c_str(),
-                        phase.done, phase.failed, phase.done / std::max(phase.seconds, 1e-9), phase.p50,
-                        phase.p99, phase.max);
-            if (phase.failed > 0) allGood = false;
-        }
-        std::fflush(stdout);
-    }
-    if (Clock::now() >= deadline) {
-        std::fprintf(stderr, "stopped at the time bound of %d s\n", settings.seconds);
     }
     return allGood ? 0 : 1;
 }

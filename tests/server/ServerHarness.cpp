@@ -157,7 +157,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const std::string& binary, c
         return nullptr;
     }
     std::unique_ptr<ServerProcess> process(new ServerProcess(pid, 0));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + options.startWithin;
     while (std::chrono::steady_clock::now() < deadline) {
         std::ifstream file(options.portFile);
         if (file >> process->port_ && process->port_ > 0) return process;

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -84,6 +85,7 @@ public:
         std::filesystem::path portFile;  // where the child reports its port
         std::vector<std::string> extraArguments;
         std::filesystem::path errorLog;  // where the child's standard error goes, when set
+        std::chrono::seconds startWithin{10};  // a large database takes longer to read in
     };
     /// Empty, with the reason in `why`, when the child does not come up within a few seconds.
     static std::unique_ptr<ServerProcess> start(const std::string& binary, const Options& options,
@@ -91,6 +93,7 @@ public:
     /// Stops the child with SIGTERM if it still runs.
     ~ServerProcess();
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     /// Sends `signal` and waits; returns the wait status.
     int signalAndWait(int signal);
 

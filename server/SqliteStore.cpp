@@ -63,7 +63,7 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
     // Checkpoints run on a thread of their own (below), never inside a commit.
     if (!writer.execute("PRAGMA journal_mode = WAL") || !writer.execute("PRAGMA cache_size = -65536") ||
         !writer.execute("PRAGMA wal_autocheckpoint = 0") ||
-        !writer.execute("PRAGMA journal_size_limit = 67108864") ||
+        !writer.execute(("PRAGMA journal_size_limit = " + std::to_string(options.walRestartBytes)).c_str()) ||
         !writer.execute(options.fullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL")) {
         engine::logFormat(engine::LogLevel::Error, kTag, "cannot use database %s (can its folder be written?)",
                           options.path.c_str());
@@ -106,7 +106,13 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const SqliteOptions& options) {
     }
     auto checkpointing = Connection::open(options.path, false);
     if (!checkpointing) return nullptr;
-    store->checkpointer_ = std::make_unique<WalCheckpointer>(std::move(checkpointing), kCheckpointInterval);
+    SqliteStore* raw = store.get();
+    store->checkpointer_ = std::make_unique<WalCheckpointer>(
+        std::move(checkpointing), kCheckpointInterval, options.walRestartBytes,
+        [raw](const std::function<void()>& work) {
+            std::lock_guard lock(raw->writerMutex_);
+            work();
+        });
     return store;
 }
 

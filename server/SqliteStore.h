@@ -29,6 +29,7 @@ struct SqliteOptions {
     int readerCount = 8;      // connections that serve downloads in parallel
     bool fullSync = false;    // fsync every commit (survives power loss, not only a process crash)
     size_t rankedBoards = 8;  // boards whose ranks are kept in memory at once
+    size_t walRestartBytes = 64 << 20;  // a log this long is started over and cut back to this size
 };
 
 /// The leaderboard store over one SQLite file.

@@ -4,7 +4,8 @@
 // prints latency percentiles counted from each request's due time.
 //   leaderboard_load [--backend sqlite|redis|both] [--players N] [--rate REQUESTS_PER_SECOND]
 //                    [--connections 8,64,256] [--run-seconds N] [--threads N] [--client-threads N]
-//                    [--access-log FILE|off]
+//                    [--access-log FILE|off] [--database FILE]
+// --database keeps the SQLite board in FILE and reuses it when FILE exists (same --players).
 // Exits non-zero when a request fails or a backend cannot be started.
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -38,6 +40,7 @@ struct Settings {
     int threads = 16;     // the server's worker threads
     int clientThreads = 2;
     std::string accessLog;  // empty: a file beside the database
+    std::string database;   // empty: a fresh one in a temporary folder
 };
 
 std::string uidOf(int player) {
@@ -67,6 +70,10 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
         }
         if (flag == "--access-log") {
             settings.accessLog = value;
+            continue;
+        }
+        if (flag == "--database") {
+            settings.database = value;
             continue;
         }
         if (flag == "--connections") {
@@ -117,7 +124,7 @@ int main(int argc, char** argv) {
         std::fputs(
             "usage: leaderboard_load [--backend sqlite|redis|both] [--players N] [--rate REQUESTS_PER_SECOND]\n"
             "                        [--connections 8,64,256] [--run-seconds N] [--threads N] [--client-threads N]\n"
-            "                        [--access-log FILE|off]\n",
+            "                        [--access-log FILE|off] [--database FILE]\n",
             stderr);
         return 2;
     }
@@ -134,7 +141,9 @@ int main(int argc, char** argv) {
         std::unique_ptr<lbtest::RedisProcess> redis;
         lbserver::ServerSettings storeSettings;
         storeSettings.backend = backend;
-        storeSettings.databasePath = (dir.path() / "leaderboard.sqlite3").string();
+        storeSettings.databasePath =
+            settings.database.empty() ? (dir.path() / "leaderboard.sqlite3").string() : settings.database;
+        const bool seeded = backend == lbserver::Backend::Sqlite && std::filesystem::exists(storeSettings.databasePath);
         storeSettings.threads = 32;
         if (backend == lbserver::Backend::Redis) {
             std::string why;
@@ -146,23 +155,25 @@ int main(int argc, char** argv) {
             }
             storeSettings.redisPort = redis->port();
         }
-        const auto seedStart = Clock::now();
-        {
+        if (!seeded) {
+            const auto seedStart = Clock::now();
             auto store = lbserver::openStore(storeSettings);
             if (!store || !seed(*store, board, settings.players)) {
                 std::fprintf(stderr, "%s: seeding failed\n", backendName);
                 allGood = false;
                 continue;
             }
+            const double seedSeconds = std::chrono::duration<double>(Clock::now() - seedStart).count();
+            std::printf("| %s | seed, %d players through the store | %d | 0 | %.0f | | | | | | | %.1f |\n",
+                        backendName, settings.players, settings.players, settings.players / seedSeconds,
+                        loadAverage());
         }
-        const double seedSeconds = std::chrono::duration<double>(Clock::now() - seedStart).count();
-        std::printf("| %s | seed, %d players through the store | %d | 0 | %.0f | | | | | | | %.1f |\n", backendName,
-                    settings.players, settings.players, settings.players / seedSeconds, loadAverage());
 
         // The command itself, with the access log written to a file as in production.
         const std::string accessLog = settings.accessLog.empty()    ? (dir.path() / "access.log").string()
                                       : settings.accessLog == "off" ? std::string("off")
                                                                     : settings.accessLog;
+        if (seeded) std::fprintf(stderr, "%s: reusing %s\n", backendName, storeSettings.databasePath.c_str());
         lbtest::ServerProcess::Options options;
         options.backend = backend;
         options.databasePath = storeSettings.databasePath;

@@ -4,6 +4,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
 #include "server/SqliteStore.h"
 #include "tests/server/ServerHarness.h"
 
@@ -108,6 +115,54 @@ TEST_F(SqliteStoreTest, RecordsTheSchemaVersionAndUsesWal) {
     EXPECT_EQ(single("PRAGMA journal_mode"), "wal");
     EXPECT_NE(single("SELECT sql FROM sqlite_master WHERE name = 'scores_by_rank'"), "");
     sqlite3_close(db);
+}
+
+// The log's checkpoint sequence (a big-endian word at byte 12 of its header) counts its restarts.
+std::uint32_t logRestarts(const std::string& logPath) {
+    std::ifstream log(logPath, std::ios::binary);
+    unsigned char header[16] = {};
+    log.read(reinterpret_cast<char*>(header), sizeof header);
+    return static_cast<std::uint32_t>(header[12]) << 24 | static_cast<std::uint32_t>(header[13]) << 16 |
+           static_cast<std::uint32_t>(header[14]) << 8 | header[15];
+}
+
+// Under a steady stream of writes the log never falls idle long enough for a checkpoint to catch up
+// by itself; the store still copies it back and starts it over, so it neither grows without end nor
+// leaves the database file behind.
+TEST_F(SqliteStoreTest, LogIsCopiedBackAndStartedOverUnderSteadyWrites) {
+    constexpr size_t kRestartBytes = 1 << 20;
+    auto store = SqliteStore::open(SqliteOptions{path_, 2, false, 8, kRestartBytes});
+    ASSERT_TRUE(store);
+    std::atomic<bool> writing{true};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; writing; ++i) {
+                const std::string uid = "steady-" + std::to_string(t) + "-" + std::to_string(i % 20000);
+                if (!store->submitScore(kBoard, uid, i, {"Steady", "US"})) ++failed;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    const std::string wal = path_ + "-wal";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const std::uint32_t restartsBefore = logRestarts(wal);
+    std::uintmax_t largest = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (std::chrono::steady_clock::now() < end) {
+        std::error_code missing;
+        const std::uintmax_t size = std::filesystem::file_size(wal, missing);
+        if (!missing) largest = std::max(largest, size);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::uint32_t restartsAfter = logRestarts(wal);
+    writing = false;
+    for (std::thread& writer : writers) writer.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_GT(restartsAfter, restartsBefore) << "the log never started over";
+    EXPECT_LT(largest, 64u << 20) << "the log grew to " << largest << " bytes";
+    EXPECT_GT(std::filesystem::file_size(path_), 256 * 1024u) << "nothing was copied back into the database";
 }
 
 }  // namespace

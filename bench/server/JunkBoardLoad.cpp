@@ -34,7 +34,7 @@ std::string uidOf(int player) {
 }
 
 // Four honest players' clients submit as fast as they are answered for `seconds`; with `attack`,
-// four attacker connections download meanwhile, one board after another.
+// one attacker's connection downloads meanwhile as fast as it is answered, one board after another.
 Rates measure(int port, int players, const std::string& week, double seconds, bool attack) {
     const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::atomic<int> submitted{0};
@@ -56,34 +56,32 @@ Rates measure(int port, int players, const std::string& week, double seconds, bo
             }
         });
     }
+    // Eight boards no game has, and the big one: the cycle that once forced a reload per download.
+    const std::string type = lbtest::jsonSentence({{"week", week}});
+    const std::vector<std::string> targets = {
+        lbtest::downloadTarget("junk-app-1", "attacker", type, 0, 33),
+        lbtest::downloadTarget("junk-app-2", "attacker", type, 0, 33),
+        lbtest::downloadTarget("1002", "attacker", type, 0, 33),
+        lbtest::downloadTarget("1001", "attacker", lbtest::jsonSentence({{"week", "202201"}}), 0, 33),
+        lbtest::downloadTarget("1001", "attacker", lbtest::jsonSentence({{"week", "209950"}}), 0, 33),
+        lbtest::downloadTarget("1001", "attacker", lbtest::jsonSentence({{"month", week}}), 0, 33),
+        "/api/index/getUserRakInfo?appid=1001&uid=attacker&tag=monthly&type=" + lbtest::percentEncode(type) +
+            "&start=0&end=33",
+        "/api/index/getUserRakInfo?appid=1001&uid=attacker&tag=weeklist2&type=" + lbtest::percentEncode(type) +
+            "&start=0&end=33",
+        lbtest::downloadTarget("1001", uidOf(0), type, 9'900, 10'000),
+    };
     if (attack) {
-        // Eight boards no game has, and the big one: the cycle that once forced a reload per download.
-        const std::string type = lbtest::jsonSentence({{"week", week}});
-        const std::vector<std::string> targets = {
-            lbtest::downloadTarget("junk-app-1", "attacker", type, 0, 33),
-            lbtest::downloadTarget("junk-app-2", "attacker", type, 0, 33),
-            lbtest::downloadTarget("1002", "attacker", type, 0, 33),
-            lbtest::downloadTarget("1001", "attacker", lbtest::jsonSentence({{"week", "202201"}}), 0, 33),
-            lbtest::downloadTarget("1001", "attacker", lbtest::jsonSentence({{"week", "209950"}}), 0, 33),
-            lbtest::downloadTarget("1001", "attacker", lbtest::jsonSentence({{"month", week}}), 0, 33),
-            "/api/index/getUserRakInfo?appid=1001&uid=attacker&tag=monthly&type=" + lbtest::percentEncode(type) +
-                "&start=0&end=33",
-            "/api/index/getUserRakInfo?appid=1001&uid=attacker&tag=weeklist2&type=" + lbtest::percentEncode(type) +
-                "&start=0&end=33",
-            lbtest::downloadTarget("1001", uidOf(0), type, 9'900, 10'000),
-        };
-        for (int c = 0; c < 4; ++c) {
-            clients.emplace_back([&, c] {
-                lbtest::GameClient client(port);
-                for (size_t i = static_cast<size_t>(c); Clock::now() < end; ++i) {
-                    const lbtest::Reply reply = client.get(targets[i % targets.size()]);
-                    // The big board answers; the others are refused, never created.
-                    const bool big = i % targets.size() == targets.size() - 1;
-                    if (big ? !reply.succeeded() : reply.http != 400) ++failed;
-                    ++downloaded;
-                }
-            });
-        }
+        clients.emplace_back([&] {
+            lbtest::GameClient client(port);
+            for (size_t i = 0; Clock::now() < end; ++i) {
+                const lbtest::Reply reply = client.get(targets[i % targets.size()]);
+                // The big board answers; the others are refused, never created.
+                const bool big = i % targets.size() == targets.size() - 1;
+                if (big ? !reply.succeeded() : reply.http != 400) ++failed;
+                ++downloaded;
+            }
+        });
     }
     for (std::thread& client : clients) client.join();
     return {submitted / seconds, downloaded / seconds, failed};

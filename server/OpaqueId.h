@@ -4,6 +4,7 @@
 
 #include <openssl/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,8 +28,10 @@ private:
     struct MacFree {
         void operator()(EVP_MAC_CTX* context) const;
     };
-    // Keyed once: a download names dozens of players, and every id works on a copy of this.
+    // Keyed once: a download names dozens of players. Each thread hashes on its own copy, made on
+    // its first id, since copying a context for every id contends inside the crypto library.
     std::unique_ptr<EVP_MAC_CTX, MacFree> keyed_;
+    std::uint64_t serial_;  // tells the threads' copies of this object's key from any other's
 };
 
 }  // namespace lbserver

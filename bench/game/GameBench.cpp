@@ -1,15 +1,23 @@
 // The game scene's frame step while it is busy (lines exploding, a piece being dragged over
-// the board), with and without drawing; whole autoplay games per second; and the server's
-// replay of those games' proofs per second, on one core.
+// the board), with and without drawing, with and without a clipped cover (a dimmed screen with
+// a round hole, as the tutorial shows), on the software backend and (under a display, e.g.
+// xvfb-run) on the GL ones; whole autoplay games per second; and the server's replay of those
+// games' proofs per second, on one core. Drawn frames report their draw calls, texture
+// switches and render-target switches per frame.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <string_view>
 
 #include "app/ADsControl.h"
 #include "data/Tools.h"
 #include "data/uiData.h"
 #include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/ColorLayer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ShapeNode.h"
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "puzzle/rules/ProofReplay.h"
 #include "puzzle/scene/LayerMain.h"
@@ -28,7 +36,8 @@ std::array<int32_t, rules::kBoardCells> busyBoard() {
 
 // A running game with a blast in progress and a piece lifted over the board.
 struct BusyScene {
-    BusyScene(float frameScale, bool clearFeel) : stage({720, 1280}, frameScale), withClearFeel(clearFeel) {
+    BusyScene(float frameScale, bool clearFeel, engine::RendererKind renderer = engine::RendererKind::Software)
+        : stage({720, 1280}, frameScale, renderer), withClearFeel(clearFeel) {
         uiData::resetForTests();
         uiData::getInstance();
         uiData::teachIndex = 3;
@@ -71,8 +80,29 @@ struct BusyScene {
     float finger = 640;
 };
 
-void runBusyFrames(benchmark::State& state, bool draw, bool clearFeel = false) {
-    BusyScene scene(1.0f, clearFeel);
+// Dims the whole canvas but for a round hole, over everything else.
+void addClippedCover() {
+    engine::RefPtr<engine::ShapeNode> hole = engine::ShapeNode::create();
+    hole->addCircle({360, 640}, 160, {255, 255, 255, 255});
+    engine::RefPtr<engine::ClippingNode> cover = engine::ClippingNode::create(hole);
+    cover->setInverted(true);
+    cover->setAlphaThreshold(0.5f);
+    cover->addChild(engine::ColorLayer::create({0, 0, 0, 170}));
+    engine::Director::shared().runningScene()->addChild(cover, 100000);
+}
+
+void runBusyFrames(benchmark::State& state, bool draw, bool clearFeel = false,
+                   engine::RendererKind renderer = engine::RendererKind::Software, bool cover = false) {
+    BusyScene scene(1.0f, clearFeel, renderer);
+    const engine::Renderer& drawing = scene.stage.host().renderer();
+    if (renderer != engine::RendererKind::Software &&
+        std::string_view(drawing.backendName()) != engine::rendererKindName(renderer)) {
+        state.SkipWithError("no GL renderer here (run under a display, e.g. xvfb-run -a)");
+        return;
+    }
+    if (cover) addClippedCover();
+    scene.frame(draw);
+    const engine::RenderCounters before = drawing.counters();
     int frames = 0;
     for (auto _ : state) {
         scene.frame(draw);
@@ -83,6 +113,15 @@ void runBusyFrames(benchmark::State& state, bool draw, bool clearFeel = false) {
         }
     }
     state.SetItemsProcessed(state.iterations());
+    const engine::RenderCounters& after = drawing.counters();
+    const auto perFrame = [&](std::uint64_t later, std::uint64_t earlier) {
+        return static_cast<double>(later - earlier) / static_cast<double>(state.iterations());
+    };
+    if (draw) {
+        state.counters["draws"] = perFrame(after.drawCalls, before.drawCalls);
+        state.counters["texture_switches"] = perFrame(after.textureSwitches, before.textureSwitches);
+        state.counters["target_switches"] = perFrame(after.targetSwitches, before.targetSwitches);
+    }
 }
 
 void BM_BusyFrameStep(benchmark::State& state) {
@@ -94,6 +133,9 @@ void BM_BusyFrameStepDrawn720x1280(benchmark::State& state) {
 // The same frames with the clear effects running on top: read as a ratio to the one above.
 void BM_BusyFrameStepDrawnWithClearFeel720x1280(benchmark::State& state) {
     runBusyFrames(state, true, true);
+}
+void BM_BusyFrameDrawn720x1280(benchmark::State& state, engine::RendererKind renderer, bool cover) {
+    runBusyFrames(state, true, false, renderer, cover);
 }
 
 void BM_AutoplayGames(benchmark::State& state) {
@@ -178,6 +220,18 @@ void BM_VerifyProofs(benchmark::State& state) {
 BENCHMARK(BM_BusyFrameStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameStepDrawn720x1280)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameStepDrawnWithClearFeel720x1280)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, software_clipped_cover, engine::RendererKind::Software, true)
+    ->Unit(benchmark::kMicrosecond);
+// CPU time is the drawing thread's: what the game and the driver spend submitting a frame;
+// Mesa's rasteriser threads show in the real time only.
+BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengl, engine::RendererKind::OpenGL, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengl_clipped_cover, engine::RendererKind::OpenGL, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengles2, engine::RendererKind::OpenGLES2, false)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengles2_clipped_cover, engine::RendererKind::OpenGLES2, true)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGames)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_VerifyProofs)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

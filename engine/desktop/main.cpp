@@ -1,11 +1,13 @@
 // The desktop program: runs the linked game (or the engine demo) in a window or headless.
 //   shardline [--screen WxH] [--content DIR] [--data-dir DIR] [--ads] [--verbose]
+//             [--renderer auto|software|opengl|opengles2]
 //   shardline --headless [--frames N] [--screenshot out.png] [and the options above]
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/desktop/DemoScene.h"
 #include "engine/headless/HeadlessHost.h"
+#include "engine/render/Renderer.h"
 #include "engine/sdl/SdlContentFiles.h"
 #include "engine/sdl/WindowHost.h"
 
@@ -29,6 +32,7 @@ struct Arguments {
     std::string dataDirectory;  ///< empty: the user's data directory
     bool verbose = false;       ///< debug and information lines too, not only warnings and errors
     bool ads = false;           ///< the stand-in SDK shows its placeholder ads
+    engine::RendererKind renderer = engine::RendererKind::Auto;
 };
 
 bool parseInt(std::string_view text, int& out) {
@@ -67,6 +71,10 @@ bool parseArguments(int argc, char** argv, Arguments& args) {
             args.verbose = true;
         } else if (arg == "--ads") {
             args.ads = true;
+        } else if (arg == "--renderer" && hasValue) {
+            const std::optional<engine::RendererKind> kind = engine::parseRendererKind(argv[++i]);
+            if (!kind) return false;
+            args.renderer = *kind;
         } else {
             return false;
         }
@@ -93,7 +101,10 @@ int main(int argc, char** argv) {
     if (!parseArguments(argc, argv, args)) {
         std::fprintf(stderr,
                      "usage: shardline [--screen WxH] [--content DIR] [--data-dir DIR] [--ads] [--verbose]\n"
-                     "       shardline --headless [--frames N] [--screenshot out.png] [the options above]\n");
+                     "                 [--renderer KIND]\n"
+                     "       shardline --headless [--frames N] [--screenshot out.png] [the options above]\n"
+                     "       KIND: auto (the first GPU renderer that opens, else software), software, "
+                     "opengl, opengles2\n");
         return 2;
     }
     engine::setMinimumLogLevel(args.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
@@ -109,12 +120,14 @@ int main(int argc, char** argv) {
     std::unique_ptr<engine::HeadlessHost> headless;
     std::unique_ptr<engine::WindowHost> window;
     if (args.headless) {
-        headless = engine::HeadlessHost::create({.screen = args.screen});
+        headless = engine::HeadlessHost::create({.screen = args.screen, .renderer = args.renderer});
         if (!headless) return 1;
     } else {
-        window = engine::WindowHost::create({.screen = args.screen, .title = "Shardline"});
+        window = engine::WindowHost::create({.screen = args.screen, .title = "Shardline", .renderer = args.renderer});
         if (!window) return 1;
     }
+    if (const engine::Renderer* renderer = engine::Director::shared().renderer())
+        engine::logFormat(engine::LogLevel::Info, "main", "renderer: %s", renderer->choice().c_str());
 
     std::unique_ptr<engine::Application> demo;
     engine::Application* app = startApplication(demo);

@@ -17,7 +17,7 @@ std::unique_ptr<HeadlessHost> HeadlessHost::create(const HeadlessOptions& option
     }
     const int width = std::max(1, static_cast<int>(std::lround(options.screen.width * options.frameScale)));
     const int height = std::max(1, static_cast<int>(std::lround(options.screen.height * options.frameScale)));
-    std::unique_ptr<Renderer> renderer = Renderer::create(width, height);
+    std::unique_ptr<Renderer> renderer = Renderer::createOffscreen(width, height, options.renderer);
     if (!renderer) return nullptr;
     Director::shared().setFrameSize(options.screen);
     return std::unique_ptr<HeadlessHost>(new HeadlessHost(std::move(renderer), options.clearColor));

@@ -15,6 +15,8 @@ struct HeadlessOptions {
     Size screen{720, 1280};  ///< the emulated screen in pixels (what the director reports)
     float frameScale = 1;    ///< frame pixels per screen pixel (smaller frames draw faster)
     Color4B clearColor{0, 0, 0, 255};
+    /// Software by default: the same pixels on every machine. The GL ones need a display.
+    RendererKind renderer = RendererKind::Software;
 };
 
 /// Drives the director in fixed steps of 1/60 s and draws each step into an offscreen frame.

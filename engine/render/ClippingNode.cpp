@@ -39,11 +39,11 @@ void ClippingNode::visit(Renderer& renderer, const Transform& parentToWorld, std
         return;
     }
     const Transform world = parentToWorld * nodeToParentTransform();
-    renderer.pushLayer();
-    Node::visit(renderer, parentToWorld, parentOpacity);
-    renderer.pushLayer();
+    renderer.beginStencil(alphaThreshold_, inverted_);
     stencil_->visit(renderer, world, 255);
-    renderer.popMaskedLayers(alphaThreshold_, inverted_);
+    renderer.beginClippedContent();
+    Node::visit(renderer, parentToWorld, parentOpacity);
+    renderer.endClip();
 }
 
 }  // namespace engine

@@ -1,68 +1,39 @@
 #include "engine/render/PixelOps.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <array>
 
 namespace engine {
 namespace {
 
-// dst = src · a + dst · (1 − a) per channel, dst alpha = a + dstA · (1 − a): the same "over"
-// the software renderer uses, so manual and SDL drawing mix seamlessly.
 // v / 255 rounded, exact for 0 … 65535, without a division.
 inline unsigned div255(unsigned v) {
     return (v + 128 + ((v + 128) >> 8)) >> 8;
 }
 
-inline void blendPixel(std::uint8_t* dst, unsigned r, unsigned g, unsigned b, unsigned a) {
-    const unsigned inverse = 255 - a;
-    dst[0] = static_cast<std::uint8_t>(div255(r * a + dst[0] * inverse));
-    dst[1] = static_cast<std::uint8_t>(div255(g * a + dst[1] * inverse));
-    dst[2] = static_cast<std::uint8_t>(div255(b * a + dst[2] * inverse));
-    dst[3] = static_cast<std::uint8_t>(a + div255(dst[3] * inverse));
-}
-
-std::uint8_t* rowOf(SDL_Surface* s, int y) {
-    return static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-}
-
 }  // namespace
 
-void flipPixels(SDL_Surface* surface, bool flipX, bool flipY) {
-    const int width = surface->w, height = surface->h;
-    if (flipY) {
-        std::vector<std::uint8_t> spare(static_cast<std::size_t>(width) * 4);
-        for (int y = 0; y < height / 2; ++y) {
-            std::uint8_t* top = rowOf(surface, y);
-            std::uint8_t* bottom = rowOf(surface, height - 1 - y);
-            std::copy_n(top, spare.size(), spare.data());
-            std::copy_n(bottom, spare.size(), top);
-            std::copy_n(spare.data(), spare.size(), bottom);
-        }
+bool isOpaque(const std::uint8_t* rgba, int width, int height, int pitch) {
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* p = rgba + static_cast<std::size_t>(y) * pitch;
+        for (int x = 0; x < width; ++x)
+            if (p[x * 4 + 3] != 255) return false;
     }
-    if (flipX) {
-        for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(rowOf(surface, y));
-            std::reverse(row, row + width);
+    return true;
+}
+
+void thresholdAlpha(std::uint8_t* rgba, int width, int height, int pitch, int limit) {
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* p = rgba + static_cast<std::size_t>(y) * pitch;
+        for (int x = 0; x < width; ++x, p += 4) {
+            const std::uint8_t alpha = p[3] > limit ? 255 : 0;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = alpha;
         }
     }
 }
 
-void modulatePixels(SDL_Surface* surface, Color4B tint) {
-    if (tint == Color4B{255, 255, 255, 255}) return;
-    for (int y = 0; y < surface->h; ++y) {
-        std::uint8_t* p = rowOf(surface, y);
-        for (int x = 0; x < surface->w; ++x, p += 4) {
-            p[0] = static_cast<std::uint8_t>(p[0] * tint.r / 255);
-            p[1] = static_cast<std::uint8_t>(p[1] * tint.g / 255);
-            p[2] = static_cast<std::uint8_t>(p[2] * tint.b / 255);
-            p[3] = static_cast<std::uint8_t>(p[3] * tint.a / 255);
-        }
-    }
-}
-
-void unpremultiply(std::vector<std::uint8_t>& rgba) {
+void unpremultiply(std::span<std::uint8_t> rgba) {
     // 255 / alpha in 16.16 fixed point, so the loop multiplies instead of dividing.
     static const std::array<std::uint32_t, 256> kScale = [] {
         std::array<std::uint32_t, 256> table{};
@@ -80,42 +51,18 @@ void unpremultiply(std::vector<std::uint8_t>& rgba) {
     }
 }
 
-void blendFill(SDL_Surface* target, const SDL_Rect& area, Color4B top, Color4B bottom) {
-    const SDL_Rect bounds{0, 0, target->w, target->h};
-    SDL_Rect clipped;
-    if (!SDL_IntersectRect(&area, &bounds, &clipped)) return;
-    for (int y = clipped.y; y < clipped.y + clipped.h; ++y) {
-        const float t = area.h > 1 ? static_cast<float>(y - area.y) / static_cast<float>(area.h - 1) : 0.0f;
-        auto mix = [t](std::uint8_t a, std::uint8_t b) {
-            return static_cast<unsigned>(a + (b - a) * t + 0.5f);
-        };
-        const unsigned r = mix(top.r, bottom.r), g = mix(top.g, bottom.g), b = mix(top.b, bottom.b),
-                       a = mix(top.a, bottom.a);
-        if (a == 0) continue;
-        std::uint8_t* p = rowOf(target, y) + clipped.x * 4;
-        for (int x = 0; x < clipped.w; ++x, p += 4) blendPixel(p, r, g, b, a);
-    }
-}
-
-void compositeMasked(SDL_Surface* target, const std::vector<std::uint8_t>& content,
-                     const std::vector<std::uint8_t>& mask, int alphaLimit, bool inverted) {
-    const std::uint8_t* src = content.data();
-    const std::uint8_t* m = mask.data();
-    for (int y = 0; y < target->h; ++y) {
-        std::uint8_t* p = rowOf(target, y);
-        for (int x = 0; x < target->w; ++x, p += 4, src += 4, m += 4) {
-            const unsigned a = src[3];
-            if (a == 0 || (m[3] > alphaLimit) == inverted) continue;
-            if (a == 255) {
-                std::copy_n(src, 4, p);
-                continue;
-            }
-            // The content is premultiplied (drawn onto transparency), so "over" adds it.
-            const unsigned inverse = 255 - a;
-            for (int c = 0; c < 3; ++c)
-                p[c] = static_cast<std::uint8_t>(std::min(255u, src[c] + div255(p[c] * inverse)));
-            p[3] = static_cast<std::uint8_t>(a + div255(p[3] * inverse));
+void keepMasked(std::span<std::uint8_t> after, std::span<const std::uint8_t> under,
+                std::span<const std::uint8_t> mask, bool inverted) {
+    const std::size_t bytes = std::min({after.size(), under.size(), mask.size()});
+    for (std::size_t i = 0; i + 3 < bytes; i += 4) {
+        const unsigned kept = inverted ? 255u - mask[i + 3] : mask[i + 3];
+        if (kept == 255) continue;
+        if (kept == 0) {
+            std::copy_n(&under[i], 4, &after[i]);
+            continue;
         }
+        for (int c = 0; c < 4; ++c)
+            after[i + c] = static_cast<std::uint8_t>(div255(after[i + c] * kept + under[i + c] * (255 - kept)));
     }
 }
 

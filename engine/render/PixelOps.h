@@ -1,29 +1,23 @@
 #pragma once
-// Private to engine/render: pixel loops over RGBA32 surfaces and buffers, used where the
-// software renderer's own paths (modulated or blended fills) are slow.
+// Private to engine/render: pixel loops over RGBA buffers (row 0 at the top, 4 bytes a pixel),
+// for the few things SDL's renderers cannot do themselves.
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
-
-#include "engine/core/Geometry.h"
-
-// SDL's types by name only: SDL itself stays in the .cpp files that draw.
-struct SDL_Surface;
-struct SDL_Rect;
+#include <span>
 
 namespace engine {
 
-/// Mirrors the surface's pixels left-right and/or top-bottom in place.
-void flipPixels(SDL_Surface* surface, bool flipX, bool flipY);
-/// Multiplies every pixel by the tint (colour and alpha) in place.
-void modulatePixels(SDL_Surface* surface, Color4B tint);
+/// Whether every pixel's alpha is 255 (`pitch` bytes from one row to the next).
+bool isOpaque(const std::uint8_t* rgba, int width, int height, int pitch);
+/// Turns an image into a stencil: white, alpha 255 where it was above `limit`, else 0.
+void thresholdAlpha(std::uint8_t* rgba, int width, int height, int pitch, int limit);
 /// Divides colour by alpha in an RGBA buffer drawn onto transparency (see Renderer::toTexture).
-void unpremultiply(std::vector<std::uint8_t>& rgba);
-/// Blends a vertical gradient (straight alpha, `top` at the area's first row) over the area.
-void blendFill(SDL_Surface* target, const SDL_Rect& area, Color4B top, Color4B bottom);
-/// Composites a whole-surface layer drawn onto transparency (so premultiplied) over the
-/// surface where the mask layer's alpha is above `alphaLimit` (or is not, when inverted).
-void compositeMasked(SDL_Surface* target, const std::vector<std::uint8_t>& content,
-                     const std::vector<std::uint8_t>& mask, int alphaLimit, bool inverted);
+void unpremultiply(std::span<std::uint8_t> rgba);
+/// The CPU's way of finishing a clipped group: `after` (the frame once the content was drawn
+/// over it) keeps the content where the mask's alpha says so and goes back to `under`
+/// elsewhere, the mask's alpha weighing the two (inverted: the other way round). In place.
+void keepMasked(std::span<std::uint8_t> after, std::span<const std::uint8_t> under,
+                std::span<const std::uint8_t> mask, bool inverted);
 
 }  // namespace engine

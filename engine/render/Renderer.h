@@ -1,21 +1,34 @@
 #pragma once
-// The software renderer: draws the scene into an offscreen RGBA frame. The window backend
-// shows that frame; headless runs save it as PNG. The same code draws in both.
+// Draws the scene through SDL's renderer: the same calls run on its software, OpenGL and
+// OpenGL ES 2 backends, into an offscreen frame (headless runs, pictures) or straight into
+// a window.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
+
+struct SDL_Window;
 
 namespace engine {
 
 class Texture;
 
 enum class BlendMode { Alpha, Additive };
+
+/// Which of SDL's renderers draws. `Auto` takes the first one that opens, in SDL's order
+/// (OpenGL, OpenGL ES 2, software), so software only when no GPU renderer opens.
+enum class RendererKind { Auto, Software, OpenGL, OpenGLES2 };
+
+/// "auto", "software", "opengl", "opengles2"; nothing for any other text.
+std::optional<RendererKind> parseRendererKind(std::string_view text);
+const char* rendererKindName(RendererKind kind);
 
 /// A corner of a triangle in design space, with its colour and texture coordinate (0 … 1).
 struct Vertex {
@@ -24,19 +37,47 @@ struct Vertex {
     Vec2 texCoord;
 };
 
+/// What drawing has cost since the renderer was made (counters only grow).
+struct RenderCounters {
+    std::uint64_t drawCalls = 0;        ///< SDL draw calls issued
+    std::uint64_t textureSwitches = 0;  ///< draw calls with a different texture than the one before
+    std::uint64_t targetSwitches = 0;   ///< changes of the render target (layers of clipped groups)
+    std::uint64_t frameReadbacks = 0;   ///< whole frames read back (pictures, screenshots)
+};
+
 /// Draws into a frame of a fixed pixel size. Design points map to frame pixels through the
 /// director's design resolution, scaled to the frame (the frame may be smaller or larger
 /// than the screen it stands for, as long as it keeps the screen's aspect).
 class Renderer {
 public:
-    /// A frame of `width × height` pixels; null (and a log line) when SDL cannot make one.
+    /// An offscreen frame of `width × height` pixels drawn by SDL's software renderer; null
+    /// (and a log line) when SDL cannot make one.
     static std::unique_ptr<Renderer> create(int width, int height);
+    /// An offscreen frame drawn by the chosen backend (the GL ones draw through a hidden
+    /// window, so they need a display); null (and a log line) when it cannot be made.
+    static std::unique_ptr<Renderer> createOffscreen(int width, int height, RendererKind kind);
+    /// Draws straight into the window. The frame is the part of the window set by
+    /// `setFrameArea` (the whole window until then). Null (and a log line) on failure.
+    static std::unique_ptr<Renderer> createForWindow(SDL_Window* window, RendererKind kind, bool vsync);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
     int width() const;
     int height() const;
+    /// The backend that draws ("software", "opengl" or "opengles2").
+    const char* backendName() const;
+    /// The backend and why it was chosen, for the one line a program shows about it.
+    const std::string& choice() const;
+    /// Whether clipped groups are composited by the backend's blend modes (else on the CPU).
+    bool compositesMasksOnBackend() const;
+    const RenderCounters& counters() const;
+
+    /// Window frames only: the frame is the rectangle (window pixels) at (x, y); the rest of
+    /// the window is cleared black each frame (letterbox bands).
+    void setFrameArea(int x, int y, int width, int height);
+    /// Window frames only: shows the drawn frame.
+    void present();
 
     /// Clears the frame and reads the design-to-frame mapping from the director.
     void beginFrame(Color4B clear = {0, 0, 0, 255});
@@ -56,12 +97,14 @@ public:
     void drawTriangles(const Texture* texture, const Transform& nodeToWorld, std::span<const Vertex> vertices,
                        std::span<const int> indices, BlendMode blend = BlendMode::Alpha);
 
-    /// Starts drawing into a fresh transparent layer the size of the frame.
-    void pushLayer();
-    /// Ends the two innermost layers (content below, mask on top) and draws the content
-    /// onto what is underneath where the mask's alpha is above `alphaThreshold` (0 … 1),
-    /// or where it is not, when `inverted`.
-    void popMaskedLayers(float alphaThreshold, bool inverted);
+    /// Starts a clipped group: what is drawn until `beginClippedContent` is its stencil. A
+    /// stencil pixel counts where its alpha is above `alphaThreshold` (0 … 1; 1 or more:
+    /// wherever anything is drawn).
+    void beginStencil(float alphaThreshold, bool inverted);
+    /// What is drawn until `endClip` shows only where the stencil counts (or where it does
+    /// not, when inverted).
+    void beginClippedContent();
+    void endClip();
 
     /// The frame as RGBA bytes, row 0 at the top.
     std::vector<std::uint8_t> readPixels() const;
@@ -76,6 +119,7 @@ public:
 
 private:
     explicit Renderer(std::unique_ptr<Impl> impl);
+    static std::unique_ptr<Renderer> softwareInstead(int width, int height, const std::string& why);
     std::unique_ptr<Impl> impl_;
 };
 

@@ -4,6 +4,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -14,53 +17,95 @@
 namespace engine {
 
 struct Texture::Impl {
-    /// A resized and/or mirrored copy of part of the image, ready for an unscaled blit.
-    struct Variant {
-        SDL_Rect source;
-        int width;
-        int height;
-        bool flipX;
-        bool flipY;
-        Color4B tint;
+    /// A copy whose alpha is 0 or 255: texels above `limit` count (the stencil of a clipped group).
+    struct Stencil {
+        int limit;
         SDL_Texture* texture;
-        std::uint64_t lastUse;
     };
-    static constexpr std::size_t kMaxVariants = 8;
 
     SDL_Surface* surface = nullptr;  // RGBA32, owned
+    bool opaque = false;             // every pixel's alpha is 255: drawn without blending
     // The renderer-side copies, made on first draw by the renderer that draws it.
     Renderer::Impl* owner = nullptr;
     SDL_Texture* uploaded = nullptr;
-    std::vector<Variant> variants;
+    std::vector<Stencil> stencils;
+
+    /// Takes the surface (RGBA32) and notes whether it is opaque.
+    explicit Impl(SDL_Surface* rgba);
     ~Impl();
     /// Destroys the renderer-side copies (when `destroy`) and forgets them.
     void dropUploads(bool destroy);
 };
 
+/// One clipped group being drawn; kept across frames so its layers and buffers are reused.
+struct ClipLevel {
+    enum class Phase { Stencil, Content };
+    Phase phase = Phase::Stencil;
+    bool inverted = false;
+    int limit = 0;               // a stencil pixel counts where its alpha is above this
+    std::optional<SDL_Rect> drawn;  // the stencil's drawn area in frame pixels
+    SDL_Rect area{};             // where the group can change the frame (set when the content starts)
+    SDL_Texture* mask = nullptr;     // frame-sized target holding the stencil
+    SDL_Texture* content = nullptr;  // backend compositing: frame-sized target for the content
+    // CPU compositing: the part of `mask` still holding an old stencil, the pixels under the
+    // group and after it, and the texture that writes the result back.
+    SDL_Rect maskDirty{};
+    std::vector<std::uint8_t> maskPixels, under, after;
+    SDL_Texture* patch = nullptr;
+};
+
 struct Renderer::Impl {
-    SDL_Surface* frame = nullptr;
+    RendererKind kind = RendererKind::Software;  // the backend actually drawing (never Auto)
+    std::string choice;                          // the backend and why it was chosen
     SDL_Renderer* renderer = nullptr;
-    std::vector<SDL_Texture*> layers;            // render targets in use, innermost last
-    std::vector<SDL_Texture*> spareLayers;       // render targets kept for the next frames
-    std::unordered_set<Texture::Impl*> uploads;  // textures holding an SDL_Texture of ours
+    SDL_Surface* frameSurface = nullptr;  // software offscreen frame
+    SDL_Window* hiddenWindow = nullptr;   // GL offscreen: the window owning the GL context
+    SDL_Texture* frameTarget = nullptr;   // GL offscreen frame; null: the renderer's own output
+    bool windowed = false;
+    bool videoStarted = false;            // this renderer started SDL's video subsystem
+    SDL_Rect area{};                      // the frame within the renderer's output
+    // Clipped groups composited by blend modes, when the backend has them.
+    bool customBlend = false;
+    SDL_BlendMode keepInside{}, keepOutside{}, premultipliedOver{};
+
     Transform view;
-    std::uint64_t drawCount = 0;
-    RefPtr<Texture> white;  // 1 × 1 white, the source of solid blocks
+    RenderCounters counters;
+    std::unordered_set<Texture::Impl*> uploads;  // textures holding an SDL_Texture of ours
+    SDL_Texture* lastTexture = nullptr;
+    SDL_Texture* boundTarget = nullptr;
+    std::vector<SDL_Vertex> vertices;  // reused for every mesh drawn
+
+    std::vector<std::unique_ptr<ClipLevel>> levels;  // grows to the deepest nesting seen
+    int depth = 0;                                   // levels in use, innermost last
+    ClipLevel* stencilLevel = nullptr;               // the group whose stencil is being drawn
+    std::optional<SDL_Rect> clip;                    // the drawable part of the frame
+    bool clippedAway = false;                        // everything drawn now is invisible
+
     ~Impl();
 
+    int width() const { return area.w; }
+    int height() const { return area.h; }
     /// The SDL texture for `texture` on this renderer, made on first use.
     SDL_Texture* textureFor(const Texture& texture);
-    /// A copy of `source` resized to width × height, mirrored and tinted as asked, cached per texture.
-    SDL_Texture* variantFor(const Texture& texture, const SDL_Rect& source, int width, int height, bool flipX,
-                            bool flipY, Color4B tint);
+    /// The thresholded copy of `texture` used while drawing stencils.
+    SDL_Texture* stencilFor(const Texture& texture, int limit);
+    /// A frame-sized render target or streaming texture.
+    SDL_Texture* makeFrameTexture(int access) const;
+
+    /// Draw-call bookkeeping: counts the call and whether it switched textures.
+    void counted(SDL_Texture* texture);
+    /// Binds what the clipped groups say is drawn into now, with its clip rectangle.
+    void refreshTarget();
+    void bind(SDL_Texture* target);
+    void applyClip();
+    /// Grows the drawn area of the stencil being drawn by a frame-space box.
+    void noteStencilBounds(float minX, float minY, float maxX, float maxY);
+    /// Reads `rect` of the bound target into `out` as RGBA32.
+    void readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& out);
 };
 
 /// Makes an RGBA32 copy of any surface (the original is left alone); null on failure.
 SDL_Surface* convertToRgba(SDL_Surface* surface);
-
-}  // namespace engine
-
-namespace engine {
 
 /// Wraps an RGBA32 surface (ownership passes to the texture) as a texture.
 RefPtr<Texture> textureFromSurface(SDL_Surface* rgba, float pixelsPerPoint);

@@ -7,6 +7,7 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "engine/render/PixelOps.h"
 #include "engine/render/SdlRender.h"
 
 namespace engine {
@@ -16,13 +17,16 @@ SDL_Surface* convertToRgba(SDL_Surface* surface) {
     return SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
 }
 
+Texture::Impl::Impl(SDL_Surface* rgba)
+    : surface(rgba), opaque(isOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch)) {}
+
 void Texture::Impl::dropUploads(bool destroy) {
     if (destroy) {
-        SDL_DestroyTexture(uploaded);
-        for (Variant& v : variants) SDL_DestroyTexture(v.texture);
+        if (uploaded) SDL_DestroyTexture(uploaded);
+        for (Stencil& s : stencils) SDL_DestroyTexture(s.texture);
     }
     uploaded = nullptr;
-    variants.clear();
+    stencils.clear();
     owner = nullptr;
 }
 
@@ -57,9 +61,7 @@ RefPtr<Texture> Texture::load(std::string_view name) {
                   static_cast<int>(name.size()), name.data(), IMG_GetError());
         return nullptr;
     }
-    auto impl = std::make_unique<Impl>();
-    impl->surface = rgba;
-    return makeRef<Texture>(std::move(impl), 1.0f, std::string(name));
+    return makeRef<Texture>(std::make_unique<Impl>(rgba), 1.0f, std::string(name));
 }
 
 RefPtr<Texture> Texture::fromPixels(int width, int height, const std::uint8_t* rgba, float pixelsPerPoint) {
@@ -76,9 +78,7 @@ RefPtr<Texture> Texture::fromPixels(int width, int height, const std::uint8_t* r
             static_cast<std::uint8_t*>(surface->pixels) + static_cast<std::size_t>(y) * surface->pitch,
             rgba + static_cast<std::size_t>(y) * rowBytes, rowBytes);
     }
-    auto impl = std::make_unique<Impl>();
-    impl->surface = surface;
-    return makeRef<Texture>(std::move(impl), pixelsPerPoint, std::string());
+    return makeRef<Texture>(std::make_unique<Impl>(surface), pixelsPerPoint, std::string());
 }
 
 int Texture::pixelWidth() const {
@@ -120,15 +120,9 @@ void TextureCache::clear() {
     entries_.clear();
 }
 
-}  // namespace engine
-
-namespace engine {
-
 RefPtr<Texture> textureFromSurface(SDL_Surface* rgba, float pixelsPerPoint) {
     if (!rgba) return nullptr;
-    auto impl = std::make_unique<Texture::Impl>();
-    impl->surface = rgba;
-    return makeRef<Texture>(std::move(impl), pixelsPerPoint, std::string());
+    return makeRef<Texture>(std::make_unique<Texture::Impl>(rgba), pixelsPerPoint, std::string());
 }
 
 }  // namespace engine

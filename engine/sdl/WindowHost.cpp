@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -18,9 +17,9 @@ namespace engine {
 struct WindowHost::Impl {
     WindowOptions options;
     SDL_Window* window = nullptr;
-    SDL_Renderer* presenter = nullptr;
-    SDL_Texture* frameTexture = nullptr;
     std::unique_ptr<Renderer> frame;
+    SDL_Point frameOrigin{};     // where the frame sits in the window's pixels
+    float pixelsPerPoint = 1;    // window pixels per window coordinate (high-density displays)
     // The one pointer that plays: the mouse or the first finger down; others wait until it lifts.
     enum class Pointer { None, Mouse, Finger };
     Pointer pointer = Pointer::None;
@@ -32,27 +31,26 @@ struct WindowHost::Impl {
     ~Impl() {
         if (Director::shared().renderer() == frame.get()) Director::shared().setRenderer(nullptr);
         frame.reset();
-        if (frameTexture) SDL_DestroyTexture(frameTexture);
-        if (presenter) SDL_DestroyRenderer(presenter);
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    // Frame pixels (the logical size) to emulated screen pixels.
+    // Window coordinates to emulated screen pixels, through the letterboxed frame; a point
+    // on a black band counts as the frame's nearest edge (a drag may stray onto them).
     Vec2 toScreen(int x, int y) const {
         const Size screen = options.screen;
-        return {static_cast<float>(x) * screen.width / static_cast<float>(frame->width()),
-                static_cast<float>(y) * screen.height / static_cast<float>(frame->height())};
+        const float width = static_cast<float>(frame->width()), height = static_cast<float>(frame->height());
+        const float frameX = static_cast<float>(x) * pixelsPerPoint - static_cast<float>(frameOrigin.x);
+        const float frameY = static_cast<float>(y) * pixelsPerPoint - static_cast<float>(frameOrigin.y);
+        return {std::clamp(frameX, 0.0f, width) * screen.width / width,
+                std::clamp(frameY, 0.0f, height) * screen.height / height};
     }
     Vec2 toDesign(int x, int y) const { return Director::shared().pixelToDesign(toScreen(x, y)); }
-    // A finger's place is a fraction of the window; the renderer maps window points to frame pixels.
+    // A finger's place is a fraction of the window.
     Vec2 fingerToDesign(float x, float y) const {
         int width = 0, height = 0;
         SDL_GetWindowSize(window, &width, &height);
-        float frameX = 0, frameY = 0;
-        SDL_RenderWindowToLogical(presenter, static_cast<int>(x * static_cast<float>(width)),
-                                  static_cast<int>(y * static_cast<float>(height)), &frameX, &frameY);
-        return toDesign(static_cast<int>(frameX), static_cast<int>(frameY));
+        return toDesign(static_cast<int>(x * static_cast<float>(width)), static_cast<int>(y * static_cast<float>(height)));
     }
 
     void goBackground(Application& app) {
@@ -69,8 +67,6 @@ struct WindowHost::Impl {
     }
     void handle(const SDL_Event& event, Application& app);
     void handleFinger(const SDL_TouchFingerEvent& event);
-    void present();
-    bool makeFrame(int width, int height);
     void fitFrameToWindow();
 };
 
@@ -147,14 +143,11 @@ std::unique_ptr<WindowHost> WindowHost::create(const WindowOptions& options) {
         logFormat(LogLevel::Error, "engine", "window cannot be opened: %s", SDL_GetError());
         return nullptr;
     }
-    impl->presenter = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!impl->presenter) impl->presenter = SDL_CreateRenderer(impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!impl->presenter) {
-        logFormat(LogLevel::Error, "engine", "window renderer cannot be made: %s", SDL_GetError());
-        return nullptr;
-    }
+    impl->frame = Renderer::createForWindow(impl->window, options.renderer, true);
+    if (!impl->frame) return nullptr;
     Director::shared().setFrameSize(options.screen);
-    if (!impl->makeFrame(size.x, size.y)) return nullptr;
+    Director::shared().setRenderer(impl->frame.get());
+    impl->fitFrameToWindow();
     // Making a renderer may recreate the window, which reports it hidden and shown again:
     // that is no trip to the background.
     SDL_PumpEvents();
@@ -162,35 +155,19 @@ std::unique_ptr<WindowHost> WindowHost::create(const WindowOptions& options) {
     return std::unique_ptr<WindowHost>(new WindowHost(std::move(impl)));
 }
 
-bool WindowHost::Impl::makeFrame(int width, int height) {
-    std::unique_ptr<Renderer> made = Renderer::create(width, height);
-    SDL_Texture* texture = made ? SDL_CreateTexture(presenter, SDL_PIXELFORMAT_RGBA32,
-                                                    SDL_TEXTUREACCESS_STREAMING, width, height)
-                                : nullptr;
-    if (!texture) {
-        logFormat(LogLevel::Error, "engine", "window frame %dx%d cannot be made: %s", width, height,
-                  SDL_GetError());
-        return false;
-    }
-    if (frameTexture) SDL_DestroyTexture(frameTexture);
-    frameTexture = texture;
-    // The logical size letterboxes the frame and reports the mouse in frame pixels.
-    SDL_RenderSetLogicalSize(presenter, width, height);
-    Director::shared().setRenderer(made.get());
-    frame = std::move(made);  // textures upload themselves again to the new frame on first draw
-    return true;
-}
-
 void WindowHost::Impl::fitFrameToWindow() {
-    // Draw at the size the window shows, so a bigger window is sharper, not blurrier.
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(presenter, &width, &height);
-    if (width <= 0 || height <= 0) return;
+    // Draw at the size the window shows, so a bigger window is sharper, not blurrier; the
+    // frame keeps the screen's aspect, centred between black bands.
+    int width = 0, height = 0, points = 0, unused = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    SDL_GetWindowSize(window, &points, &unused);
+    if (width <= 0 || height <= 0 || points <= 0) return;
+    pixelsPerPoint = static_cast<float>(width) / static_cast<float>(points);
     const float scale = std::min(width / options.screen.width, height / options.screen.height);
     const int frameWidth = std::max(1, static_cast<int>(options.screen.width * scale));
     const int frameHeight = std::max(1, static_cast<int>(options.screen.height * scale));
-    if (frameWidth == frame->width() && frameHeight == frame->height()) return;
-    makeFrame(frameWidth, frameHeight);
+    frameOrigin = {(width - frameWidth) / 2, (height - frameHeight) / 2};
+    frame->setFrameArea(frameOrigin.x, frameOrigin.y, frameWidth, frameHeight);
 }
 
 WindowHost::WindowHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -303,15 +280,6 @@ void WindowHost::Impl::handleFinger(const SDL_TouchFingerEvent& event) {
     }
 }
 
-void WindowHost::Impl::present() {
-    const std::vector<std::uint8_t> pixels = frame->readPixels();
-    SDL_UpdateTexture(frameTexture, nullptr, pixels.data(), frame->width() * 4);
-    SDL_SetRenderDrawColor(presenter, 0, 0, 0, 255);
-    SDL_RenderClear(presenter);
-    SDL_RenderCopy(presenter, frameTexture, nullptr, nullptr);
-    SDL_RenderPresent(presenter);
-}
-
 int WindowHost::run(Application& application) {
     Impl& w = *impl_;
     Director& director = Director::shared();
@@ -337,7 +305,7 @@ int WindowHost::run(Application& application) {
             w.frame->beginFrame(w.options.clearColor);
             director.step(dt);
         }
-        w.present();
+        w.frame->present();
         // Vsync may be missing (virtual displays): keep to the frame interval ourselves.
         const double spent = (SDL_GetPerformanceCounter() - now) / ticksPerSecond;
         const double wait = (w.inBackground ? 0.1 : director.frameInterval()) - spent;

@@ -1,10 +1,11 @@
 #pragma once
-// The desktop window: shows the engine's frame letterboxed and feeds it mouse and keys.
+// The desktop window: the engine draws straight into it, letterboxed; it feeds mouse and keys.
 
 #include <memory>
 #include <string>
 
 #include "engine/core/Geometry.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -17,6 +18,8 @@ struct WindowOptions {
     Color4B clearColor{0, 0, 0, 255};
     /// Stop after this many frames (0: run until the window is closed).
     int maxFrames = 0;
+    /// The SDL renderer that draws into the window.
+    RendererKind renderer = RendererKind::Auto;
 };
 
 /// A resizable window keeping the screen's aspect (scaled to fit the display), a frame loop

@@ -15,13 +15,13 @@ void drawTextureInBox(Renderer& renderer, const Texture& texture, const Transfor
 
 void visitClipped(Renderer& renderer, const Node& node, const Transform& parentToWorld,
                   const std::function<void()>& visitInside) {
-    renderer.pushLayer();
-    visitInside();
-    renderer.pushLayer();
+    renderer.beginStencil(0.5f, false);
     const Color4B opaque{255, 255, 255, 255};
     renderer.fillRect(parentToWorld * node.nodeToParentTransform(), {{0, 0}, node.contentSize()}, opaque,
                       opaque);
-    renderer.popMaskedLayers(0.5f, false);
+    renderer.beginClippedContent();
+    visitInside();
+    renderer.endClip();
 }
 
 RefPtr<ImageView> ImageView::create() {

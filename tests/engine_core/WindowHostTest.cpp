@@ -7,6 +7,11 @@
 
 #include "DirectorFixture.h"
 #include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/render/ClippingNode.h"
+#include "engine/render/ColorLayer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShapeNode.h"
 #include "engine/sdl/WindowHost.h"
 
 namespace engine::testing {
@@ -151,6 +156,59 @@ TEST(WindowHostTest, AQuitRequestEndsTheLoop) {
     window.reset();
     Director::shared().reset();
     EXPECT_FALSE(Director::shared().isQuitRequested()) << "a reset starts without a request";
+}
+
+// The one window the host opened (window ids are not reused, so search for it).
+SDL_Window* openWindow() {
+    for (Uint32 id = 1; id < 1000; ++id)
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+    return nullptr;
+}
+
+// The window draws straight into its own renderer (clipped groups included) and never reads
+// a frame back; a resized window keeps the screen's aspect, centred between bands, and the
+// mouse lands through it (a press on a band at the frame's edge).
+TEST(WindowHostTest, DrawsStraightIntoTheWindowAndLetterboxesWhenResized) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    Director::shared().reset();
+    std::unique_ptr<WindowHost> window = WindowHost::create({.screen = {1080, 1920}, .maxFrames = 4});
+    ASSERT_TRUE(window);
+    Director::shared().setDesignResolution(720, 1280, ResolutionPolicy::ExactFit);
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(ColorLayer::create({40, 90, 200, 255}));
+    RefPtr<ShapeNode> hole = ShapeNode::create();
+    hole->addCircle({360, 640}, 120, {255, 255, 255, 255});
+    RefPtr<ClippingNode> cover = ClippingNode::create(hole);
+    cover->setInverted(true);
+    cover->addChild(ColorLayer::create({0, 0, 0, 160}));
+    scene->addChild(cover);
+    Director::shared().runWithScene(scene);
+    std::string seen;
+    RefPtr<TouchListener> touch = TouchListener::create();
+    touch->onTouchBegan = [&](Touch& t) {
+        seen += std::to_string(static_cast<int>(t.location.x)) + "," + std::to_string(static_cast<int>(t.location.y)) + " ";
+        return true;
+    };
+    Director::shared().input().addTouchListener(touch, scene.get());
+
+    SDL_Window* sdlWindow = openWindow();
+    ASSERT_NE(sdlWindow, nullptr);
+    SDL_SetWindowSize(sdlWindow, 800, 400);  // wide: bands left and right of a 225 x 400 frame
+    pushMouse(SDL_MOUSEBUTTONDOWN, 287 + 45, 200);  // the frame starts 287 pixels in; 45 of 225 is 144 of 720
+    pushMouse(SDL_MOUSEBUTTONUP, 287 + 45, 200);
+    pushMouse(SDL_MOUSEBUTTONDOWN, 10, 100);  // on the left band, a quarter down
+    RecordingApplication app;
+    EXPECT_EQ(window->run(app), 0);
+
+    const Renderer& renderer = *Director::shared().renderer();
+    EXPECT_EQ(renderer.width(), 225);
+    EXPECT_EQ(renderer.height(), 400);
+    EXPECT_EQ(seen, "144,640 0,960 ");
+    EXPECT_GT(renderer.counters().drawCalls, 4u);
+    EXPECT_EQ(renderer.counters().frameReadbacks, 0u);
+    scene = nullptr;
+    window.reset();
+    Director::shared().reset();
 }
 
 }  // namespace

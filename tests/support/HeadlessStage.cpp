@@ -18,7 +18,7 @@ namespace {
 std::atomic<int> gStages{0};
 }
 
-HeadlessStage::HeadlessStage(engine::Size screen, float frameScale) {
+HeadlessStage::HeadlessStage(engine::Size screen, float frameScale, engine::RendererKind renderer) {
     engine::Director::shared().reset();
     auto& files = engine::FileUtils::shared();
     files.setContentRoot(SL_CONTENT_DIR);
@@ -31,8 +31,8 @@ HeadlessStage::HeadlessStage(engine::Size screen, float frameScale) {
     files.addSearchPath(scratch_.string());
     engine::SceneLoader::clearCache();
     engine::TextureCache::shared().clear();
-    host_ = engine::HeadlessHost::create({.screen = screen, .frameScale = frameScale});
-    assert(host_ && "a headless frame can always be made");
+    host_ = engine::HeadlessHost::create({.screen = screen, .frameScale = frameScale, .renderer = renderer});
+    assert(host_ && "a headless frame can be made (a GL one given a display)");
     engine::Director::shared().setDesignResolution(720, 1280, engine::ResolutionPolicy::ExactFit);
     scene_ = engine::Scene::create();
     engine::Director::shared().runWithScene(scene_);

@@ -14,8 +14,10 @@
 /// writable directory removed). One at a time, on the main thread.
 class HeadlessStage {
 public:
-    /// `frameScale` below 1 draws smaller frames, for tests that step many seconds.
-    explicit HeadlessStage(engine::Size screen = {720, 1280}, float frameScale = 1);
+    /// `frameScale` below 1 draws smaller frames, for tests that step many seconds; the GL
+    /// renderers need a display.
+    explicit HeadlessStage(engine::Size screen = {720, 1280}, float frameScale = 1,
+                           engine::RendererKind renderer = engine::RendererKind::Software);
     ~HeadlessStage();
     HeadlessStage(const HeadlessStage&) = delete;
     HeadlessStage& operator=(const HeadlessStage&) = delete;

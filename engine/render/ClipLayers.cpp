@@ -1,0 +1,166 @@
+// Clipped groups. The stencil is drawn first into a layer of its own, so its extent is known
+// before the content is drawn. Backends with custom blend modes draw the content into a
+// second layer, multiply it by the stencil's alpha and composite it; the software renderer
+// has none, so the content is drawn in place and, inside the stencil's extent only, the CPU
+// puts back what the stencil hides (buffers kept from frame to frame).
+#include <algorithm>
+
+#include "engine/render/PixelOps.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRender.h"
+
+namespace engine {
+namespace {
+
+SDL_Rect intersection(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect both{};
+    if (!SDL_IntersectRect(&a, &b, &both)) return {a.x, a.y, 0, 0};
+    return both;
+}
+
+bool isEmpty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
+
+}  // namespace
+
+void Renderer::Impl::bind(SDL_Texture* target) {
+    if (target == boundTarget) return;
+    SDL_SetRenderTarget(renderer, target);
+    if (!target && windowed) SDL_RenderSetViewport(renderer, &area);
+    boundTarget = target;
+    ++counters.targetSwitches;
+}
+
+void Renderer::Impl::applyClip() {
+    // SDL forgets the clip rectangle when the target changes, so it is set every time.
+    const bool drawable = clip && !isEmpty(*clip);
+    SDL_RenderSetClipRect(renderer, drawable ? &*clip : nullptr);
+    clippedAway = clip && !drawable;
+}
+
+void Renderer::Impl::refreshTarget() {
+    // Content outside a normal group's stencil can never show, so it is not drawn at all.
+    clip.reset();
+    for (int i = 0; i < depth; ++i) {
+        const ClipLevel& level = *levels[static_cast<std::size_t>(i)];
+        if (level.phase == ClipLevel::Phase::Content && !level.inverted)
+            clip = clip ? intersection(*clip, level.area) : level.area;
+    }
+    SDL_Texture* target = frameTarget;
+    stencilLevel = nullptr;
+    for (int i = depth - 1; i >= 0; --i) {
+        ClipLevel& level = *levels[static_cast<std::size_t>(i)];
+        if (level.phase == ClipLevel::Phase::Stencil) {
+            target = level.mask;
+            stencilLevel = &level;
+            break;
+        }
+        if (customBlend) {
+            target = level.content;
+            break;
+        }
+    }
+    bind(target);
+    applyClip();
+}
+
+void Renderer::Impl::readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& out) {
+    out.resize(static_cast<std::size_t>(rect.w) * rect.h * 4);
+    SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_RGBA32, out.data(), rect.w * 4);
+}
+
+void Renderer::beginStencil(float alphaThreshold, bool inverted) {
+    Impl& r = *impl_;
+    if (r.depth == static_cast<int>(r.levels.size())) r.levels.push_back(std::make_unique<ClipLevel>());
+    ClipLevel& level = *r.levels[static_cast<std::size_t>(r.depth++)];
+    level.phase = ClipLevel::Phase::Stencil;
+    level.inverted = inverted;
+    level.limit = alphaThreshold >= 1.0f ? 0 : static_cast<int>(std::clamp(alphaThreshold, 0.0f, 1.0f) * 255.0f);
+    level.drawn.reset();
+    if (!level.mask) {
+        level.mask = r.makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
+        level.maskDirty = {0, 0, r.width(), r.height()};
+    }
+    r.refreshTarget();
+    if (!level.mask) {
+        r.clippedAway = true;  // no layer for the stencil: it counts nowhere
+        return;
+    }
+    SDL_RenderSetClipRect(r.renderer, nullptr);
+    SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 0);
+    if (r.customBlend) {
+        SDL_RenderClear(r.renderer);
+    } else if (!isEmpty(level.maskDirty)) {
+        // Only the last stencil's extent holds anything; clearing just that is far cheaper.
+        SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(r.renderer, &level.maskDirty);
+    }
+    r.applyClip();
+}
+
+void Renderer::beginClippedContent() {
+    Impl& r = *impl_;
+    if (r.depth == 0) return;
+    ClipLevel& level = *r.levels[static_cast<std::size_t>(r.depth - 1)];
+    const SDL_Rect frame{0, 0, r.width(), r.height()};
+    const SDL_Rect drawn = level.drawn && level.mask ? intersection(*level.drawn, frame) : SDL_Rect{};
+    level.area = r.clip ? intersection(drawn, *r.clip) : drawn;
+    level.maskDirty = drawn;
+    const bool cpu = !r.customBlend;
+    if (cpu && !isEmpty(level.area)) r.readRect(level.area, level.maskPixels);
+    if (!cpu && !level.content) level.content = r.makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
+    level.phase = ClipLevel::Phase::Content;
+    r.refreshTarget();
+    if (!cpu) {
+        SDL_RenderSetClipRect(r.renderer, nullptr);
+        SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 0);
+        SDL_RenderClear(r.renderer);
+        r.applyClip();
+    } else if (!isEmpty(level.area)) {
+        r.readRect(level.area, level.under);
+    }
+}
+
+void Renderer::endClip() {
+    Impl& r = *impl_;
+    if (r.depth == 0) return;
+    ClipLevel& level = *r.levels[static_cast<std::size_t>(r.depth - 1)];
+    if (level.phase == ClipLevel::Phase::Stencil) beginClippedContent();
+    const bool changesSomething = level.inverted || !isEmpty(level.area);
+    // An inverted group shows its content everywhere outside the stencil; a normal one only
+    // inside the stencil's extent.
+    const SDL_Rect* part = level.inverted ? nullptr : &level.area;
+    if (r.customBlend) {
+        if (changesSomething && level.content) {
+            SDL_RenderSetClipRect(r.renderer, nullptr);
+            SDL_SetTextureBlendMode(level.mask, level.inverted ? r.keepOutside : r.keepInside);
+            r.counted(level.mask);
+            SDL_RenderCopy(r.renderer, level.mask, part, part);
+        }
+        --r.depth;
+        r.refreshTarget();
+        if (changesSomething && level.content && !r.clippedAway) {
+            SDL_SetTextureBlendMode(level.content, r.premultipliedOver);
+            r.counted(level.content);
+            SDL_RenderCopy(r.renderer, level.content, part, part);
+        }
+        return;
+    }
+    const bool restore = !isEmpty(level.area);
+    if (restore) {
+        r.readRect(level.area, level.after);
+        keepMasked(level.after, level.under, level.maskPixels, level.inverted);
+    }
+    --r.depth;
+    r.refreshTarget();
+    if (!restore) return;
+    if (!level.patch) level.patch = r.makeFrameTexture(SDL_TEXTUREACCESS_STREAMING);
+    if (!level.patch) return;
+    SDL_UpdateTexture(level.patch, &level.area, level.after.data(), level.area.w * 4);
+    SDL_SetTextureBlendMode(level.patch, SDL_BLENDMODE_NONE);
+    r.counted(level.patch);
+    SDL_RenderCopy(r.renderer, level.patch, &level.area, &level.area);
+}
+
+}  // namespace engine

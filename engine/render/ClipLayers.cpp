@@ -67,7 +67,7 @@ void Renderer::Impl::refreshTarget() {
 
 void Renderer::Impl::readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& out) {
     out.resize(static_cast<std::size_t>(rect.w) * rect.h * 4);
-    SDL_RenderReadPixels(renderer, &rect, SDL_PIXELFORMAT_RGBA32, out.data(), rect.w * 4);
+    SDL_RenderReadPixels(renderer, &rect, format, out.data(), rect.w * 4);
 }
 
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {

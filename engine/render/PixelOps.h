@@ -1,5 +1,6 @@
 #pragma once
-// Private to engine/render: pixel loops over RGBA buffers (row 0 at the top, 4 bytes a pixel),
+// Private to engine/render: pixel loops over 32-bit buffers (row 0 at the top, 4 bytes a pixel,
+// alpha the fourth: RGBA32 or, on little-endian machines, ARGB8888),
 // for the few things SDL's renderers cannot do themselves.
 
 #include <cstddef>

@@ -78,7 +78,9 @@ SDL_Texture* Renderer::Impl::textureFor(const Texture& texture) {
         t.owner->uploads.erase(&t);
         t.dropUploads(true);
     }
-    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, t.surface);
+    SDL_Surface* converted = format == SDL_PIXELFORMAT_RGBA32 ? nullptr : SDL_ConvertSurfaceFormat(t.surface, format, 0);
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, converted ? converted : t.surface);
+    SDL_FreeSurface(converted);
     if (!made) {
         logFormat(LogLevel::Error, "engine", "texture upload failed: %s", SDL_GetError());
         return nullptr;
@@ -98,7 +100,7 @@ SDL_Texture* Renderer::Impl::stencilFor(const Texture& texture, int limit) {
     for (const Texture::Impl::Stencil& s : t.stencils)
         if (s.limit == limit) return s.texture;
     // Made once per threshold, so a stencil costs no more than an image per frame.
-    SDL_Surface* copy = SDL_ConvertSurfaceFormat(t.surface, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(t.surface, format, 0);
     if (!copy) return nullptr;
     thresholdAlpha(static_cast<std::uint8_t*>(copy->pixels), copy->w, copy->h, copy->pitch, limit);
     SDL_Texture* made = SDL_CreateTextureFromSurface(renderer, copy);
@@ -110,7 +112,7 @@ SDL_Texture* Renderer::Impl::stencilFor(const Texture& texture, int limit) {
 }
 
 SDL_Texture* Renderer::Impl::makeFrameTexture(int access) const {
-    SDL_Texture* made = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, access, width(), height());
+    SDL_Texture* made = SDL_CreateTexture(renderer, format, access, width(), height());
     if (!made) {
         logFormat(LogLevel::Error, "engine", "frame layer cannot be made: %s", SDL_GetError());
         return nullptr;
@@ -164,11 +166,18 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
 
     const Transform toFrame = r.view * nodeToWorld;
     const Rect bounds = toFrame.apply(quad);
-    if (isUpright(toFrame) && !flipX && !flipY && fitsRect(bounds)) {
+    const bool upright = isUpright(toFrame) && !flipX && !flipY && fitsRect(bounds);
+    SDL_Rect src{static_cast<int>(source.minX()), static_cast<int>(source.minY()),
+                 static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+    if (upright) {
         SDL_Rect dst = pixelRect(bounds);
-        SDL_Rect src{static_cast<int>(source.minX()), static_cast<int>(source.minY()),
-                     static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
         if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) return;
+        if (r.kind == RendererKind::Software && (dst.w != src.w || dst.h != src.h) && mode != SDL_BLENDMODE_NONE &&
+            !r.stencilLevel) {
+            const Vec2 corners[3] = {{bounds.minX(), bounds.maxY()}, {bounds.maxX(), bounds.maxY()},
+                                     {bounds.minX(), bounds.minY()}};
+            if (r.drawPrepared(texture, src, corners, tint, mode, false, false)) return;
+        }
         if (r.kind == RendererKind::Software && (dst.w != src.w || dst.h != src.h)) {
             cutToVisible(src, dst, r.clip.value_or(SDL_Rect{0, 0, r.width(), r.height()}));
             if (dst.w <= 0) return;
@@ -178,6 +187,12 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
         r.counted(drawn);
         SDL_RenderCopy(r.renderer, drawn, &src, &dst);
         return;
+    }
+    if (r.kind == RendererKind::Software && !r.stencilLevel && src.w > 0 && src.h > 0 && fitsRect(bounds)) {
+        const Vec2 corners[3] = {toFrame.apply(Vec2{quad.minX(), quad.minY()}),
+                                 toFrame.apply(Vec2{quad.maxX(), quad.minY()}),
+                                 toFrame.apply(Vec2{quad.minX(), quad.maxY()})};
+        if (r.drawPrepared(texture, src, corners, tint, mode, flipX, flipY)) return;
     }
     const float w = static_cast<float>(texture.pixelWidth());
     const float h = static_cast<float>(texture.pixelHeight());

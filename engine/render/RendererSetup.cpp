@@ -97,7 +97,8 @@ std::unique_ptr<Renderer> Renderer::create(int width, int height) {
         return nullptr;
     }
     auto impl = std::make_unique<Impl>();
-    impl->frameSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    impl->format = SDL_PIXELFORMAT_ARGB8888;
+    impl->frameSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, impl->format);
     impl->renderer = impl->frameSurface ? SDL_CreateSoftwareRenderer(impl->frameSurface) : nullptr;
     if (!impl->renderer) {
         logFormat(LogLevel::Error, "engine", "software renderer cannot be made: %s", SDL_GetError());
@@ -157,6 +158,7 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, Renderer
         return nullptr;
     }
     impl->kind = kindOf(impl->renderer);
+    if (impl->kind == RendererKind::Software) impl->format = SDL_PIXELFORMAT_ARGB8888;
     impl->windowed = true;
     if (vsync) SDL_RenderSetVSync(impl->renderer, 1);  // not every backend can; the loop paces itself then
     SDL_GetRendererOutputSize(impl->renderer, &impl->area.w, &impl->area.h);
@@ -224,6 +226,7 @@ void Renderer::beginFrame(Color4B clear) {
 void Renderer::beginFrame(Color4B clear, const Transform& designToFrame) {
     Impl& r = *impl_;
     r.depth = 0;  // groups left open by an interrupted draw are dropped
+    ++r.frameNumber;
     r.view = designToFrame;
     r.lastTexture = nullptr;
     SDL_SetRenderTarget(r.renderer, r.frameTarget);

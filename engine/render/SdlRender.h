@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -15,6 +16,29 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+/// Which copy of an image part a prepared copy is: the part's texels, the size it is drawn at
+/// (frame pixels), its turn (in 1/kTurns of a circle) and mirroring.
+struct PreparedKey {
+    static constexpr int kTurns = 64;
+    int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+    int width = 0, height = 0;
+    int turn = 0;
+    bool flipX = false, flipY = false;
+    bool operator==(const PreparedKey&) const = default;
+};
+
+struct PreparedKeyHash {
+    std::size_t operator()(const PreparedKey& k) const;
+};
+
+/// The software renderer's scaled and turned copy of an image part, drawn afterwards without
+/// scaling (its own scaling loops are several times slower when they also blend or tint).
+struct PreparedCopy {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;    // of `texture`: the turned part's bounding box
+    std::uint64_t lastUsed = 0;  // the renderer's frame number when last drawn
+};
 
 struct Texture::Impl {
     /// A copy whose alpha is 0 or 255: texels above `limit` count (the stencil of a clipped group).
@@ -29,6 +53,7 @@ struct Texture::Impl {
     Renderer::Impl* owner = nullptr;
     SDL_Texture* uploaded = nullptr;
     std::vector<Stencil> stencils;
+    std::unordered_map<PreparedKey, PreparedCopy, PreparedKeyHash> prepared;
 
     /// Takes the surface (RGBA32) and notes whether it is opaque.
     explicit Impl(SDL_Surface* rgba);
@@ -64,6 +89,10 @@ struct Renderer::Impl {
     bool windowed = false;
     bool videoStarted = false;            // this renderer started SDL's video subsystem
     SDL_Rect area{};                      // the frame within the renderer's output
+    // The pixel layout of layers and uploaded images. The software renderer blends, tints and
+    // scales ARGB8888 onto ARGB8888 in its own loops and falls back to a far slower generic
+    // path for other layouts, so it draws in that one.
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
     // Clipped groups composited by blend modes, when the backend has them.
     bool customBlend = false;
     SDL_BlendMode keepInside{}, keepOutside{}, premultipliedOver{};
@@ -74,6 +103,9 @@ struct Renderer::Impl {
     SDL_Texture* lastTexture = nullptr;
     SDL_Texture* boundTarget = nullptr;
     std::vector<SDL_Vertex> vertices;  // reused for every mesh drawn
+    std::uint64_t frameNumber = 0;
+    std::int64_t preparedPixels = 0;  // held by the prepared copies of all textures
+    std::uint64_t lastPreparedSweep = 0;
 
     std::vector<std::unique_ptr<ClipLevel>> levels;  // grows to the deepest nesting seen
     int depth = 0;                                   // levels in use, innermost last
@@ -100,7 +132,14 @@ struct Renderer::Impl {
     void applyClip();
     /// Grows the drawn area of the stencil being drawn by a frame-space box.
     void noteStencilBounds(float minX, float minY, float maxX, float maxY);
-    /// Reads `rect` of the bound target into `out` as RGBA32.
+    /// Software renderer only: draws an image part that is scaled or turned (not skewed) through
+    /// its prepared copy, made on first use. `corners` are the part's bottom-left, bottom-right
+    /// and top-left corners in frame pixels. False when it is not such a draw (left to the caller).
+    bool drawPrepared(const Texture& texture, const SDL_Rect& source, const Vec2 corners[3], Color4B tint,
+                      SDL_BlendMode mode, bool flipX, bool flipY);
+    /// Drops prepared copies not drawn lately once they hold more than their budget.
+    void sweepPrepared();
+    /// Reads `rect` of the bound target into `out` in `format` (alpha in each pixel's fourth byte).
     void readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& out);
 };
 

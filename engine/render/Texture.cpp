@@ -21,12 +21,17 @@ Texture::Impl::Impl(SDL_Surface* rgba)
     : surface(rgba), opaque(isOpaque(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h, rgba->pitch)) {}
 
 void Texture::Impl::dropUploads(bool destroy) {
+    for (auto& [key, copy] : prepared) {
+        if (owner) owner->preparedPixels -= static_cast<std::int64_t>(copy.width) * copy.height;
+        if (destroy) SDL_DestroyTexture(copy.texture);
+    }
     if (destroy) {
         if (uploaded) SDL_DestroyTexture(uploaded);
         for (Stencil& s : stencils) SDL_DestroyTexture(s.texture);
     }
     uploaded = nullptr;
     stencils.clear();
+    prepared.clear();
     owner = nullptr;
 }
 

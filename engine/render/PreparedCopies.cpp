@@ -1,0 +1,142 @@
+// The software renderer's prepared copies. Its loops that scale and blend or tint at once, and
+// those that draw textured triangles, cost several times more per pixel than its plain copy
+// loops, so a scaled or turned image part is scaled and turned once into a copy of its own
+// (turns rounded to 1/64 of a circle) and that copy is blended, tinted and faded at draw time
+// unscaled. Copies live with their image and the least recently drawn go once a budget is spent.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRender.h"
+
+namespace engine {
+namespace {
+
+// About 16 MB of copies; a busy game frame needs far less than this.
+constexpr std::int64_t kPreparedBudget = 4 << 20;
+// Parts drawn larger than this many frames' pixels are drawn directly (one-off giant scalings).
+constexpr std::int64_t kLargestPrepared = 1 << 21;
+
+constexpr int kQuadIndices[] = {0, 1, 2, 0, 2, 3};
+
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+}  // namespace
+
+std::size_t PreparedKeyHash::operator()(const PreparedKey& k) const {
+    std::size_t h = 1469598103934665603ull;
+    for (int v : {k.srcX, k.srcY, k.srcW, k.srcH, k.width, k.height, k.turn, k.flipX ? 1 : 0, k.flipY ? 1 : 0})
+        h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull;
+    return h;
+}
+
+bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source, const Vec2 corners[3],
+                                  Color4B tint, SDL_BlendMode mode, bool flipX, bool flipY) {
+    const Vec2 across{corners[1].x - corners[0].x, corners[1].y - corners[0].y};  // the part's rightward edge
+    const Vec2 down{corners[0].x - corners[2].x, corners[0].y - corners[2].y};    // its downward edge
+    const float w = length(across), h = length(down);
+    if (w < 0.5f || h < 0.5f) return true;  // nothing to see
+    // Skewed parts are no rotated rectangles: the caller draws them as triangles.
+    if (std::fabs(across.x * down.x + across.y * down.y) > 1e-3f * w * h) return false;
+    if (across.x * down.y - across.y * down.x < 0) flipY = !flipY;  // mirrored: the part is upside down
+    const double step = 2 * std::numbers::pi / PreparedKey::kTurns;
+    const int turn = (static_cast<int>(std::lround(std::atan2(across.y, across.x) / step)) + PreparedKey::kTurns) %
+                     PreparedKey::kTurns;
+    const PreparedKey key{source.x, source.y, source.w, source.h, static_cast<int>(std::lround(w)),
+                          static_cast<int>(std::lround(h)), turn, flipX, flipY};
+    if (static_cast<std::int64_t>(key.width) * key.height > kLargestPrepared) return false;
+
+    Texture::Impl& t = texture.impl();
+    auto found = t.prepared.find(key);
+    if (found == t.prepared.end()) {
+        SDL_Texture* image = textureFor(texture);
+        if (!image) return true;
+        const double angle = turn * step;
+        const float c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
+        const float bw = std::ceil(key.width * std::fabs(c) + key.height * std::fabs(s) - 1e-3f);
+        const float bh = std::ceil(key.width * std::fabs(s) + key.height * std::fabs(c) - 1e-3f);
+        PreparedCopy copy{SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, static_cast<int>(bw),
+                                            static_cast<int>(bh)),
+                          static_cast<int>(bw), static_cast<int>(bh), 0};
+        if (!copy.texture) return false;
+        if (getenv("PREP_DEBUG")) fprintf(stderr, "MISS %s %dx%d turn=%d f=%d%d frame=%lu pix=%ld\n", texture.sourceName().c_str(), key.width, key.height, turn, flipX, flipY, (unsigned long)frameNumber, (long)preparedPixels);
+        SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeNearest);
+        bind(copy.texture);
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(image, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(image, 255, 255, 255);
+        SDL_SetTextureAlphaMod(image, 255);
+        counted(image);
+        if (turn == 0 && !flipX && !flipY) {
+            const SDL_Rect whole{0, 0, key.width, key.height};
+            SDL_RenderCopy(renderer, image, &source, &whole);
+        } else {
+            const float tw = static_cast<float>(texture.pixelWidth()), th = static_cast<float>(texture.pixelHeight());
+            float u0 = source.x / tw, u1 = (source.x + source.w) / tw;
+            float v0 = source.y / th, v1 = (source.y + source.h) / th;
+            if (flipX) std::swap(u0, u1);
+            if (flipY) std::swap(v0, v1);
+            // The part's corners turned about the copy's centre (y down, so the turn is clockwise).
+            const float hw = key.width / 2.0f, hh = key.height / 2.0f;
+            const auto at = [&](float x, float y, float u, float v) {
+                return SDL_Vertex{{bw / 2 + x * c - y * s, bh / 2 + x * s + y * c}, {255, 255, 255, 255}, {u, v}};
+            };
+            const std::array<SDL_Vertex, 4> quad = {at(-hw, -hh, u0, v0), at(hw, -hh, u1, v0), at(hw, hh, u1, v1),
+                                                    at(-hw, hh, u0, v1)};
+            SDL_RenderGeometry(renderer, image, quad.data(), 4, kQuadIndices, 6);
+        }
+        refreshTarget();
+        preparedPixels += static_cast<std::int64_t>(copy.width) * copy.height;
+        found = t.prepared.emplace(key, copy).first;
+        sweepPrepared();
+    }
+    PreparedCopy& copy = found->second;
+    copy.lastUsed = frameNumber;
+    // Centred where the part's centre falls.
+    const float cx = (corners[1].x + corners[2].x) / 2, cy = (corners[1].y + corners[2].y) / 2;
+    const SDL_Rect dst{static_cast<int>(std::lround(cx - copy.width / 2.0f)),
+                       static_cast<int>(std::lround(cy - copy.height / 2.0f)), copy.width, copy.height};
+    noteStencilBounds(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.x + dst.w),
+                      static_cast<float>(dst.y + dst.h));
+    SDL_SetTextureBlendMode(copy.texture, mode);
+    SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(copy.texture, tint.a);
+    counted(copy.texture);
+    SDL_RenderCopy(renderer, copy.texture, nullptr, &dst);
+    return true;
+}
+
+void Renderer::Impl::sweepPrepared() {
+    if (preparedPixels <= kPreparedBudget || lastPreparedSweep == frameNumber) return;
+    lastPreparedSweep = frameNumber;
+    // The copies not drawn in this frame or the one before go, the oldest first, until half the
+    // budget is free.
+    struct Aged {
+        std::uint64_t lastUsed;
+        Texture::Impl* owner;
+        PreparedKey key;
+    };
+    std::vector<Aged> old;
+    for (Texture::Impl* t : uploads)
+        for (const auto& [key, copy] : t->prepared)
+            if (copy.lastUsed + 1 < frameNumber) old.push_back({copy.lastUsed, t, key});
+    std::sort(old.begin(), old.end(), [](const Aged& x, const Aged& y) { return x.lastUsed < y.lastUsed; });
+    for (const Aged& a : old) {
+        if (preparedPixels <= kPreparedBudget / 2) break;
+        auto found = a.owner->prepared.find(a.key);
+        preparedPixels -= static_cast<std::int64_t>(found->second.width) * found->second.height;
+        SDL_DestroyTexture(found->second.texture);
+        a.owner->prepared.erase(found);
+    }
+}
+
+}  // namespace engine

@@ -121,6 +121,7 @@ void runBusyFrames(benchmark::State& state, bool draw, bool clearFeel = false,
         state.counters["draws"] = perFrame(after.drawCalls, before.drawCalls);
         state.counters["texture_switches"] = perFrame(after.textureSwitches, before.textureSwitches);
         state.counters["target_switches"] = perFrame(after.targetSwitches, before.targetSwitches);
+        state.counters["kept_draws"] = perFrame(after.keptDraws, before.keptDraws);
     }
 }
 

@@ -39,6 +39,7 @@ void HeadlessHost::step(int frames) {
         if (director.isStatsDisplayed()) StatsLabel::installIfMissing();
         renderer_->beginFrame(clearColor_);
         director.step(kStep);
+        renderer_->endFrame();
         drawn_ = true;
     }
 }
@@ -46,6 +47,7 @@ void HeadlessHost::step(int frames) {
 void HeadlessHost::drawFrame() {
     renderer_->beginFrame(clearColor_);
     Director::shared().drawScene();
+    renderer_->endFrame();
     drawn_ = true;
 }
 

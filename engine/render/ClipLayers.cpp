@@ -72,6 +72,7 @@ void Renderer::Impl::readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& o
 
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     Impl& r = *impl_;
+    if (r.depth == 0) r.stopSteadyRecording();
     if (r.depth == static_cast<int>(r.levels.size())) r.levels.push_back(std::make_unique<ClipLevel>());
     ClipLevel& level = *r.levels[static_cast<std::size_t>(r.depth++)];
     level.phase = ClipLevel::Phase::Stencil;

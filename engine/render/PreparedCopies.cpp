@@ -8,8 +8,6 @@
 #include <cmath>
 #include <numbers>
 #include <vector>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRender.h"
@@ -38,7 +36,7 @@ std::size_t PreparedKeyHash::operator()(const PreparedKey& k) const {
 }
 
 bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source, const Vec2 corners[3],
-                                  Color4B tint, SDL_BlendMode mode, bool flipX, bool flipY) {
+                                  const SDL_Rect* upright, Color4B tint, SDL_BlendMode mode, bool flipX, bool flipY) {
     const Vec2 across{corners[1].x - corners[0].x, corners[1].y - corners[0].y};  // the part's rightward edge
     const Vec2 down{corners[0].x - corners[2].x, corners[0].y - corners[2].y};    // its downward edge
     const float w = length(across), h = length(down);
@@ -49,8 +47,9 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
     const double step = 2 * std::numbers::pi / PreparedKey::kTurns;
     const int turn = (static_cast<int>(std::lround(std::atan2(across.y, across.x) / step)) + PreparedKey::kTurns) %
                      PreparedKey::kTurns;
-    const PreparedKey key{source.x, source.y, source.w, source.h, static_cast<int>(std::lround(w)),
-                          static_cast<int>(std::lround(h)), turn, flipX, flipY};
+    const PreparedKey key{source.x, source.y, source.w, source.h,
+                          upright ? upright->w : static_cast<int>(std::lround(w)),
+                          upright ? upright->h : static_cast<int>(std::lround(h)), turn, flipX, flipY};
     if (static_cast<std::int64_t>(key.width) * key.height > kLargestPrepared) return false;
 
     Texture::Impl& t = texture.impl();
@@ -66,8 +65,8 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
                                             static_cast<int>(bh)),
                           static_cast<int>(bw), static_cast<int>(bh), 0};
         if (!copy.texture) return false;
-        if (getenv("PREP_DEBUG")) fprintf(stderr, "MISS %s %dx%d turn=%d f=%d%d frame=%lu pix=%ld\n", texture.sourceName().c_str(), key.width, key.height, turn, flipX, flipY, (unsigned long)frameNumber, (long)preparedPixels);
         SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeNearest);
+        SDL_Texture* const drawingInto = boundTarget;
         bind(copy.texture);
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
@@ -94,7 +93,8 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
                                                     at(-hw, hh, u0, v1)};
             SDL_RenderGeometry(renderer, image, quad.data(), 4, kQuadIndices, 6);
         }
-        refreshTarget();
+        bind(drawingInto);
+        applyClip();
         preparedPixels += static_cast<std::int64_t>(copy.width) * copy.height;
         found = t.prepared.emplace(key, copy).first;
         sweepPrepared();
@@ -103,8 +103,12 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
     copy.lastUsed = frameNumber;
     // Centred where the part's centre falls.
     const float cx = (corners[1].x + corners[2].x) / 2, cy = (corners[1].y + corners[2].y) / 2;
-    const SDL_Rect dst{static_cast<int>(std::lround(cx - copy.width / 2.0f)),
-                       static_cast<int>(std::lround(cy - copy.height / 2.0f)), copy.width, copy.height};
+    const SDL_Rect dst = upright ? *upright
+                                 : SDL_Rect{static_cast<int>(std::lround(cx - copy.width / 2.0f)),
+                                            static_cast<int>(std::lround(cy - copy.height / 2.0f)), copy.width,
+                                            copy.height};
+    // A part turned other than by right angles leaves transparent corners in its copy.
+    if (mode == SDL_BLENDMODE_NONE && turn % (PreparedKey::kTurns / 4) != 0) mode = SDL_BLENDMODE_BLEND;
     noteStencilBounds(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.x + dst.w),
                       static_cast<float>(dst.y + dst.h));
     SDL_SetTextureBlendMode(copy.texture, mode);

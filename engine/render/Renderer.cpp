@@ -147,6 +147,24 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
                            const Rect& quad, Color4B tint, BlendMode blend, bool flipX, bool flipY) {
     Impl& r = *impl_;
     if (tint.a == 0 || r.clippedAway) return;
+    if (r.steady.enabled && r.depth == 0) {
+        DrawCommand command{.kind = DrawCommand::Kind::Texture,
+                            .texture = RefPtr<Texture>(const_cast<Texture*>(&texture)),
+                            .nodeToWorld = nodeToWorld,
+                            .source = source,
+                            .rect = quad,
+                            .tint = tint,
+                            .blend = blend,
+                            .flipX = flipX,
+                            .flipY = flipY};
+        if (r.holdBack(std::move(command))) return;
+    }
+    r.drawTextureNow(texture, source, nodeToWorld, quad, tint, blend, flipX, flipY);
+}
+
+void Renderer::Impl::drawTextureNow(const Texture& texture, const Rect& source, const Transform& nodeToWorld,
+                                    const Rect& quad, Color4B tint, BlendMode blend, bool flipX, bool flipY) {
+    Impl& r = *this;
     SDL_Texture* drawn = nullptr;
     SDL_BlendMode mode = sdlBlend(blend);
     if (r.stencilLevel) {
@@ -176,7 +194,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
             !r.stencilLevel) {
             const Vec2 corners[3] = {{bounds.minX(), bounds.maxY()}, {bounds.maxX(), bounds.maxY()},
                                      {bounds.minX(), bounds.minY()}};
-            if (r.drawPrepared(texture, src, corners, tint, mode, false, false)) return;
+            if (r.drawPrepared(texture, src, corners, &dst, tint, mode, false, false)) return;
         }
         if (r.kind == RendererKind::Software && (dst.w != src.w || dst.h != src.h)) {
             cutToVisible(src, dst, r.clip.value_or(SDL_Rect{0, 0, r.width(), r.height()}));
@@ -192,7 +210,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
         const Vec2 corners[3] = {toFrame.apply(Vec2{quad.minX(), quad.minY()}),
                                  toFrame.apply(Vec2{quad.maxX(), quad.minY()}),
                                  toFrame.apply(Vec2{quad.minX(), quad.maxY()})};
-        if (r.drawPrepared(texture, src, corners, tint, mode, flipX, flipY)) return;
+        if (r.drawPrepared(texture, src, corners, nullptr, tint, mode, flipX, flipY)) return;
     }
     const float w = static_cast<float>(texture.pixelWidth());
     const float h = static_cast<float>(texture.pixelHeight());
@@ -214,6 +232,16 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
 void Renderer::fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B bottom, Color4B top) {
     Impl& r = *impl_;
     if ((bottom.a == 0 && top.a == 0) || r.clippedAway) return;
+    if (r.steady.enabled && r.depth == 0) {
+        DrawCommand command{
+            .kind = DrawCommand::Kind::Fill, .nodeToWorld = nodeToWorld, .rect = rect, .tint = top, .bottom = bottom};
+        if (r.holdBack(std::move(command))) return;
+    }
+    r.fillRectNow(nodeToWorld, rect, bottom, top);
+}
+
+void Renderer::Impl::fillRectNow(const Transform& nodeToWorld, const Rect& rect, Color4B bottom, Color4B top) {
+    Impl& r = *this;
     if (r.stencilLevel) {
         bottom = stencilColour(bottom, r.stencilLevel->limit);
         top = stencilColour(top, r.stencilLevel->limit);
@@ -250,6 +278,17 @@ void Renderer::drawTriangles(const Texture* texture, const Transform& nodeToWorl
         if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size())
             return;  // bad mesh: draw nothing
     }
+    if (r.steady.enabled && r.depth == 0) {
+        if (r.holdBack(r.steady.meshCommand(texture, nodeToWorld, vertices, indices.first(count), blend))) return;
+    }
+    r.drawTrianglesNow(texture, nodeToWorld, vertices, indices.first(count), blend);
+}
+
+void Renderer::Impl::drawTrianglesNow(const Texture* texture, const Transform& nodeToWorld,
+                                      std::span<const Vertex> vertices, std::span<const int> indices,
+                                      BlendMode blend) {
+    Impl& r = *this;
+    const int count = static_cast<int>(indices.size());
     const int limit = r.stencilLevel ? r.stencilLevel->limit : -1;
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
@@ -262,20 +301,26 @@ void Renderer::drawTriangles(const Texture* texture, const Transform& nodeToWorl
         SDL_SetRenderDrawBlendMode(r.renderer, limit >= 0 ? SDL_BLENDMODE_BLEND : sdlBlend(blend));
     }
     const Transform toFrame = r.view * nodeToWorld;
-    r.vertices.clear();
+    r.meshVertices.clear();
     float minX = kLargestRect, minY = kLargestRect, maxX = -kLargestRect, maxY = -kLargestRect;
+    bool opaque = true;
     for (const Vertex& v : vertices) {
         const Color4B colour = limit >= 0 ? stencilColour(v.color, limit) : v.color;
+        opaque = opaque && colour.a == 255;
         const SDL_Vertex made = sdlVertex(toFrame, v.position, colour, v.texCoord);
         minX = std::min(minX, made.position.x);
         maxX = std::max(maxX, made.position.x);
         minY = std::min(minY, made.position.y);
         maxY = std::max(maxY, made.position.y);
-        r.vertices.push_back(made);
+        r.meshVertices.push_back(made);
     }
+    // An opaque colour blended is the colour copied; SDL's software renderer blends untextured
+    // triangles through a scratch surface of their size each, and copies them in place.
+    if (!texture && opaque && (limit >= 0 || blend == BlendMode::Alpha))
+        SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);
     r.noteStencilBounds(minX, minY, maxX, maxY);
     r.counted(sdlTexture);
-    SDL_RenderGeometry(r.renderer, sdlTexture, r.vertices.data(), static_cast<int>(r.vertices.size()),
+    SDL_RenderGeometry(r.renderer, sdlTexture, r.meshVertices.data(), static_cast<int>(r.meshVertices.size()),
                        indices.data(), count);
 }
 

@@ -43,6 +43,7 @@ struct RenderCounters {
     std::uint64_t textureSwitches = 0;  ///< draw calls with a different texture than the one before
     std::uint64_t targetSwitches = 0;   ///< changes of the render target (layers of clipped groups)
     std::uint64_t frameReadbacks = 0;   ///< whole frames read back (pictures, screenshots)
+    std::uint64_t keptDraws = 0;        ///< draws not issued: the software renderer's kept frame base held them
 };
 
 /// Draws into a frame of a fixed pixel size. Design points map to frame pixels through the
@@ -76,13 +77,17 @@ public:
     /// Window frames only: the frame is the rectangle (window pixels) at (x, y); the rest of
     /// the window is cleared black each frame (letterbox bands).
     void setFrameArea(int x, int y, int width, int height);
-    /// Window frames only: shows the drawn frame.
+    /// Window frames only: shows the drawn frame (ending it first).
     void present();
 
     /// Clears the frame and reads the design-to-frame mapping from the director.
     void beginFrame(Color4B clear = {0, 0, 0, 255});
     /// Clears the frame and uses the given mapping (for drawing into a picture of one's own).
     void beginFrame(Color4B clear, const Transform& designToFrame);
+    /// Finishes drawing the frame: the software renderer holds back draws that repeat the frame
+    /// before's and draws them (or its kept copy of them) here at the latest. Reading the frame
+    /// and presenting it end it as well.
+    void endFrame();
     /// Design space to frame pixels (origin top-left) for the current frame.
     const Transform& designToFrame() const;
 

@@ -84,6 +84,8 @@ const char* rendererKindName(RendererKind kind) {
 }
 
 Renderer::Impl::~Impl() {
+    steady.previous.clear();  // releases the textures its draws hold while the uploads are known
+    steady.current.clear();
     for (Texture::Impl* upload : uploads) upload->dropUploads(false);  // destroyed with the SDL renderer
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(frameSurface);
@@ -106,6 +108,7 @@ std::unique_ptr<Renderer> Renderer::create(int width, int height) {
     }
     impl->area = {0, 0, width, height};
     impl->choice = "software, offscreen";
+    impl->steady.enabled = true;
     probeCustomBlend(*impl);
     return std::unique_ptr<Renderer>(new Renderer(std::move(impl)));
 }
@@ -158,7 +161,10 @@ std::unique_ptr<Renderer> Renderer::createForWindow(SDL_Window* window, Renderer
         return nullptr;
     }
     impl->kind = kindOf(impl->renderer);
-    if (impl->kind == RendererKind::Software) impl->format = SDL_PIXELFORMAT_ARGB8888;
+    if (impl->kind == RendererKind::Software) {
+        impl->format = SDL_PIXELFORMAT_ARGB8888;
+        impl->steady.enabled = true;
+    }
     impl->windowed = true;
     if (vsync) SDL_RenderSetVSync(impl->renderer, 1);  // not every backend can; the loop paces itself then
     SDL_GetRendererOutputSize(impl->renderer, &impl->area.w, &impl->area.h);
@@ -200,7 +206,10 @@ void Renderer::setFrameArea(int x, int y, int width, int height) {
     Impl& r = *impl_;
     if (!r.windowed || width <= 0 || height <= 0) return;
     if (width != r.area.w || height != r.area.h) {
-        // Layers are frame-sized: the next clipped group makes them again.
+        // Layers are frame-sized: the next clipped group makes them again, the next frame the base.
+        if (r.steady.base) SDL_DestroyTexture(r.steady.base);
+        r.steady.base = nullptr;
+        r.steady.baseValid = false;
         for (auto& level : r.levels) {
             for (SDL_Texture** t : {&level->mask, &level->content, &level->patch}) {
                 if (*t) SDL_DestroyTexture(*t);
@@ -212,7 +221,12 @@ void Renderer::setFrameArea(int x, int y, int width, int height) {
 }
 
 void Renderer::present() {
+    endFrame();
     if (impl_->windowed) SDL_RenderPresent(impl_->renderer);
+}
+
+void Renderer::endFrame() {
+    impl_->settleSteady();
 }
 
 void Renderer::beginFrame(Color4B clear) {
@@ -246,6 +260,7 @@ void Renderer::beginFrame(Color4B clear, const Transform& designToFrame) {
         SDL_RenderClear(r.renderer);
     }
     r.refreshTarget();
+    r.startSteadyFrame(clear);
 }
 
 const Transform& Renderer::designToFrame() const {
@@ -254,6 +269,7 @@ const Transform& Renderer::designToFrame() const {
 
 std::vector<std::uint8_t> Renderer::readPixels() const {
     Impl& r = *impl_;
+    r.settleSteady();
     ++r.counters.frameReadbacks;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width()) * height() * 4);
     r.bind(r.frameTarget);

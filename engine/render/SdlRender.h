@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/core/Geometry.h"
+#include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -79,6 +81,52 @@ struct ClipLevel {
     SDL_Texture* patch = nullptr;
 };
 
+/// One top-level draw as it was asked for (before any backend's choices), kept to tell whether
+/// a frame begins as the one before it did.
+struct DrawCommand {
+    enum class Kind : std::uint8_t { Texture, Fill, Mesh };
+    Kind kind = Kind::Texture;
+    RefPtr<Texture> texture;  // held, so the same pointer is the same image (textures never change)
+    Transform nodeToWorld;
+    Rect source;             // Texture: the image part
+    Rect rect;               // Texture: the quad; Fill: the rectangle
+    Color4B tint;            // Texture: the tint; Fill: the top colour
+    Color4B bottom;          // Fill: the bottom colour
+    BlendMode blend = BlendMode::Alpha;
+    bool flipX = false, flipY = false;
+    std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Mesh: its share of the frame's lists
+};
+
+/// The software renderer's kept frame base. While a frame's top-level draws repeat the frame
+/// before's, they are held back instead of drawn; the part that has repeated over frames is
+/// kept drawn in a frame-sized layer, so a frame whose backgrounds, board frame, tray and bars
+/// did not change begins with one plain copy of that layer, and only the rest is drawn.
+struct SteadyFrame {
+    struct Recording {
+        std::vector<DrawCommand> commands;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        void clear();
+    };
+    bool enabled = false;
+    Recording previous, current;
+    bool recording = false;      // this frame's top-level draws are being recorded (until a clipped group)
+    bool holding = false;        // its draws so far repeat the frame before's and are held back
+    std::size_t held = 0;        // how many: current.commands[0, held)
+    std::size_t heldBefore = 0;  // how many repeated in the frame before
+    Color4B clear;
+    Transform view;
+    SDL_Texture* base = nullptr;  // the frame after the first `baseLength` draws of every frame since it was drawn
+    std::size_t baseLength = 0;
+    bool baseValid = false;
+
+    /// A mesh's command, its vertices and indices added to this frame's lists.
+    DrawCommand meshCommand(const Texture* texture, const Transform& nodeToWorld, std::span<const Vertex> vertices,
+                            std::span<const int> indices, BlendMode blend);
+    /// Whether this frame's command `now` is the frame before's `before`.
+    bool repeats(const DrawCommand& now, const DrawCommand& before) const;
+};
+
 struct Renderer::Impl {
     RendererKind kind = RendererKind::Software;  // the backend actually drawing (never Auto)
     std::string choice;                          // the backend and why it was chosen
@@ -102,11 +150,12 @@ struct Renderer::Impl {
     std::unordered_set<Texture::Impl*> uploads;  // textures holding an SDL_Texture of ours
     SDL_Texture* lastTexture = nullptr;
     SDL_Texture* boundTarget = nullptr;
-    std::vector<SDL_Vertex> vertices;  // reused for every mesh drawn
+    std::vector<SDL_Vertex> meshVertices;  // reused for every mesh drawn
     std::uint64_t frameNumber = 0;
     std::int64_t preparedPixels = 0;  // held by the prepared copies of all textures
     std::uint64_t lastPreparedSweep = 0;
 
+    SteadyFrame steady;  // software renderer only
     std::vector<std::unique_ptr<ClipLevel>> levels;  // grows to the deepest nesting seen
     int depth = 0;                                   // levels in use, innermost last
     ClipLevel* stencilLevel = nullptr;               // the group whose stencil is being drawn
@@ -124,6 +173,23 @@ struct Renderer::Impl {
     /// A frame-sized render target or streaming texture.
     SDL_Texture* makeFrameTexture(int access) const;
 
+    void drawTextureNow(const Texture& texture, const Rect& source, const Transform& nodeToWorld, const Rect& quad,
+                        Color4B tint, BlendMode blend, bool flipX, bool flipY);
+    void fillRectNow(const Transform& nodeToWorld, const Rect& rect, Color4B bottom, Color4B top);
+    void drawTrianglesNow(const Texture* texture, const Transform& nodeToWorld, std::span<const Vertex> vertices,
+                          std::span<const int> indices, BlendMode blend);
+
+    /// Kept frame base: starts a frame's recording (after the last frame's bookkeeping).
+    void startSteadyFrame(Color4B clear);
+    /// Records a top-level draw; true when it is held back (drawn later, or never, from the base).
+    bool holdBack(DrawCommand&& command);
+    /// Draws what is held back: the base, extended or redrawn as the repeats say, then the rest.
+    void settleSteady();
+    /// Ends recording for this frame (a clipped group begins: what follows is not compared).
+    void stopSteadyRecording();
+    /// Draws recorded commands [from, to) into what is bound.
+    void replay(std::size_t from, std::size_t to);
+
     /// Draw-call bookkeeping: counts the call and whether it switched textures.
     void counted(SDL_Texture* texture);
     /// Binds what the clipped groups say is drawn into now, with its clip rectangle.
@@ -134,9 +200,10 @@ struct Renderer::Impl {
     void noteStencilBounds(float minX, float minY, float maxX, float maxY);
     /// Software renderer only: draws an image part that is scaled or turned (not skewed) through
     /// its prepared copy, made on first use. `corners` are the part's bottom-left, bottom-right
-    /// and top-left corners in frame pixels. False when it is not such a draw (left to the caller).
-    bool drawPrepared(const Texture& texture, const SDL_Rect& source, const Vec2 corners[3], Color4B tint,
-                      SDL_BlendMode mode, bool flipX, bool flipY);
+    /// and top-left corners in frame pixels; `upright` the pixels an unturned part covers. False
+    /// when it is not such a draw (left to the caller).
+    bool drawPrepared(const Texture& texture, const SDL_Rect& source, const Vec2 corners[3],
+                      const SDL_Rect* upright, Color4B tint, SDL_BlendMode mode, bool flipX, bool flipY);
     /// Drops prepared copies not drawn lately once they hold more than their budget.
     void sweepPrepared();
     /// Reads `rect` of the bound target into `out` in `format` (alpha in each pixel's fourth byte).

@@ -1,0 +1,179 @@
+// The software renderer's kept frame base (see SteadyFrame in SdlRender.h). A frame's top-level
+// draws are compared with the frame before's as they come; while they repeat it they are held
+// back. At the first one that differs (or when the frame ends or a clipped group begins) the
+// held ones are drawn: the base layer covers those that repeated over the last two frames, so
+// one plain copy of it replaces them. Layers of the base are only ever drawn by replaying the
+// recorded commands, so it shows exactly what drawing them again would.
+#include <algorithm>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/SdlRender.h"
+
+namespace engine {
+namespace {
+
+bool sameTransform(const Transform& x, const Transform& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+bool sameVertex(const Vertex& x, const Vertex& y) {
+    return x.position == y.position && x.color == y.color && x.texCoord == y.texCoord;
+}
+
+}  // namespace
+
+void SteadyFrame::Recording::clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+DrawCommand SteadyFrame::meshCommand(const Texture* texture, const Transform& nodeToWorld,
+                                     std::span<const Vertex> meshVertices, std::span<const int> meshIndices,
+                                     BlendMode blend) {
+    DrawCommand command{.kind = DrawCommand::Kind::Mesh,
+                        .texture = RefPtr<Texture>(const_cast<Texture*>(texture)),
+                        .nodeToWorld = nodeToWorld,
+                        .blend = blend,
+                        .firstVertex = static_cast<std::uint32_t>(current.vertices.size()),
+                        .vertexCount = static_cast<std::uint32_t>(meshVertices.size()),
+                        .firstIndex = static_cast<std::uint32_t>(current.indices.size()),
+                        .indexCount = static_cast<std::uint32_t>(meshIndices.size())};
+    if (recording) {
+        current.vertices.insert(current.vertices.end(), meshVertices.begin(), meshVertices.end());
+        current.indices.insert(current.indices.end(), meshIndices.begin(), meshIndices.end());
+    }
+    return command;
+}
+
+bool SteadyFrame::repeats(const DrawCommand& now, const DrawCommand& before) const {
+    if (now.kind != before.kind || now.texture.get() != before.texture.get() ||
+        !sameTransform(now.nodeToWorld, before.nodeToWorld) || now.blend != before.blend)
+        return false;
+    switch (now.kind) {
+    case DrawCommand::Kind::Texture:
+        return now.source == before.source && now.rect == before.rect && now.tint == before.tint &&
+               now.flipX == before.flipX && now.flipY == before.flipY;
+    case DrawCommand::Kind::Fill:
+        return now.rect == before.rect && now.tint == before.tint && now.bottom == before.bottom;
+    case DrawCommand::Kind::Mesh:
+        return now.vertexCount == before.vertexCount && now.indexCount == before.indexCount &&
+               std::equal(current.vertices.begin() + now.firstVertex,
+                          current.vertices.begin() + now.firstVertex + now.vertexCount,
+                          previous.vertices.begin() + before.firstVertex, sameVertex) &&
+               std::equal(current.indices.begin() + now.firstIndex,
+                          current.indices.begin() + now.firstIndex + now.indexCount,
+                          previous.indices.begin() + before.firstIndex);
+    }
+    return false;
+}
+
+void Renderer::Impl::startSteadyFrame(Color4B clearColour) {
+    SteadyFrame& s = steady;
+    if (!s.enabled) return;
+    if (s.holding) {
+        // The last frame was never shown: nothing to draw, but its repeats still count.
+        s.holding = false;
+        if (s.baseLength > s.held) s.baseValid = false;
+        s.heldBefore = s.held;
+    }
+    std::swap(s.previous, s.current);
+    s.current.clear();
+    if (!(clearColour == s.clear) || !sameTransform(view, s.view)) {
+        // Another clear colour or another mapping: nothing of the frame before repeats.
+        s.previous.clear();
+        s.baseValid = false;
+        s.heldBefore = 0;
+    }
+    s.clear = clearColour;
+    s.view = view;
+    s.recording = true;
+    s.holding = true;
+    s.held = 0;
+}
+
+bool Renderer::Impl::holdBack(DrawCommand&& command) {
+    SteadyFrame& s = steady;
+    if (!s.recording) return false;
+    s.current.commands.push_back(std::move(command));
+    if (!s.holding) return false;
+    if (s.held < s.previous.commands.size() && s.repeats(s.current.commands.back(), s.previous.commands[s.held])) {
+        ++s.held;
+        ++counters.keptDraws;
+        return true;
+    }
+    settleSteady();
+    return false;
+}
+
+void Renderer::Impl::replay(std::size_t from, std::size_t to) {
+    const SteadyFrame::Recording& r = steady.current;
+    for (std::size_t i = from; i < to; ++i) {
+        const DrawCommand& c = r.commands[i];
+        switch (c.kind) {
+        case DrawCommand::Kind::Texture:
+            drawTextureNow(*c.texture, c.source, c.nodeToWorld, c.rect, c.tint, c.blend, c.flipX, c.flipY);
+            break;
+        case DrawCommand::Kind::Fill:
+            fillRectNow(c.nodeToWorld, c.rect, c.bottom, c.tint);
+            break;
+        case DrawCommand::Kind::Mesh:
+            drawTrianglesNow(c.texture.get(), c.nodeToWorld,
+                             std::span<const Vertex>(r.vertices).subspan(c.firstVertex, c.vertexCount),
+                             std::span<const int>(r.indices).subspan(c.firstIndex, c.indexCount), c.blend);
+            break;
+        }
+    }
+    counters.keptDraws -= std::min<std::uint64_t>(counters.keptDraws, to - from);
+}
+
+void Renderer::Impl::settleSteady() {
+    SteadyFrame& s = steady;
+    if (!s.holding) return;
+    s.holding = false;
+    const std::size_t repeated = s.held;
+    // Only what repeated over the last two frames goes into the base: a draw that changes every
+    // other frame would otherwise have it redrawn every other frame.
+    const std::size_t steadyPart = std::min(repeated, s.heldBefore);
+    s.heldBefore = repeated;
+    std::size_t drawnFrom = 0;
+    if (s.baseValid && s.baseLength <= repeated) {
+        if (s.baseLength < steadyPart) {
+            bind(s.base);
+            applyClip();
+            replay(s.baseLength, steadyPart);
+            s.baseLength = steadyPart;
+        }
+        drawnFrom = s.baseLength;
+    } else if (steadyPart > 0) {
+        if (!s.base) s.base = makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
+        s.baseValid = s.base != nullptr;
+        if (s.baseValid) {
+            bind(s.base);
+            applyClip();
+            SDL_SetRenderDrawColor(renderer, s.clear.r, s.clear.g, s.clear.b, s.clear.a);
+            SDL_RenderClear(renderer);
+            replay(0, steadyPart);
+            s.baseLength = steadyPart;
+            drawnFrom = steadyPart;
+        }
+    } else {
+        s.baseValid = false;
+    }
+    bind(frameTarget);
+    applyClip();
+    if (drawnFrom > 0) {
+        const SDL_Rect whole{0, 0, width(), height()};
+        SDL_SetTextureBlendMode(s.base, SDL_BLENDMODE_NONE);
+        counted(s.base);
+        SDL_RenderCopy(renderer, s.base, &whole, &whole);
+    }
+    replay(drawnFrom, repeated);
+}
+
+void Renderer::Impl::stopSteadyRecording() {
+    settleSteady();
+    steady.recording = false;
+}
+
+}  // namespace engine

@@ -289,7 +289,7 @@ def ad_loading_scene():
     dots = ['#e8344e', '#ffb02e', '#ffe14a', '#3bd16f', '#3f8cff']
     last = 54
     root = {'type': 'node', 'name': 'Node_AD_Loading', 'size': [720, 1280], 'children': [
-        {'type': 'panel', 'name': 'Panel_bg', 'size': [800, 1600], 'fill': '#05040f', 'fillAlpha': 170},
+        cover(),
         {'type': 'imageView', 'name': 'Panel_card', 'image': 'res/ui_dialog/panel_small.png',
          'position': [360, 640], 'size': [420, 300], 'children': [
              sprite('Sprite_spinner', 'res/ui_ad_loading/spinner.png', [210, 190], scale=0.9),

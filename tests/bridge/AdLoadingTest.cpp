@@ -10,6 +10,7 @@
 #include "data/uiData.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/ColorLayer.h"
+#include "screens/LayerRate.h"
 #include "screens/base/LayerAdLoading.h"
 #include "screens/base/uiTools.h"
 #include "tests/support/FakeSdk.h"
@@ -210,6 +211,25 @@ TEST(AdLoadingPicture, DrawsADialogAndTheOverlayAboveIt) {
     }
     const engine::Color4B dimmed = cardColour();
     EXPECT_LT(dimmed.b, open.b) << "the overlay dims what lies beneath";
+}
+
+// The overlay dims all that every other dialog dims: the widest and the tallest screens too.
+TEST_F(AdLoading, ItsDimCoverReachesAsFarAsTheOtherDialogs) {
+    const auto coverOf = [](engine::Node& layer) {
+        engine::Node* cover = layer.getChildByName("Panel_bg");
+        EXPECT_NE(cover, nullptr);
+        return cover ? cover->nodeToWorldTransform().apply(engine::Rect{{0, 0}, cover->contentSize()})
+                     : engine::Rect{};
+    };
+    auto overlay = openOverlay(screen_.get());
+    auto rate = LayerRate::create();
+    ASSERT_TRUE(overlay && rate);
+    const engine::Rect ours = coverOf(*overlay);
+    const engine::Rect theirs = coverOf(*rate);
+    EXPECT_LE(ours.minX(), theirs.minX());
+    EXPECT_LE(ours.minY(), theirs.minY());
+    EXPECT_GE(ours.maxX(), theirs.maxX());
+    EXPECT_GE(ours.maxY(), theirs.maxY());
 }
 
 }  // namespace

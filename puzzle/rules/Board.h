@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "data/RowColData.h"
@@ -130,13 +131,19 @@ inline void Board::placeShape(const ShapeMask& shape, int32_t corner, int32_t id
         setIds(shape.cells << corner, id);
         return;
     }
-    Cell* const base = cells.cells_.data() + corner;
-#pragma GCC unroll 9
-    for (int32_t k = 0; k < ShapeMask::kPaddedCells; ++k) {
-        base[shape.cellBits[static_cast<std::size_t>(k)]].id = static_cast<int8_t>(id);
-    }
+    // Everything read before the first byte is written: a byte store may alias anything, so a
+    // read after it would wait for it.
     const uint64_t placed = shape.cells << corner;
     occupied_ = static_cast<int8_t>(id) != kEmptyColor ? occupied_ | placed : occupied_ & ~placed;
+    static_assert(ShapeMask::kPaddedCells == 9, "eight offsets in one word, and the ninth");
+    uint64_t firstEight = 0;
+    std::memcpy(&firstEight, shape.cellBits.data(), sizeof firstEight);
+    const uint8_t ninth = shape.cellBits[8];
+    Cell* const base = cells.cells_.data() + corner;
+    for (int32_t k = 0; k < 8; ++k) {
+        base[firstEight >> (8 * k) & 0xFF].id = static_cast<int8_t>(id);
+    }
+    base[ninth].id = static_cast<int8_t>(id);
 }
 
 inline void Board::clearCells(uint64_t mask) {

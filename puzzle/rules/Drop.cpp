@@ -18,8 +18,8 @@ DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t c
                      ClearingSequence& sequence) {
     DropEvent event;
     event.anchor = anchor;
-    setModeToMap(board, shape, anchor, colorId);
     event.cellsPlaced = static_cast<int32_t>(shape.size());
+    setModeToMap(board, shape, anchor, colorId);
     // The sequence's list is reused from drop to drop, so a drop rarely allocates.
     sequence.disLines.clear();
     // Most drops complete nothing: leave the scan as it is then, which also spares copying a

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <span>
+#include <typeinfo>
 #include <utility>
 
 namespace rules {
@@ -17,13 +18,14 @@ const std::array<int32_t, 2> ModeListMax_Easy_5{18, 20};
 
 namespace {
 
-template <std::size_t N>
-int32_t drawFrom(const std::array<int32_t, N>& list, RandomSource& random) {
+template <std::size_t N, typename Source>
+int32_t drawFrom(const std::array<int32_t, N>& list, Source& random) {
     return list[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(N)))];
 }
 
+template <typename Source>
 int32_t drawUntilFits(std::span<const int32_t> list, const Board& board, const ShapeCatalogue& catalogue,
-                      CellPos first, RandomSource& random) {
+                      CellPos first, Source& random) {
     const auto fits = [&](int32_t id) {
         const Shape* shape = shapeFor(catalogue, id);
         return shape != nullptr && canFill(board, *shape, first);
@@ -41,6 +43,81 @@ int32_t drawUntilFits(std::span<const int32_t> list, const Board& board, const S
         }
     }
     return list.front();
+}
+
+template <typename Source>
+int32_t modeIdForGap(const Board& board, const ShapeCatalogue& catalogue, const BlankType& gap, Source& random) {
+    const CellPos first{gap.row, gap.col};
+    switch (gap.type) {
+        case 1:
+            return drawUntilFits(ModeListMax_Easy_1, board, catalogue, first, random);
+        case 2:
+            return drawUntilFits(ModeListMax_Easy_2, board, catalogue, first, random);
+        case 3:
+            return drawUntilFits(ModeListMax_Easy_3, board, catalogue, first, random);
+        case 4:
+            return drawFrom(ModeListMax_Easy_4, random);
+        case 5:
+            return drawFrom(ModeListMax_Easy_5, random);
+        default:
+            return drawFrom(ModeListMax_Easy, random);
+    }
+}
+
+template <typename Source>
+int32_t easyModeId(const Board& board, const ShapeCatalogue& catalogue, int32_t gapIndex, const BlankTypes& gaps,
+                   Source& random) {
+    int32_t id = drawFrom(ModeListMax_Easy, random);
+    if (gapIndex >= 0 && static_cast<std::size_t>(gapIndex) < gaps.size()) {
+        const BlankType& gap = gaps[static_cast<std::size_t>(gapIndex)];
+        if (gap.type >= 1 && gap.type <= 5) {
+            id = modeIdForGap(board, catalogue, gap, random);
+        }
+    }
+    return id;
+}
+
+template <typename Source>
+Offer produceSet(const GenerationInput& input, Source& random) {
+    Offer offer = kEmptyOffer;
+    if (const int32_t teachPiece = tutorialPiece(input.teachIndex); teachPiece != kNoPiece) {
+        offer[1] = teachPiece;
+        return offer;
+    }
+    BlankTypes gaps;
+    if (input.isEasy) {
+        easyCalculateAllBlankTypes(input.board, gaps);
+    }
+    const int32_t reach = getModeListMax(input.score);
+    for (int32_t i = 0; i < kSlotCount; ++i) {
+        const int32_t normal = ModeListMax[static_cast<std::size_t>(random.nextInt(reach))];
+        int32_t piece = normal;
+        if (input.isEasy) {
+            const int32_t first = easyModeId(input.board, input.catalogue, i, gaps, random);
+            if (!checkIsSameModeID(offer, first, 1)) {
+                piece = first;
+            } else {
+                const int32_t second = easyModeId(input.board, input.catalogue, i + 3, gaps, random);
+                piece = checkIsSameModeID(offer, second, 2) ? normal : second;
+            }
+        }
+        offer[static_cast<std::size_t>(i)] = piece;
+    }
+    return offer;
+}
+
+
+// Dealing a set draws a few dozen numbers: through the concrete generator each draw is inlined
+// rather than a virtual call.
+template <typename Work>
+auto withConcreteSource(RandomSource& random, Work work) {
+    if (typeid(random) == typeid(SeededRandom)) {
+        return work(static_cast<SeededRandom&>(random));
+    }
+    if (typeid(random) == typeid(PortableSource)) {
+        return work(static_cast<PortableSource&>(random));
+    }
+    return work(random);
 }
 
 }  // namespace
@@ -115,33 +192,17 @@ void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
 
 int32_t getModeIdByBlankType(const Board& board, const ShapeCatalogue& catalogue, const BlankType& gap,
                              RandomSource& random) {
-    const CellPos first{gap.row, gap.col};
-    switch (gap.type) {
-        case 1:
-            return drawUntilFits(ModeListMax_Easy_1, board, catalogue, first, random);
-        case 2:
-            return drawUntilFits(ModeListMax_Easy_2, board, catalogue, first, random);
-        case 3:
-            return drawUntilFits(ModeListMax_Easy_3, board, catalogue, first, random);
-        case 4:
-            return drawFrom(ModeListMax_Easy_4, random);
-        case 5:
-            return drawFrom(ModeListMax_Easy_5, random);
-        default:
-            return drawFrom(ModeListMax_Easy, random);
-    }
+    return withConcreteSource(random, [&](auto& source) { return modeIdForGap(board, catalogue, gap, source); });
 }
 
 int32_t easyGetModeId(const Board& board, const ShapeCatalogue& catalogue, int32_t gapIndex,
                       const BlankTypes& gaps, RandomSource& random) {
-    int32_t id = drawFrom(ModeListMax_Easy, random);
-    if (gapIndex >= 0 && static_cast<std::size_t>(gapIndex) < gaps.size()) {
-        const BlankType& gap = gaps[static_cast<std::size_t>(gapIndex)];
-        if (gap.type >= 1 && gap.type <= 5) {
-            id = getModeIdByBlankType(board, catalogue, gap, random);
-        }
-    }
-    return id;
+    return withConcreteSource(random,
+                              [&](auto& source) { return easyModeId(board, catalogue, gapIndex, gaps, source); });
+}
+
+Offer produceMode(const GenerationInput& input, RandomSource& random) {
+    return withConcreteSource(random, [&](auto& source) { return produceSet(input, source); });
 }
 
 int32_t tutorialPiece(int32_t teachIndex) {
@@ -155,34 +216,6 @@ int32_t tutorialPiece(int32_t teachIndex) {
         default:
             return kNoPiece;
     }
-}
-
-Offer produceMode(const GenerationInput& input, RandomSource& random) {
-    Offer offer = kEmptyOffer;
-    if (const int32_t teachPiece = tutorialPiece(input.teachIndex); teachPiece != kNoPiece) {
-        offer[1] = teachPiece;
-        return offer;
-    }
-    BlankTypes gaps;
-    if (input.isEasy) {
-        easyCalculateAllBlankTypes(input.board, gaps);
-    }
-    const int32_t reach = getModeListMax(input.score);
-    for (int32_t i = 0; i < kSlotCount; ++i) {
-        const int32_t normal = ModeListMax[static_cast<std::size_t>(random.nextInt(reach))];
-        int32_t piece = normal;
-        if (input.isEasy) {
-            const int32_t first = easyGetModeId(input.board, input.catalogue, i, gaps, random);
-            if (!checkIsSameModeID(offer, first, 1)) {
-                piece = first;
-            } else {
-                const int32_t second = easyGetModeId(input.board, input.catalogue, i + 3, gaps, random);
-                piece = checkIsSameModeID(offer, second, 2) ? normal : second;
-            }
-        }
-        offer[static_cast<std::size_t>(i)] = piece;
-    }
-    return offer;
 }
 
 Offer produceFittingSet(const GenerationInput& input, RandomSource& random, int32_t attempts) {

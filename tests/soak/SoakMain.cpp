@@ -84,6 +84,7 @@ struct Counts {
     int videosFailed = 0;
     int videosUnanswered = 0;
     int stuckGames = 0;  // locked after an unanswered video: the player started over
+    int hungGames = 0;   // locked with no video left unanswered: a fault of the game
 };
 
 // Disturbs the running game at random, frame by frame. Main thread only, except `answerVideo`,
@@ -144,6 +145,7 @@ public:
     // The SDK was asked for a rewarded video: answer success, failure, or nothing at all.
     void answerVideo(int rewardId) {
         const unsigned roll = random_() % 100;
+        videoLeftUnanswered_ = roll >= 90;
         if (roll < 45) {
             ++counts_.videosSucceeded;
             FakeSdk::deliverRewardFromSdkThread(true, rewardId);
@@ -197,16 +199,28 @@ private:
         (pause->*handler)(nullptr, touchType::Ended);
     }
 
-    // A video that never answers leaves the game locked with the pause button ignored; a
-    // player would close the app and start again, so the soak starts a new game scene.
+    // A video that never answers leaves the game locked with the pause button ignored, waiting
+    // for the answer as it must; a player would close the app and start again, so the soak starts
+    // a new game scene. Locked as long without such a video, the game itself hangs: a failure.
     bool leaveIfStuck(LayerMain& game) {
+        if (&game != lastGame_) {
+            lastGame_ = &game;
+            videoLeftUnanswered_ = false;
+        }
         const bool waiting = game.isLocked() && !game.isClearing() && game.wasReviveOffered() &&
                              !game.getChildByTag(LayerMain::kReviveDialogTag) && game.children().size() == lockedChildren_;
         lockedFrames_ = waiting ? lockedFrames_ + 1 : 0;
         lockedChildren_ = game.children().size();
         if (lockedFrames_ < kStuckFrames) return false;
         lockedFrames_ = 0;
-        ++counts_.stuckGames;
+        if (videoLeftUnanswered_) {
+            ++counts_.stuckGames;
+        } else {
+            ++counts_.hungGames;
+            std::fprintf(stderr, "soak: a game stayed locked for %d frames with no video left unanswered\n",
+                         kStuckFrames);
+        }
+        videoLeftUnanswered_ = false;
         engine::Director::shared().replaceScene(LayerMain::createScene());
         return true;
     }
@@ -223,6 +237,9 @@ private:
     int pauseFrames_ = 0;
     int lockedFrames_ = 0;
     size_t lockedChildren_ = 0;
+    // The game scene last seen, compared only, and whether its last video request went unanswered.
+    const LayerMain* lastGame_ = nullptr;
+    bool videoLeftUnanswered_ = false;
 };
 
 std::string fileBytes(const std::string& path) {
@@ -338,13 +355,14 @@ int main(int argc, char** argv) {
                 const Counts& c = disturber.counts();
                 std::printf("soak: %d/%d games, %.1f s, %.2f games/s, best %d, peak RSS %ld KB | background %d, "
                             "pause %d, restart %d, back %d, music writes %d, videos %d ok %d failed %d unanswered, "
-                            "%d stuck\n",
+                            "%d stuck after unanswered videos, %d hung\n",
                             played + 1, args.games, elapsed(), (played + 1) / elapsed(), bestSeen, peakRssKilobytes(),
                             c.backgrounds, c.pauses, c.restarts, c.backKeys, c.musicWrites, c.videosSucceeded,
-                            c.videosFailed, c.videosUnanswered, c.stuckGames);
+                            c.videosFailed, c.videosUnanswered, c.stuckGames, c.hungGames);
                 std::fflush(stdout);
             }
         }
+        failures += disturber.counts().hungGames;
         engine::Director::shared().reset();
     }
     std::printf("soak: %d games played (%d to the result screen) in %.1f s, %d failed checks%s\n", played, reached,

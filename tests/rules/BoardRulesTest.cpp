@@ -1,6 +1,7 @@
 // Board geometry, fit and landing tests, placement, the line test and the end-of-game check.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -451,4 +452,84 @@ TEST(GameOverCheck, CountsFitsPerSlotAndFindsTheLastPlacement) {
         EXPECT_EQ(report.nothingFits(), c.total == 0) << c.what;
         EXPECT_EQ(report.singlePlacement(), c.single) << c.what;
     }
+}
+
+TEST(LineTest, DropsAgreeWithTheCellByCellRule) {
+    // Random boards, shapes of 1 … 12 cells (duplicates and cells left of or above (0, 0)
+    // included) and anchors where they fit: the drop must write, record and shade what the
+    // plain definition says, entry for entry.
+    SeededRandom random(20261231);
+    const auto outwardFrom = [](int32_t centre) {
+        std::vector<int32_t> order;
+        for (int32_t step = 0; order.size() < static_cast<std::size_t>(kBoardCols); ++step) {
+            const int32_t pos = centre + (step % 2 == 0 ? -(step / 2) - 1 : step / 2);
+            if (pos >= 0 && pos < kBoardCols) order.push_back(pos);
+        }
+        return order;
+    };
+    int32_t dropsWithLines = 0;
+    for (int32_t round = 0; round < 3000; ++round) {
+        Board board;
+        const int32_t density = 40 + random.nextInt(61);
+        for (int32_t i = 0; i < kBoardCells; ++i) {
+            if (random.nextInt(100) < density) board.setId(cellAt(i), 1 + random.nextInt(kJewelColors));
+        }
+        Shape shape;
+        const int32_t size = 1 + random.nextInt(12);
+        for (int32_t k = 0; k < size; ++k) shape.push_back({random.nextInt(5) - 1, random.nextInt(5) - 1});
+        const uint64_t fits = fitAnchors(board, shape);
+        if (fits == 0) continue;
+        std::vector<CellPos> anchors;
+        for (uint64_t bits = fits; bits != 0; bits &= bits - 1) anchors.push_back(cellAt(std::countr_zero(bits)));
+        const CellPos anchor = anchors[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(anchors.size())))];
+
+        Board expected = board;
+        for (const RowColData& d : shape) expected.setId({anchor.row + d.row, anchor.col + d.col}, 3);
+        uint16_t full = 0;
+        for (int32_t k = 0; k < kBoardRows; ++k) {
+            bool row = true, col = true;
+            for (int32_t j = 0; j < kBoardCols; ++j) {
+                row = row && expected.at({k, j}).filled();
+                col = col && expected.at({j, k}).filled();
+            }
+            full |= static_cast<uint16_t>((row ? 1u : 0u) << k | (col ? 1u : 0u) << (kBoardRows + k));
+        }
+        std::vector<std::vector<int32_t>> entries;
+        uint64_t lit = 0;
+        uint16_t lines = 0;
+        for (std::size_t u = 0; u < shape.size(); ++u) {
+            const int32_t r = anchor.row + shape[u].row, c = anchor.col + shape[u].col;
+            if ((full >> r & 1u) != 0) {
+                std::vector<int32_t> entry;
+                for (int32_t along : outwardFrom(c)) entry.push_back(r * kBoardCols + along);
+                entries.push_back(entry);
+                lit |= uint64_t{1} << u;
+                lines |= static_cast<uint16_t>(1u << r);
+            }
+            if ((full >> (kBoardRows + c) & 1u) != 0) {
+                std::vector<int32_t> entry;
+                for (int32_t along : outwardFrom(r)) entry.push_back(along * kBoardCols + c);
+                entries.push_back(entry);
+                lit |= uint64_t{1} << u;
+                lines |= static_cast<uint16_t>(1u << (kBoardRows + c));
+            }
+        }
+        for (int32_t i = 0; i < kBoardCells; ++i) {
+            const CellPos p = cellAt(i);
+            if ((lines >> p.row & 1u) != 0 || (lines >> (kBoardRows + p.col) & 1u) != 0) expected.setShadow(p, 3);
+        }
+
+        ClearingSequence sequence;
+        const DropEvent event = commitDrop(board, shape, anchor, 3, sequence);
+        ASSERT_EQ(board, expected) << "round " << round;
+        ASSERT_EQ(event.scan.lineBits, lines) << "round " << round;
+        ASSERT_EQ(event.scan.litBits, lit) << "round " << round;
+        ASSERT_EQ(event.linesCompleted, std::popcount(lines)) << "round " << round;
+        ASSERT_EQ(sequence.disLines.size(), entries.size()) << "round " << round;
+        for (std::size_t e = 0; e < entries.size(); ++e) {
+            ASSERT_EQ(cellsOf(sequence.disLines[e]), entries[e]) << "round " << round << " entry " << e;
+        }
+        dropsWithLines += lines != 0 ? 1 : 0;
+    }
+    EXPECT_GT(dropsWithLines, 100) << "the boards must be full enough to complete lines often";
 }

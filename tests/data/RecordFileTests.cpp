@@ -236,7 +236,7 @@ TEST_F(RecordFileTest, NameLengthIsBoundedByTheBytesLeft) {
 TEST_F(RecordFileTest, HostileNameLengthNeverAllocatesIt) {
     const std::string head = joinFields(readHexFixture("music_rms_db.hex")).substr(0, 807);
     writeFile(writableFile(kMusicFile), head + std::string("\xf0\xff\xff\xff", 4) + "abc");
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, SL_FRESH_DEATH_TEST_STYLE);
     EXPECT_EXIT(
         {
             rlimit limit{};

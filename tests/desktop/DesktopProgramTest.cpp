@@ -35,7 +35,7 @@ protected:
     // Runs the program with `arguments` (already quoted) and the given environment prefix.
     ProgramRun run(const std::string& arguments, const std::string& environment = "SDL_AUDIODRIVER=dummy") const {
         const fs::path output = scratch_ / "output.txt";
-        const std::string command = "env " + environment + " " SL_SHARDLINE_BINARY " " + arguments + " >" +
+        const std::string command = "env " + environment + " " SL_RUN_WRAPPER " " SL_SHARDLINE_BINARY " " + arguments + " >" +
                                     output.string() + " 2>&1";
         ProgramRun result;
         const int raw = std::system(command.c_str());

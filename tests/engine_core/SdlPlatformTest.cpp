@@ -2,6 +2,7 @@
 // SDL_RWops, the writable directory from SDL, the log through SDL's.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -53,8 +54,6 @@ TEST_F(SdlContent, ReadsWholeFilesAndRefusesWhatCannotBeRead) {
     write("big.json", large);
     write("empty.txt", "");
     fs::create_directories(root_ / "folder.json");
-    write("locked.json", "{}");
-    fs::permissions(root_ / "locked.json", fs::perms::none);
 
     struct Case {
         const char* name;
@@ -67,13 +66,40 @@ TEST_F(SdlContent, ReadsWholeFilesAndRefusesWhatCannotBeRead) {
         {"missing.json", std::nullopt},
         {"folder.json", std::nullopt},  // opens with stdio, but is no file
     };
-    // Root reads every file whatever its mode; the case only means something for other users.
-    if (geteuid() != 0) cases.push_back({"locked.json", std::nullopt});
     for (const Case& c : cases) {
         EXPECT_EQ(FileUtils::shared().readAll(c.name), c.expected) << c.name;
         EXPECT_EQ(FileUtils::shared().exists(c.name), c.expected.has_value()) << c.name;
     }
     EXPECT_EQ(FileUtils::shared().fullPathFor("image.png"), (root_ / "res" / "image.png").string());
+}
+
+// Root reads every file whatever its mode, so as root the reads are tried by another user
+// ("nobody") in a child process; its exit code says what it saw.
+TEST_F(SdlContent, AFileTheUserMayNotReadIsRefused) {
+    write("open.json", "{}");
+    write("locked.json", "{}");
+    fs::permissions(root_ / "locked.json", fs::perms::none);
+    // 0: refused as it should be; 1: read anyway; 2: the readable file was not read either.
+    const auto check = [] {
+        FileUtils& files = FileUtils::shared();
+        if (files.readAll("open.json") != "{}") return 2;
+        return files.readAll("locked.json") || files.exists("locked.json") ? 1 : 0;
+    };
+    if (geteuid() != 0) {
+        EXPECT_EQ(check(), 0);
+        return;
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(3);
+        _exit(check());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: the child could not become another user";
 }
 
 // Puts an environment variable back as it was.

@@ -308,7 +308,7 @@ namespace engine {
 namespace {
 
 TEST(HttpClientExitDeathTest, ProcessExitWithARequestInFlightIsClean) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, SL_FRESH_DEATH_TEST_STYLE);
     const auto started = Clock::now();
     EXPECT_EXIT(
         {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 extern char** environ;
 
@@ -122,9 +123,12 @@ bool RedisProcess::flushAll() const {
 std::unique_ptr<ServerProcess> ServerProcess::start(const std::string& binary, const Options& options,
                                                     std::string& why) {
     std::filesystem::remove(options.portFile);
-    std::vector<std::string> arguments = {
-        binary,         "--port", "0",         "--port-file", options.portFile.string(),
-        "--access-log", "off",    "--threads", "16"};
+    // A cross build's programs run under its emulator, as ctest runs the tests themselves.
+    std::vector<std::string> arguments;
+    std::istringstream wrapper(SL_RUN_WRAPPER);
+    for (std::string word; wrapper >> word;) arguments.push_back(word);
+    arguments.insert(arguments.end(), {binary, "--port", "0", "--port-file", options.portFile.string(),
+                                       "--access-log", "off", "--threads", "16"});
     if (options.backend == lbserver::Backend::Redis) {
         arguments.insert(arguments.end(),
                          {"--backend", "redis", "--redis", "127.0.0.1:" + std::to_string(options.redisPort)});
@@ -150,7 +154,7 @@ std::unique_ptr<ServerProcess> ServerProcess::start(const std::string& binary, c
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
     }
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         why = "cannot run " + binary;

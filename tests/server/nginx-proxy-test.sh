@@ -23,7 +23,9 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=localhost" \
   -keyout "$work/prefix/conf/tls.key" -out "$work/prefix/conf/tls.pem" 2>/dev/null
 (umask 077 && head -c 32 /dev/urandom | od -An -tx1 | tr -d ' \n' >"$work/data/id.key")
 
-"$server_binary" --port 0 --port-file "$work/data/port" --db "$work/data/lb.sqlite3" \
+# A cross build's server runs under the emulator the tests run under (SL_RUN_WRAPPER, empty here).
+read -r -a run_wrapper <<<"${SL_RUN_WRAPPER:-}"
+"${run_wrapper[@]}" "$server_binary" --port 0 --port-file "$work/data/port" --db "$work/data/lb.sqlite3" \
   --id-key-file "$work/data/id.key" --access-log "$work/data/access.log" 2>"$work/data/server.log" &
 pids+=($!)
 for _ in $(seq 200); do [[ -s "$work/data/port" ]] && break; sleep 0.05; done

@@ -37,6 +37,9 @@ read -r -a command <<<"$exec_start"
 for i in "${!command[@]}"; do
   [[ "${command[$i]}" == /* ]] && command[$i]="$root${command[$i]}"
 done
+# A cross build's server runs under the emulator the tests run under (SL_RUN_WRAPPER, empty here).
+read -r -a run_wrapper <<<"${SL_RUN_WRAPPER:-}"
+command=("${run_wrapper[@]}" "${command[@]}")
 # What the package's postinst makes and systemd provides, made here instead; the settings stay
 # the packaged ones but for where the state and the key live, and a free port.
 mkdir -m 0700 "$work/state"

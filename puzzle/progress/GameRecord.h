@@ -13,7 +13,8 @@ namespace progress {
 class GameRecord {
 public:
     static constexpr const char* kRecordName = "game_rms";
-    /// Larger files are not read at all: a settled game is a few hundred bytes.
+    /// Larger files are not read at all: a settled game is a few hundred bytes, and its proof
+    /// at most a few thousand.
     static constexpr long kMaxBytes = 1 << 20;
 
     /// Replaces the record with this game; false (record unchanged) on failure.

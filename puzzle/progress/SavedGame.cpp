@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "data/IOHelper.h"
 
@@ -21,9 +22,13 @@ uint32_t crc32Of(std::string_view bytes) {
         ::crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
 }
 
+// Format 2 had no proof; its records still resume, with no proof to send. (Format 1 lacked the
+// best a game began with and is dropped.)
+constexpr int32_t kFormatWithoutProof = 2;
+
 // One description of the payload, walked by the writer and by the reader.
 template <class Fields>
-void payloadLayout(Fields& io, SavedGame& game) {
+void payloadLayout(Fields& io, SavedGame& game, int32_t format) {
     io.uint64(game.catalogue);
     io.int32(game.teachIndex);
     for (int32_t& color : game.colors) io.int32(color);
@@ -44,6 +49,7 @@ void payloadLayout(Fields& io, SavedGame& game) {
     io.uint32(game.seed);
     for (int32_t& entry : game.random.table) io.int32(entry);
     io.uint32(game.random.front);
+    if (format > kFormatWithoutProof) io.proof(game.proof);
 }
 
 struct FieldWriter {
@@ -55,6 +61,14 @@ struct FieldWriter {
         uint32(static_cast<uint32_t>(value >> 32));
     }
     void boolean(bool value) { IOHelper::appendBool(bytes, value); }
+    // Whether there is one, then the length of its own bytes and the bytes.
+    void proof(const std::optional<rules::GameProof>& value) {
+        boolean(value.has_value());
+        if (!value) return;
+        const std::vector<uint8_t> encoded = value->encode();
+        int32(static_cast<int32_t>(encoded.size()));
+        bytes.append(encoded.begin(), encoded.end());
+    }
 };
 
 struct FieldReader {
@@ -69,6 +83,25 @@ struct FieldReader {
         value = uint64_t{high} << 32 | low;
     }
     void boolean(bool& value) { value = IOHelper::readBool(file); }
+    void proof(std::optional<rules::GameProof>& value) {
+        bool present = false;
+        boolean(present);
+        if (!present) return;
+        int32_t size = 0;
+        int32(size);
+        if (size < 0 || static_cast<size_t>(size) > rules::kMaxProofBytes) {
+            broken = true;
+            return;
+        }
+        std::vector<uint8_t> encoded(static_cast<size_t>(size));
+        if (std::fread(encoded.data(), 1, encoded.size(), file) != encoded.size()) {
+            broken = true;
+            return;
+        }
+        value = rules::GameProof::decode(encoded);
+        broken = !value.has_value();
+    }
+    bool broken = false;  // a field that cannot be one, beyond running short
 };
 
 struct FileCloser {
@@ -85,17 +118,17 @@ Decoded refuse(Refusal refusal, std::string problem) {
     return {.game = std::nullopt, .refusal = refusal, .problem = std::move(problem)};
 }
 
-// The payload exactly: every field whole and nothing after the last.
-std::optional<SavedGame> parsePayload(std::string_view payload) {
+// The payload of that format exactly: every field whole and nothing after the last.
+std::optional<SavedGame> parsePayload(std::string_view payload, int32_t format) {
     if (payload.empty()) return std::nullopt;
     std::string copy(payload);
     std::unique_ptr<FILE, FileCloser> file(fmemopen(copy.data(), copy.size(), "rb"));
     if (!file) return std::nullopt;
     SavedGame game;
     FieldReader reader{file.get()};
-    payloadLayout(reader, game);
+    payloadLayout(reader, game, format);
     const bool whole = !std::feof(file.get()) && std::ftell(file.get()) == static_cast<long>(copy.size());
-    if (!whole) return std::nullopt;
+    if (!whole || reader.broken) return std::nullopt;
     return game;
 }
 
@@ -129,34 +162,18 @@ std::string implausibility(const SavedGame& game, const ShapeCatalogue& catalogu
     if (game.bestAtStart < 0 || game.bestAtStart > game.best) return "best at the start out of range";
     if (game.colorBase < 0 || game.colorBase >= rules::kJewelColors) return "colour base out of range";
     if (game.random.front >= static_cast<uint32_t>(PortableRandom::kDegree)) return "generator position out of range";
+    if (game.proof && (game.proof->seed != game.seed || game.proof->catalogueId != game.catalogue)) {
+        return "proof of another game";
+    }
     return {};
 }
 
 }  // namespace
 
-uint64_t catalogueIdentity(const ShapeCatalogue& catalogue) {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    const auto mix = [&hash](int32_t value) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            hash ^= (static_cast<uint32_t>(value) >> shift) & 0xFFu;
-            hash *= 0x100000001B3ull;
-        }
-    };
-    mix(static_cast<int32_t>(catalogue.size()));
-    for (const auto& shape : catalogue) {
-        mix(static_cast<int32_t>(shape.size()));
-        for (const RowColData& cell : shape) {
-            mix(cell.row);
-            mix(cell.col);
-        }
-    }
-    return hash;
-}
-
 std::string encodeSavedGame(const SavedGame& game) {
     FieldWriter payload;
     SavedGame copy = game;
-    payloadLayout(payload, copy);
+    payloadLayout(payload, copy, kSavedGameFormat);
     std::string bytes(kMagic);
     IOHelper::appendInt32(bytes, kSavedGameFormat);
     IOHelper::appendInt32(bytes, static_cast<int32_t>(payload.bytes.size()));
@@ -176,13 +193,13 @@ Decoded decodeSavedGame(std::string_view bytes, const ShapeCatalogue& catalogue)
     const std::string_view sealed = bytes.substr(0, bytes.size() - kChecksumSize);
     if (crc32Of(sealed) != readUint32At(bytes, sealed.size())) return refuse(Refusal::Damaged, "wrong checksum");
     const auto format = static_cast<int32_t>(readUint32At(bytes, 4));
-    if (format != kSavedGameFormat) {
+    if (format != kSavedGameFormat && format != kFormatWithoutProof) {
         return refuse(Refusal::OtherFormat, "format " + std::to_string(format) + ", this build reads " +
                                                 std::to_string(kSavedGameFormat));
     }
-    const std::optional<SavedGame> game = parsePayload(sealed.substr(kHeaderSize));
+    const std::optional<SavedGame> game = parsePayload(sealed.substr(kHeaderSize), format);
     if (!game) return refuse(Refusal::Damaged, "fields do not fill the payload");
-    if (game->catalogue != catalogueIdentity(catalogue)) {
+    if (game->catalogue != rules::catalogueIdentity(catalogue)) {
         return refuse(Refusal::OtherCatalogue, "made with another piece catalogue");
     }
     if (std::string problem = implausibility(*game, catalogue); !problem.empty()) {

@@ -12,6 +12,7 @@
 #include "data/PortableRandom.h"
 #include "data/RowColData.h"
 #include "puzzle/rules/Board.h"
+#include "puzzle/rules/GameProof.h"
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Geometry.h"
 #include "puzzle/rules/Landing.h"
@@ -19,13 +20,10 @@
 
 namespace progress {
 
-/// A 64-bit FNV-1a hash of every shape of the catalogue, cell by cell: piece ids mean the same
-/// pieces only under the same identity.
-uint64_t catalogueIdentity(const ShapeCatalogue& catalogue);
-
 /// A game at a moment when nothing was moving: clearing over, every point credited.
 struct SavedGame {
-    /// The catalogue the piece ids belong to (`catalogueIdentity`).
+    /// The catalogue the piece ids belong to (`rules::catalogueIdentity`: piece ids mean the
+    /// same pieces only under the same identity).
     uint64_t catalogue = 0;
     /// Tutorial progress 0 … 3 the game had reached.
     int32_t teachIndex = rules::kTeachDone;
@@ -50,12 +48,15 @@ struct SavedGame {
     /// The seed the game deals from and where its generator stands.
     uint32_t seed = 0;
     PortableRandom::State random{};
+    /// The game's proof so far, when it keeps one, so that a resumed game still ends with the
+    /// proof of the whole game. Records of format 2 have none.
+    std::optional<rules::GameProof> proof;
 
     bool operator==(const SavedGame&) const = default;
 };
 
 /// Version of the record's layout this build writes and reads.
-inline constexpr int32_t kSavedGameFormat = 2;
+inline constexpr int32_t kSavedGameFormat = 3;
 
 /// The record's bytes: "SLGP", format, payload length, payload, CRC-32 of all before it
 /// (integers little-endian, as in the other records).

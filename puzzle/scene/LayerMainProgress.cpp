@@ -38,7 +38,7 @@ void LayerMain::onEnterBackground() {
 
 progress::SavedGame LayerMain::snapshot() const {
     progress::SavedGame game;
-    game.catalogue = progress::catalogueIdentity(uiData::getInstance()->modeShapes);
+    game.catalogue = rules::catalogueIdentity(uiData::getInstance()->modeShapes);
     game.teachIndex = uiData::teachIndex;
     for (size_t i = 0; i < board_.cells.size(); ++i) {
         game.colors[i] = board_.cells[i].id;
@@ -60,6 +60,7 @@ progress::SavedGame LayerMain::snapshot() const {
     game.easy.scoreAtRevive = scoreAtRevive_;
     game.seed = gameSeed_;
     game.random = dealRandom_.state();
+    game.proof = proof_;
     return game;
 }
 
@@ -94,6 +95,8 @@ void LayerMain::installSavedGame(const progress::SavedGame& saved) {
     scoreAtRevive_ = saved.easy.scoreAtRevive;
     gameSeed_ = saved.seed;
     dealRandom_.restore(saved.random);
+    // A game saved before proofs were kept goes on without one: it sends none at its end.
+    proof_ = saved.proof;
     setBoardFromColors(saved.colors);
     placeOffer(saved.pieces, saved.pieceColors);
     if (uiData::teachIndex == 0) {

@@ -15,7 +15,9 @@
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 #include "puzzle/autoplay/AutoPlayer.h"
+#include "leaderboard/LeaderBoardSession.h"
 #include "puzzle/progress/GameRecord.h"
+#include "puzzle/rules/ProofReplay.h"
 #include "screens/LayerMainUI.h"
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerWinEngine.h"
@@ -146,6 +148,12 @@ protected:
     void playDrops(int32_t drops) {
         autoplay::AutoPlayer player(host(), {.settleBeforeDrop = true, .dropLimit = drops});
         player.playOn();
+    }
+    // The rewarded video of a revive is watched to its end.
+    void deliverRewards() {
+        (*sdk_)->setOnCall([](const SdkCall& call) {
+            if (call.method == "showRewardAd") FakeSdk::deliverRewardFromSdkThread(true, 1);
+        });
     }
     void shot(const char* name) {
         if (const char* dir = std::getenv("SL_SCREENSHOT_DIR"); dir && *dir) {
@@ -324,12 +332,57 @@ TEST_F(ResumeTest, TheEndOfTheGameRemovesTheRecordAndKeepsTheBest) {
     EXPECT_FALSE(progress::GameRecord::load(uiData::getInstance()->modeShapes).has_value());
 }
 
+// The proof goes with the game through every stop: the game that ends after two relaunches
+// proves its whole score, and the result screen holds that proof for the weekly board.
+TEST_F(ResumeTest, AGameStoppedTwiceEndsWithTheProofOfTheWholeGame) {
+    LeaderBoardSession::dropHeldProof();
+    goHome();
+    pressPlay();
+    playDrops(7);
+    relaunch();
+    pressPlay();
+    playDrops(6);
+    relaunch();
+    deliverRewards();
+    pressPlay();
+    autoplay::AutoPlayer player(host(), {.settleBeforeDrop = true});
+    const autoplay::GameReport end = player.playOn();
+    ASSERT_TRUE(end.reachedResult);
+    ASSERT_TRUE(end.proof.has_value());
+    EXPECT_EQ(end.proof->drops.size(), end.moves.size() + 13) << "the drops before the stops are in it";
+    const rules::ProofReport replay = rules::replayProof(uiData::getInstance()->modeShapes, *end.proof, end.score);
+    EXPECT_TRUE(replay.verified()) << rules::verdictText(replay.verdict) << " after " << replay.dropsPlayed;
+    EXPECT_EQ(LeaderBoardSession::heldProofScore(), end.score);
+}
+
+// A game saved before proofs were kept (or with its proof gone) plays on and sends none.
+TEST_F(ResumeTest, AGameSavedWithoutAProofGoesOnAndEndsWithoutOne) {
+    LeaderBoardSession::dropHeldProof();
+    goHome();
+    pressPlay();
+    playDrops(5);
+    progress::SavedGame saved = game().settledGame();
+    ASSERT_TRUE(saved.proof.has_value());
+    saved.proof.reset();
+    ASSERT_TRUE(progress::GameRecord::save(saved));
+    relaunch();
+    deliverRewards();
+    LayerMain& again = pressPlay();
+    EXPECT_EQ(again.settledGame().colors, saved.colors) << "the saved game goes on";
+    EXPECT_FALSE(again.proof().has_value());
+    autoplay::AutoPlayer player(host(), {.settleBeforeDrop = true});
+    const autoplay::GameReport end = player.playOn();
+    ASSERT_TRUE(end.reachedResult);
+    EXPECT_FALSE(end.proof.has_value());
+    EXPECT_FALSE(LeaderBoardSession::heldProofScore());
+}
+
 // A saved board where nothing fits: the revive is offered again unless it was already used.
 TEST_F(ResumeTest, AResumedBoardWhereNothingFitsFollowsTheEndRules) {
     for (const bool reviveUsed : {false, true}) {
         SCOPED_TRACE(reviveUsed ? "revive used" : "revive not yet offered");
         progress::SavedGame saved;
-        saved.catalogue = progress::catalogueIdentity(uiData::getInstance()->modeShapes);
+        saved.catalogue = rules::catalogueIdentity(uiData::getInstance()->modeShapes);
         saved.colors = fullExcept({{3, 3}});
         saved.pieces = {kSquare3, kBar5, kSquare3};
         saved.pieceColors = {1, 2, 1};

@@ -33,7 +33,7 @@ const ShapeCatalogue kCatalogue{{{0, 0}}, {{0, 0}, {0, 1}}, {{0, 0}, {1, 0}}, {{
 // A settled game with a value of its own in every field.
 SavedGame sampleGame() {
     SavedGame game;
-    game.catalogue = progress::catalogueIdentity(kCatalogue);
+    game.catalogue = rules::catalogueIdentity(kCatalogue);
     game.teachIndex = 3;
     for (size_t i = 0; i < game.colors.size(); ++i) game.colors[i] = static_cast<int32_t>(i % 7);
     game.pieces = {2, rules::kNoPiece, 3};
@@ -54,6 +54,13 @@ SavedGame sampleGame() {
     PortableRandom random(77);
     for (int k = 0; k < 40; ++k) random.next();
     game.random = random.state();
+    game.proof = rules::GameProof{.seed = game.seed,
+                                  .catalogueId = game.catalogue,
+                                  .easy = {.fdStart = 600, .fdStep = 650, .fdEnd = 3100, .fdRevive_bonus = 480, .dayWinCount = 2},
+                                  .revive = rules::ReviveChoice::Accepted,
+                                  .scoreAtRevive = 999,
+                                  .deals = {{.score = 0, .easy = true}, {.score = 40, .easy = false}},
+                                  .drops = {{.slot = 0, .anchor = {3, 4}}, {.slot = 2, .anchor = {7, 0}}}};
     return game;
 }
 
@@ -73,10 +80,36 @@ std::string patchedAndResealed(std::string bytes, size_t offset, uint32_t value)
 }
 
 TEST(SavedGameCodec, EveryFieldSurvivesEncodeAndDecode) {
-    const SavedGame game = sampleGame();
-    const Decoded decoded = progress::decodeSavedGame(progress::encodeSavedGame(game), kCatalogue);
+    SavedGame game = sampleGame();
+    for (const bool withProof : {true, false}) {
+        if (!withProof) game.proof.reset();
+        const Decoded decoded = progress::decodeSavedGame(progress::encodeSavedGame(game), kCatalogue);
+        ASSERT_TRUE(decoded.game.has_value()) << decoded.problem;
+        EXPECT_EQ(*decoded.game, game) << (withProof ? "with" : "without") << " a proof";
+    }
+}
+
+// The record as format 2 wrote it: the same fields without the proof's.
+std::string formatTwoRecord(SavedGame game) {
+    game.proof.reset();
+    std::string bytes = progress::encodeSavedGame(game);
+    // The payload ends with the byte that says no proof follows; then comes the checksum.
+    bytes.erase(bytes.size() - 5, 1);
+    bytes = patchedAndResealed(bytes, 8, static_cast<uint32_t>(bytes.size() - 16));
+    return patchedAndResealed(bytes, 4, 2);
+}
+
+TEST(SavedGameCodec, AGameSavedBeforeProofsWereKeptGoesOnWithoutOne) {
+    SavedGame game = sampleGame();
+    const Decoded decoded = progress::decodeSavedGame(formatTwoRecord(game), kCatalogue);
     ASSERT_TRUE(decoded.game.has_value()) << decoded.problem;
+    game.proof.reset();
     EXPECT_EQ(*decoded.game, game);
+    // The current payload under format 2's number is not a format-2 record.
+    const std::string current = progress::encodeSavedGame(sampleGame());
+    const Decoded relabelled = progress::decodeSavedGame(patchedAndResealed(current, 4, 2), kCatalogue);
+    EXPECT_FALSE(relabelled.game.has_value());
+    EXPECT_EQ(relabelled.refusal, Refusal::Damaged);
 }
 
 TEST(SavedGameCodec, CutOrFlippedBytesAreRefusedAsDamaged) {
@@ -102,7 +135,8 @@ TEST(SavedGameCodec, CutOrFlippedBytesAreRefusedAsDamaged) {
 
 TEST(SavedGameCodec, OtherFormatsAndCataloguesAreDroppedNotLoaded) {
     const std::string bytes = progress::encodeSavedGame(sampleGame());
-    for (const uint32_t format : {0u, 1u, 3u, 0xFFFFFFFFu}) {
+    constexpr auto kFormat = static_cast<uint32_t>(progress::kSavedGameFormat);
+    for (const uint32_t format : {0u, 1u, kFormat + 1, 0xFFFFFFFFu}) {
         const Decoded decoded = progress::decodeSavedGame(patchedAndResealed(bytes, 4, format), kCatalogue);
         EXPECT_FALSE(decoded.game.has_value()) << "format " << format;
         EXPECT_EQ(decoded.refusal, Refusal::OtherFormat) << "format " << format;
@@ -145,6 +179,9 @@ TEST(SavedGameCodec, ImpossibleValuesAreRefusedAsDamaged) {
         {"negative best", [](SavedGame& g) { g.best = -1; }},
         {"best at the start above the best", [](SavedGame& g) { g.bestAtStart = g.best + 1; }},
         {"negative best at the start", [](SavedGame& g) { g.bestAtStart = -1; }},
+        {"proof of another seed", [](SavedGame& g) { g.proof->seed ^= 1; }},
+        {"proof of another catalogue", [](SavedGame& g) { g.proof->catalogueId ^= 1; }},
+        {"proof that is not one", [](SavedGame& g) { g.proof->drops.push_back({.slot = 7, .anchor = {0, 0}}); }},
     };
     for (const Case& c : cases) {
         SavedGame game = sampleGame();

@@ -1,6 +1,6 @@
 // A seeded game played to its end in one launch, and the same game stopped after every k-th
 // drop and resumed from the home screen in a new process each time: both must end with the
-// same drops, score and game hash.
+// same drops, score, game hash and proof, and that proof verifies.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,9 @@
 #include <cstring>
 
 #include "data/IOHelper.h"
+#include "data/uiData.h"
 #include "puzzle/autoplay/AutoPlayer.h"
+#include "puzzle/rules/ProofReplay.h"
 #include "tests/resume/Launch.h"
 
 namespace resumetest {
@@ -26,6 +28,10 @@ struct Segment {
     int32_t score = 0;
     std::vector<rules::Move> moves;
     rules::Board finalBoard;
+    /// The proof the game held when the launch ended (empty bytes when it kept none), and
+    /// whether it replays to the launch's score.
+    std::vector<uint8_t> proof;
+    bool proofVerifies = false;
 };
 
 std::string encodeSegment(const autoplay::GameReport& report) {
@@ -35,6 +41,16 @@ std::string encodeSegment(const autoplay::GameReport& report) {
     IOHelper::appendInt32(bytes, static_cast<int32_t>(report.moves.size()));
     for (const rules::Move& move : report.moves) IOHelper::appendInt32(bytes, move.encode());
     for (const rules::Cell& cell : report.finalBoard.cells) IOHelper::appendInt32(bytes, cell.id);
+    const std::vector<uint8_t> proof = report.proof ? report.proof->encode() : std::vector<uint8_t>{};
+    // The launch's remote configuration answers 600 for every number, the revive bonus too, above
+    // the shipped default the server's limits are set to: these limits admit it.
+    const rules::EasyLimits launchLimits{.maxFdReviveBonus = 600};
+    const bool verifies =
+        report.proof &&
+        rules::replayProof(uiData::getInstance()->modeShapes, *report.proof, report.score, launchLimits).verified();
+    IOHelper::appendInt32(bytes, verifies ? 1 : 0);
+    IOHelper::appendInt32(bytes, static_cast<int32_t>(proof.size()));
+    bytes.append(proof.begin(), proof.end());
     return bytes;
 }
 
@@ -56,6 +72,12 @@ Segment decodeSegment(const std::string& bytes) {
     std::array<int32_t, rules::kBoardCells> colors{};
     for (int32_t& color : colors) color = next();
     segment.finalBoard = rules::boardFromColors(colors);
+    segment.proofVerifies = next() != 0;
+    const int32_t proofSize = next();
+    if (proofSize > 0 && at + static_cast<size_t>(proofSize) <= bytes.size()) {
+        segment.proof.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                             bytes.begin() + static_cast<std::ptrdiff_t>(at) + proofSize);
+    }
     return segment;
 }
 
@@ -84,6 +106,8 @@ TEST(ResumedGame, StoppedAfterEveryKthDropEndsAsTheUninterruptedGame) {
     const Segment whole = playOneLaunch(root.path() / "whole", 0);
     ASSERT_TRUE(whole.reachedResult);
     ASSERT_GT(whole.moves.size(), 20u);
+    ASSERT_FALSE(whole.proof.empty());
+    EXPECT_TRUE(whole.proofVerifies);
     const uint64_t wholeHash = rules::gameHash(whole.moves, whole.finalBoard);
     std::printf("uninterrupted: %zu drops, score %d, hash %016llx\n", whole.moves.size(), whole.score,
                 static_cast<unsigned long long>(wholeHash));
@@ -107,6 +131,8 @@ TEST(ResumedGame, StoppedAfterEveryKthDropEndsAsTheUninterruptedGame) {
         EXPECT_EQ(moves, whole.moves);
         EXPECT_EQ(last.score, whole.score);
         EXPECT_EQ(rules::gameHash(moves, last.finalBoard), wholeHash);
+        EXPECT_EQ(last.proof, whole.proof) << "the resumed game's proof is not the whole game's";
+        EXPECT_TRUE(last.proofVerifies);
         std::printf("every %d drops: %d launches, %zu drops, score %d\n", k, launches, moves.size(), last.score);
     }
 }

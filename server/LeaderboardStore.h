@@ -66,17 +66,14 @@ public:
                                                int end) = 0;
 
     /// Marks the player's entry verified while its best stays `score`: true when it was marked,
-    /// false when the best is another score (nothing changed), nothing when the store failed or
-    /// keeps no marks. A better score submitted later stands unverified until its own proof.
-    virtual std::optional<bool> markVerified(const BoardKey&, std::string_view, std::int32_t) {
-        return std::nullopt;
-    }
+    /// false when the best is another score (nothing changed), nothing when the store failed.
+    /// A better score submitted later stands unverified until its own proof.
+    virtual std::optional<bool> markVerified(const BoardKey& board, std::string_view uid, std::int32_t score) = 0;
 
     /// As ranking, over the verified entries only (ranks count only them; an unverified own
-    /// entry reads as none); nothing when the store failed or keeps no marks.
-    virtual std::optional<RankingPage> verifiedRanking(const BoardKey&, std::string_view, int, int) {
-        return std::nullopt;
-    }
+    /// entry reads as none); nothing when the store failed.
+    virtual std::optional<RankingPage> verifiedRanking(const BoardKey& board, std::string_view uid, int start,
+                                                       int end) = 0;
 };
 
 }  // namespace lbserver

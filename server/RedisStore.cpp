@@ -25,8 +25,9 @@ constexpr double kTieSpan = 2097152.0;  // 2^21
 // taken) and one day more, for clocks and time zones that disagree a little.
 constexpr std::time_t kExpiryMargin = 24 * 60 * 60;
 
-// Stores the profile and, when the score beats the player's best, the score with its tie order;
-// atomically. KEYS: board, tie counters, profile. ARGV: uid, score, tie span, nick, other, expiry.
+// Stores the profile and, when the score beats the player's best, the score with its tie order and
+// without the old score's verified mark; atomically. KEYS: board, tie counters, profile, verified
+// entries. ARGV: uid, score, tie span, nick, other, expiry.
 constexpr const char* kSubmitScript = R"lua(
 redis.call('HSET', KEYS[3], 'nick', ARGV[4], 'other', ARGV[5])
 local span = tonumber(ARGV[3])
@@ -36,8 +37,20 @@ if packed and math.floor(tonumber(packed) / span) >= score then return 0 end
 local reached = redis.call('HINCRBY', KEYS[2], ARGV[2], 1)
 if reached > span - 1 then reached = span - 1 end
 redis.call('ZADD', KEYS[1], string.format('%.0f', score * span + (span - 1 - reached)), ARGV[1])
+redis.call('ZREM', KEYS[4], ARGV[1])
 redis.call('EXPIREAT', KEYS[1], ARGV[6])
 redis.call('EXPIREAT', KEYS[2], ARGV[6])
+return 1
+)lua";
+
+// Marks the entry verified while its best is the proved score: the verified entries are a sorted set
+// of their own with the board's packed scores, so they rank among themselves as on the board.
+// KEYS: board, verified entries. ARGV: uid, score, tie span, expiry. Returns 1 when marked.
+constexpr const char* kMarkScript = R"lua(
+local packed = redis.call('ZSCORE', KEYS[1], ARGV[1])
+if not packed or math.floor(tonumber(packed) / tonumber(ARGV[3])) ~= tonumber(ARGV[2]) then return 0 end
+redis.call('ZADD', KEYS[2], packed, ARGV[1])
+redis.call('EXPIREAT', KEYS[2], ARGV[4])
 return 1
 )lua";
 
@@ -57,6 +70,9 @@ std::string boardKey(const BoardKey& b) {
 }
 std::string tiesKey(const BoardKey& b) {
     return appPrefix(b.appId) + "ties:" + b.tag + ":" + b.week;
+}
+std::string verifiedKey(const BoardKey& b) {
+    return appPrefix(b.appId) + "verified:" + b.tag + ":" + b.week;
 }
 
 // When the board's week stops being accepted, plus the margin; a board just written lives at least
@@ -230,19 +246,40 @@ bool RedisStore::submitScore(const BoardKey& board, std::string_view uid, std::i
     ConnectionPool<Connection>::Lease lease(pool_);
     Connection* connection = connected(lease);
     if (!connection) return false;
-    connection->append({"EVAL", kSubmitScript, "3", boardKey(board), tiesKey(board),
-                        profileKey(board.appId, uid), std::string(uid), std::to_string(score),
+    connection->append({"EVAL", kSubmitScript, "4", boardKey(board), tiesKey(board),
+                        profileKey(board.appId, uid), verifiedKey(board), std::string(uid), std::to_string(score),
                         std::to_string(static_cast<long long>(kTieSpan)), profile.nick, profile.other,
                         expiryOf(board)});
     return connection->collect().has_value();
 }
 
-std::optional<RankingPage> RedisStore::ranking(const BoardKey& board, std::string_view uid, int start,
-                                               int end) {
+std::optional<bool> RedisStore::markVerified(const BoardKey& board, std::string_view uid, std::int32_t score) {
     ConnectionPool<Connection>::Lease lease(pool_);
     Connection* connection = connected(lease);
     if (!connection) return std::nullopt;
-    const std::string key = boardKey(board);
+    connection->append({"EVAL", kMarkScript, "2", boardKey(board), verifiedKey(board), std::string(uid),
+                        std::to_string(score), std::to_string(static_cast<long long>(kTieSpan)), expiryOf(board)});
+    const auto replies = connection->collect();
+    if (!replies || replies->front()->type != REDIS_REPLY_INTEGER) return std::nullopt;
+    return replies->front()->integer == 1;
+}
+
+std::optional<RankingPage> RedisStore::ranking(const BoardKey& board, std::string_view uid, int start,
+                                               int end) {
+    return page(board, false, uid, start, end);
+}
+
+std::optional<RankingPage> RedisStore::verifiedRanking(const BoardKey& board, std::string_view uid, int start,
+                                                       int end) {
+    return page(board, true, uid, start, end);
+}
+
+std::optional<RankingPage> RedisStore::page(const BoardKey& board, bool verifiedOnly, std::string_view uid,
+                                            int start, int end) {
+    ConnectionPool<Connection>::Lease lease(pool_);
+    Connection* connection = connected(lease);
+    if (!connection) return std::nullopt;
+    const std::string key = verifiedOnly ? verifiedKey(board) : boardKey(board);
     const std::string member(uid);
     // The own record and the window come from one transaction, so they agree with each other.
     connection->append({"MULTI"});
@@ -267,14 +304,19 @@ std::optional<RankingPage> RedisStore::ranking(const BoardKey& board, std::strin
     if (!wantsRows) return page;
 
     const redisReply* window = results->element[3];
+    // Each row's profile, and on the whole board whether the row's entry is verified.
+    const size_t perRow = verifiedOnly ? 1 : 2;
     for (size_t i = 0; i + 1 < window->elements; i += 2) {
-        page.rows.push_back(RankedRow{text(window->element[i]), unpackScore(window->element[i + 1]), {}});
+        page.rows.push_back(
+            RankedRow{text(window->element[i]), unpackScore(window->element[i + 1]), {}, verifiedOnly});
         connection->append({"HMGET", profileKey(board.appId, page.rows.back().uid), "nick", "other"});
+        if (!verifiedOnly) connection->append({"ZSCORE", verifiedKey(board), page.rows.back().uid});
     }
-    const auto profiles = connection->collect();
-    if (!profiles) return std::nullopt;
+    const auto details = connection->collect();
+    if (!details) return std::nullopt;
     for (size_t i = 0; i < page.rows.size(); ++i) {
-        page.rows[i].profile = profileOf((*profiles)[i].get()).value_or(PlayerInfo{});
+        page.rows[i].profile = profileOf((*details)[i * perRow].get()).value_or(PlayerInfo{});
+        if (!verifiedOnly) page.rows[i].verified = !isNil((*details)[i * perRow + 1].get());
     }
     return page;
 }

@@ -34,12 +34,18 @@ public:
                      const PlayerInfo& profile) override;
     std::optional<RankingPage> ranking(const BoardKey& board, std::string_view uid, int start,
                                        int end) override;
+    std::optional<bool> markVerified(const BoardKey& board, std::string_view uid, std::int32_t score) override;
+    std::optional<RankingPage> verifiedRanking(const BoardKey& board, std::string_view uid, int start,
+                                               int end) override;
 
 private:
     class Connection;
     /// The pool's connection, connected; null when Redis cannot be reached.
     static Connection* connected(ConnectionPool<Connection>::Lease& lease);
     explicit RedisStore(RedisOptions options);
+    /// The own record and the rows of the whole board, or of its verified entries alone.
+    std::optional<RankingPage> page(const BoardKey& board, bool verifiedOnly, std::string_view uid, int start,
+                                    int end);
 
     RedisOptions options_;
     ConnectionPool<Connection> pool_;

@@ -1,8 +1,8 @@
 // Verified weekly scores end to end: a game played through the real scene to the result screen
 // is submitted there, the game posts its proof, the reference server replays it and marks the
 // entry, and the leaderboard screen shows the mark; proofs that do not belong to the entry are
-// refused; a verified-only server lists proved scores alone; servers that do not take the proof
-// change nothing in the game.
+// refused; a verified-only server lists proved scores alone (each on SQLite and on Redis);
+// servers that do not take the proof change nothing in the game.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -21,6 +21,7 @@
 #include "leaderboard/dialogs/LayerTopLine.h"
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "screens/LayerWinEngine.h"
+#include "server/RedisStore.h"
 #include "server/SqliteStore.h"
 #include "tests/lbscreens/LbStage.h"
 #include "tests/server/GameClient.h"
@@ -34,10 +35,6 @@ std::shared_ptr<const ShapeCatalogue> shippedCatalogue() {
     text << file.rdbuf();
     std::optional<ShapeCatalogue> catalogue = gamedata::parseShapeCatalogue(text.str());
     return catalogue ? std::make_shared<const ShapeCatalogue>(std::move(*catalogue)) : nullptr;
-}
-
-std::unique_ptr<lbserver::LeaderboardStore> openStore(const std::filesystem::path& path) {
-    return lbserver::SqliteStore::open({.path = path.string(), .readerCount = 2});
 }
 
 // The proof text as the device sends it: the seed keyed to the sender's device id.
@@ -72,13 +69,21 @@ LayerWinEngine* runningResult() {
     return nullptr;
 }
 
-class VerifiedScores : public ::testing::Test {
+enum class Backend { Sqlite, Redis };
+
+class VerifiedScores : public ::testing::TestWithParam<Backend> {
 protected:
+    static void SetUpTestSuite() { redis_ = lbtest::RedisProcess::start(whyNoRedis_); }
+    static void TearDownTestSuite() { redis_.reset(); }
+
     void SetUp() override {
+        if (GetParam() == Backend::Redis) {
+            if (!redis_) GTEST_SKIP() << "Redis backend not tested: " << whyNoRedis_;
+            ASSERT_TRUE(redis_->flushAll());
+        }
         catalogue_ = shippedCatalogue();
         ASSERT_TRUE(catalogue_) << "the shipped catalogue did not parse";
-        server_ = lbtest::InProcessServer::start(openStore(dir_.path() / "board.sqlite3"),
-                                                 {.catalogue = catalogue_});
+        server_ = lbtest::InProcessServer::start(openStore(), {.catalogue = catalogue_});
         ASSERT_TRUE(server_);
         client_ = std::make_unique<lbtest::GameClient>(server_->port());
         lb_ = std::make_unique<LbStage>("http://127.0.0.1:" + std::to_string(server_->port()));
@@ -92,6 +97,14 @@ protected:
         server_.reset();
     }
 
+    // The board's store: one SQLite file, or the suite's Redis.
+    std::unique_ptr<lbserver::LeaderboardStore> openStore() const {
+        if (GetParam() == Backend::Redis) return lbserver::RedisStore::open({.port = redis_->port()});
+        return lbserver::SqliteStore::open({.path = (dir_.path() / "board.sqlite3").string(), .readerCount = 2});
+    }
+
+    static inline std::unique_ptr<lbtest::RedisProcess> redis_;
+    static inline std::string whyNoRedis_;
     lbtest::TempDir dir_;
     std::shared_ptr<const ShapeCatalogue> catalogue_;
     std::unique_ptr<lbtest::InProcessServer> server_;
@@ -100,7 +113,7 @@ protected:
     std::string week_;
 };
 
-TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAndForgeriesAreNot) {
+TEST_P(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAndForgeriesAreNot) {
     ASSERT_TRUE(client_->submit("other-high", 90000, week_, "High", "FR").succeeded());
     ASSERT_TRUE(client_->submit("other-low", 1, week_, "Low", "JP").succeeded());
     uiData::PlayerName = "Verity";
@@ -174,8 +187,7 @@ TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAnd
     // lists the proved score alone, ranked first although unproved higher scores stand above it.
     client_.reset();
     server_.reset();
-    auto strict = lbtest::InProcessServer::start(openStore(dir_.path() / "board.sqlite3"),
-                                                 {.catalogue = catalogue_, .verifiedOnly = true});
+    auto strict = lbtest::InProcessServer::start(openStore(), {.catalogue = catalogue_, .verifiedOnly = true});
     ASSERT_TRUE(strict);
     lbtest::GameClient strictClient(strict->port());
     std::optional<lbtest::Ranking> verifiedBoard = strictClient.ranking(device, week_);
@@ -188,7 +200,7 @@ TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAnd
     ASSERT_TRUE(unprovedOwn);
     EXPECT_EQ(unprovedOwn->rank, 0) << "an unverified entry reads as none";
     strict.reset();
-    server_ = lbtest::InProcessServer::start(openStore(dir_.path() / "board.sqlite3"), {.catalogue = catalogue_});
+    server_ = lbtest::InProcessServer::start(openStore(), {.catalogue = catalogue_});
     ASSERT_TRUE(server_);
     client_ = std::make_unique<lbtest::GameClient>(server_->port());
 
@@ -200,6 +212,11 @@ TEST_F(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAnd
     EXPECT_FALSE(rowOf(*board, game.score + 1, nick)->verified);
     EXPECT_FALSE(client_->proof(device, game.score, week_, text).succeeded()) << "not the entry's best any more";
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, VerifiedScores, ::testing::Values(Backend::Sqlite, Backend::Redis),
+                         [](const ::testing::TestParamInfo<Backend>& backend) {
+                             return backend.param == Backend::Redis ? std::string("Redis") : std::string("Sqlite");
+                         });
 
 // A server that takes every score and answers proofs as it is told, recording what arrives.
 class ProofAnsweringServer {

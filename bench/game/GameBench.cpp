@@ -1,12 +1,15 @@
 // The game scene's frame step while it is busy (lines exploding, a piece being dragged over
 // the board), with and without drawing, with and without a clipped cover (a dimmed screen with
 // a round hole, as the tutorial shows), on the software backend and (under a display, e.g.
-// xvfb-run) on the GL ones; whole autoplay games per second; and the server's replay of those
-// games' proofs per second, on one core. Drawn frames report their draw calls, texture
-// switches and render-target switches per frame.
+// xvfb-run) on the GL ones; whole autoplay games per second; the server's replay of those
+// games' proofs per second, on one core; and the reference server's weekly submissions per
+// second over loopback, alone and each followed by its game's proof. Drawn frames report their
+// draw calls, texture switches and render-target switches per frame.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
+#include <memory>
 #include <string_view>
 
 #include "app/ADsControl.h"
@@ -21,6 +24,10 @@
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "puzzle/rules/ProofReplay.h"
 #include "puzzle/scene/LayerMain.h"
+#include "server/SqliteStore.h"
+#include "server/WeekKey.h"
+#include "tests/server/GameClient.h"
+#include "tests/server/ServerHarness.h"
 #include "tests/support/FakeSdk.h"
 #include "tests/support/HeadlessStage.h"
 
@@ -216,6 +223,62 @@ void BM_VerifyProofs(benchmark::State& state) {
     state.counters["verified_share"] = static_cast<double>(verified) / static_cast<double>(state.iterations());
 }
 
+// One reference server for the submission runs: SQLite in a scratch folder, proofs replayed
+// with the game's catalogue, as the command runs it (its 16 request threads, no access log).
+struct ProvingServer {
+    ProvingServer() {
+        const ShapeCatalogue& catalogue = uiData::getInstance()->modeShapes;
+        server = lbtest::InProcessServer::start(
+            lbserver::SqliteStore::open({.path = (dir.path() / "board.sqlite3").string(), .readerCount = 4}),
+            {.catalogue = std::make_shared<const ShapeCatalogue>(catalogue)}, "", 16);
+        week = lbserver::weekKeyText(lbserver::weekAt(std::time(nullptr)));
+    }
+    lbtest::TempDir dir;
+    std::unique_ptr<lbtest::InProcessServer> server;
+    std::string week;
+};
+
+ProvingServer& provingServer() {
+    static ProvingServer server;
+    return server;
+}
+
+// Each player scores one recorded game and, when `prove`, sends its proof after the submission,
+// as the game does; a player submits again only after every player had a turn. Run on several
+// client threads, the items per second are the server's submissions (with their proofs).
+void runSubmissions(benchmark::State& state, bool prove) {
+    const RecordedGames& games = recordedGames();
+    ProvingServer& server = provingServer();
+    if (!server.server) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    lbtest::GameClient client(server.server->port());
+    static std::atomic<int64_t> nextPlayer{0};
+    int64_t failed = 0;
+    for (auto _ : state) {
+        const int64_t player = nextPlayer++ % 4096;
+        const size_t game = static_cast<size_t>(player) % games.proofs.size();
+        const std::string uid = "bench-player-" + std::to_string(player);
+        failed += !client.submit(uid, games.scores[game], server.week, "Bench", "US").succeeded();
+        if (prove) {
+            rules::GameProof sent = games.proofs[game];
+            sent.seed ^= rules::playerSeedKey(uid);
+            failed += !client.proof(uid, games.scores[game], server.week, sent.toText()).succeeded();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["failed"] = static_cast<double>(failed);
+}
+
+void BM_ServerSubmissions(benchmark::State& state) {
+    runSubmissions(state, false);
+}
+// Read as a ratio to the one above: what verification adds to a submission.
+void BM_ServerSubmissionsWithProofs(benchmark::State& state) {
+    runSubmissions(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_BusyFrameStep)->Unit(benchmark::kMicrosecond);
@@ -235,4 +298,6 @@ BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengles2_clipped_cover, engine::Re
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGames)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_VerifyProofs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ServerSubmissions)->Unit(benchmark::kMicrosecond)->Threads(8)->UseRealTime();
+BENCHMARK(BM_ServerSubmissionsWithProofs)->Unit(benchmark::kMicrosecond)->Threads(8)->UseRealTime();
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,65 @@ TEST_F(RenderTest, HugelyMagnifiedSpriteStillCoversTheFrame) {
         EXPECT_NEAR(c.g, 128, 3) << at.x << "," << at.y;
         EXPECT_EQ(c.r, 0);
     }
+}
+
+// The software renderer keeps the start of the frame that repeats (here a background, a
+// scaled sprite and a turned one) in a layer and starts each frame from it; every frame must
+// still be exactly what a renderer with no history draws, also on the frames where that start
+// changes: recoloured, hidden, a layer added beneath it, then a clipped group in between.
+TEST_F(RenderTest, KeptFrameStartShowsExactlyWhatRedrawingWould) {
+    scene->addChild(ColorLayer::createGradient({40, 90, 200, 255}, {10, 10, 30, 255}), 0);
+    RefPtr<Sprite> scaled = Sprite::createWithTexture(checker({250, 0, 0, 255}, {0, 0, 250, 120}));
+    scaled->setPosition(200, 900);
+    scaled->setScale(9);
+    scene->addChild(scaled, 1);
+    RefPtr<Sprite> turned = Sprite::createWithTexture(checker({0, 200, 0, 255}, {250, 250, 0, 255}));
+    turned->setPosition(500, 500);
+    turned->setScale(6);
+    turned->setRotation(33);
+    scene->addChild(turned, 2);
+    RefPtr<Sprite> moving = Sprite::createWithTexture(checker({255, 255, 255, 200}, {0, 0, 0, 90}));
+    moving->setScale(5);
+    scene->addChild(moving, 3);
+
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [] {},
+        [&] { scaled->setColor({255, 120, 120}); },
+        [] {},
+        [&] { turned->setVisible(false); },
+        [] {},
+        [&] { scene->addChild(ColorLayer::create({0, 80, 0, 90}), -1); },
+        [] {},
+        [&] {
+            RefPtr<ShapeNode> hole = ShapeNode::create();
+            hole->addCircle({360, 640}, 200, {255, 255, 255, 255});
+            RefPtr<ClippingNode> cover = ClippingNode::create(hole);
+            cover->setInverted(true);
+            cover->addChild(ColorLayer::create({0, 0, 0, 150}));
+            scene->addChild(cover, 1);
+        },
+        [] {},
+        [] {},
+    };
+    const std::uint64_t keptBefore = host->renderer().counters().keptDraws;
+    for (std::size_t frame = 0; frame < changes.size(); ++frame) {
+        changes[frame]();
+        moving->setPosition(100.0f + 40.0f * static_cast<float>(frame), 300);
+        host->step(1);
+        const std::vector<std::uint8_t> kept = host->renderer().readPixels();
+
+        std::unique_ptr<Renderer> fresh = Renderer::create(host->renderer().width(), host->renderer().height());
+        ASSERT_TRUE(fresh);
+        Director::shared().setRenderer(fresh.get());
+        fresh->beginFrame();
+        Director::shared().drawScene();
+        const std::vector<std::uint8_t> redrawn = fresh->readPixels();
+        Director::shared().setRenderer(&host->renderer());
+        EXPECT_TRUE(kept == redrawn) << "frame " << frame << " differs from the same scene drawn afresh";
+    }
+    // The kept layer did spare draws (else the frames above prove nothing about it).
+    EXPECT_GT(host->renderer().counters().keptDraws, keptBefore);
 }
 
 TEST_F(RenderTest, NestedClippingShowsTheIntersection) {

@@ -67,7 +67,13 @@ void Renderer::Impl::refreshTarget() {
 
 void Renderer::Impl::readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& out) {
     out.resize(static_cast<std::size_t>(rect.w) * rect.h * 4);
-    SDL_RenderReadPixels(renderer, &rect, format, out.data(), rect.w * 4);
+    // SDL reads the window in its own pixels, not the frame's viewport within it.
+    SDL_Rect read = rect;
+    if (!boundTarget && windowed) {
+        read.x += area.x;
+        read.y += area.y;
+    }
+    SDL_RenderReadPixels(renderer, &read, format, out.data(), rect.w * 4);
 }
 
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {

@@ -206,6 +206,18 @@ TEST(WindowHostTest, DrawsStraightIntoTheWindowAndLetterboxesWhenResized) {
     EXPECT_EQ(seen, "144,640 0,960 ");
     EXPECT_GT(renderer.counters().drawCalls, 4u);
     EXPECT_EQ(renderer.counters().frameReadbacks, 0u);
+    // The hole shows the layer undimmed and the cover dims the rest, in the frame between the
+    // bands (the software renderer puts the hole back from pixels it reads from the window).
+    Renderer& drawing = *Director::shared().renderer();
+    drawing.beginFrame();
+    Director::shared().drawScene();
+    const std::vector<std::uint8_t> frame = drawing.readPixels();
+    const auto at = [&](int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 225 + static_cast<std::size_t>(x)) * 4;
+        return Color4B{frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
+    };
+    EXPECT_EQ(at(112, 200).b, 200) << "the hole's centre";
+    EXPECT_LT(at(112, 20).b, 120) << "the dimmed top";
     scene = nullptr;
     window.reset();
     Director::shared().reset();

@@ -96,6 +96,9 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
         bind(drawingInto);
         applyClip();
         preparedPixels += static_cast<std::int64_t>(copy.width) * copy.height;
+        // Drawn in this frame: the sweep that may follow keeps it (it would take a copy it deems
+        // old, this one included, and leave `found` pointing at freed memory).
+        copy.lastUsed = frameNumber;
         found = t.prepared.emplace(key, copy).first;
         sweepPrepared();
     }

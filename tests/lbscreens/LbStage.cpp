@@ -71,7 +71,7 @@ LbStage::~LbStage() {
 }
 
 bool LbStage::stepUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10) * SL_TEST_TIME_SCALE;
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         stage_.host().step(1);
@@ -81,7 +81,8 @@ bool LbStage::stepUntil(const std::function<bool()>& done) {
 }
 
 bool LbStage::stepUntilIdle(float seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds);
+    // Scaled like the request time-out: a stalled request must be able to time out within it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<float>(seconds * SL_TEST_TIME_SCALE);
     while (engine::HttpClient::shared().pendingCount() > 0) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         stage_.host().step(1);

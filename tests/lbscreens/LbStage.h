@@ -42,9 +42,10 @@ public:
     HeadlessStage& stage() { return stage_; }
     DeviceSdk& sdk() { return *sdk_; }
     /// Steps frames (the director's frame hook dispatches HTTP handlers) until `done` or ten
-    /// seconds have passed; whether `done` came true.
+    /// seconds (times SL_TEST_TIME_SCALE) have passed; whether `done` came true.
     bool stepUntil(const std::function<bool()>& done);
-    /// Steps frames until no request is pending; whether that happened within `seconds`.
+    /// Steps frames until no request is pending; whether that happened within `seconds` (times
+    /// SL_TEST_TIME_SCALE).
     bool stepUntilIdle(float seconds = 10);
     /// Saves the current frame when SL_SCREENSHOT_DIR is set; the path, or empty.
     std::string screenshot(const std::string& name);

@@ -294,6 +294,7 @@ TEST(TopLineNotices, EachFailedRequestSaysSo) {
         ASSERT_TRUE(lb.stepUntilIdle(20));
         lb.stage().host().step(2);
         EXPECT_EQ(noticesOn(*board), c.notices) << static_cast<int>(c.fault) << "/" << static_cast<int>(c.also);
+        lb.screenshot("notices_" + std::to_string(&c - cases.data()) + ".png");
         EXPECT_TRUE(LayerTopLine::pendingFailureNotices.empty());
     }
 }

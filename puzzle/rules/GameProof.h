@@ -26,6 +26,23 @@ struct EasyInputs {
     int32_t fdRevive_bonus = 0;
     int32_t dayWinCount = 0;
     bool operator==(const EasyInputs&) const = default;
+
+    /// The inputs of an easy rule (its revive state is the proof's own).
+    static EasyInputs of(const EasyRule& rule) {
+        return {.fdStart = rule.fdStart,
+                .fdStep = rule.fdStep,
+                .fdEnd = rule.fdEnd,
+                .fdRevive_bonus = rule.fdRevive_bonus,
+                .dayWinCount = rule.dayWinCount};
+    }
+    /// The easy rule a game with these inputs begins with (no revive offered yet).
+    EasyRule rule() const {
+        return {.fdStart = fdStart,
+                .fdStep = fdStep,
+                .fdEnd = fdEnd,
+                .fdRevive_bonus = fdRevive_bonus,
+                .dayWinCount = dayWinCount};
+    }
 };
 
 /// One set as the game dealt it: the score generation saw, and the easy flag it used.

@@ -35,11 +35,7 @@ public:
           proof_(proof),
           random_(proof.seed),
           source_(random_),
-          rule_{.fdStart = proof.easy.fdStart,
-                .fdStep = proof.easy.fdStep,
-                .fdEnd = proof.easy.fdEnd,
-                .fdRevive_bonus = proof.easy.fdRevive_bonus,
-                .dayWinCount = proof.easy.dayWinCount} {}
+          rule_(proof.easy.rule()) {}
 
     ProofReport run() {
         colorBase_ = random_.nextInt(kJewelColors);

@@ -1,6 +1,7 @@
 #pragma once
 // Where piece generation gets its random numbers: a game's own PortableRandom (the game,
-// its replay on the server) or a splitmix generator (the rules-only driver and tests).
+// its replay on the server, the rules-only driver replaying the game) or a splitmix generator
+// (the rules-only driver and tests).
 
 #include <cstdint>
 
@@ -23,6 +24,16 @@ public:
 
 private:
     PortableRandom& random_;
+};
+
+/// Draws from a PortableRandom of its own, seeded as the game seeds the one it deals from.
+class OwnPortableSource final : public RandomSource {
+public:
+    explicit OwnPortableSource(uint32_t seed) : random_(seed) {}
+    int32_t nextInt(int32_t n) override { return random_.nextInt(n); }
+
+private:
+    PortableRandom random_;
 };
 
 /// A self-contained generator (splitmix64): the same seed gives the same sequence on every

@@ -11,17 +11,32 @@ std::optional<Move> Move::decode(int32_t value) {
     return Move{value / kBoardCells, cellAt(value % kBoardCells)};
 }
 
+namespace {
+
+std::variant<SeededRandom, OwnPortableSource> streamFor(const GameSetup& setup) {
+    if (setup.stream == DealStream::Game) {
+        return OwnPortableSource(static_cast<uint32_t>(setup.seed));
+    }
+    return SeededRandom(setup.seed);
+}
+
+}  // namespace
+
 RulesGame::RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup)
-    : catalogue_(catalogue), easy_(setup.easy), random_(setup.seed), highScore_(setup.highScore) {
-    colorBase_ = random_.nextInt(kJewelColors);
+    : catalogue_(catalogue), easy_(setup.easy), random_(streamFor(setup)), highScore_(setup.highScore) {
+    colorBase_ = random().nextInt(kJewelColors);
     dealSet(true);
     over_ = !anyFits(board_, catalogue_, offer_);
+}
+
+RandomSource& RulesGame::random() {
+    return std::visit([](RandomSource& source) -> RandomSource& { return source; }, random_);
 }
 
 void RulesGame::dealSet(bool easy) {
     offer_ = produceMode(
         {.board = board_, .catalogue = catalogue_, .score = score_, .isEasy = easy, .teachIndex = kTeachDone},
-        random_);
+        random());
 }
 
 std::optional<DropEvent> RulesGame::play(Move move) {

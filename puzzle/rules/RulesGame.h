@@ -1,10 +1,13 @@
 #pragma once
 // A whole game on the rules alone: a seed and a list of drops give the final state. Used by
 // determinism tests, replays and the autoplay player. No tutorial, no revive; a drop's
-// clearing runs to its end at once and its line bonus is credited right after the new set.
+// clearing runs to its end at once and its line bonus is credited right after the new set, as
+// the game scene does for a player who waits for each drop's points: dealt from the scene's
+// stream, such a game of the scene replays here to the same board.
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "puzzle/rules/Board.h"
@@ -28,11 +31,18 @@ struct Move {
     static std::optional<Move> decode(int32_t value);
 };
 
+/// The random stream a game deals from.
+enum class DealStream : uint8_t {
+    Splitmix,  ///< the rules' own generator (`SeededRandom`): tests, benchmarks, tools
+    Game,      ///< the game scene's (`PortableRandom` of the seed's low 32 bits): its games replayed
+};
+
 /// How a game starts.
 struct GameSetup {
     uint64_t seed = 1;
     EasyRule easy{};
     int32_t highScore = 0;
+    DealStream stream = DealStream::Splitmix;
 };
 
 /// A game in progress.
@@ -58,10 +68,11 @@ public:
 
 private:
     void dealSet(bool easy);
+    RandomSource& random();
 
     const ShapeCatalogue& catalogue_;
     EasyRule easy_;
-    SeededRandom random_;
+    std::variant<SeededRandom, OwnPortableSource> random_;
     Board board_;
     Offer offer_ = kEmptyOffer;
     ClearingSequence clearing_;

@@ -4,9 +4,6 @@
 
 namespace {
 
-// A lifted piece stands this far above the finger that picked it up (the scene's lift).
-constexpr float kLift = 200;
-
 engine::Vec2 toVec(rules::Point p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
@@ -19,7 +16,7 @@ engine::Vec2 dragStartPoint(int32_t slot) {
 
 engine::Vec2 dragPointOver(const LayerMain& game, int32_t slot, rules::CellPos anchor) {
     const engine::Vec2 start = dragStartPoint(slot);
-    const engine::Vec2 lifted{start.x, start.y + kLift};
+    const engine::Vec2 lifted{start.x, start.y + LayerMain::kLiftHeight};
     // The finger carries the piece by its own movement.
     return start + (toVec(rules::cellCenter(game.geometry(), anchor)) - lifted);
 }

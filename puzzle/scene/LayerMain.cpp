@@ -188,11 +188,7 @@ void LayerMain::startDealing(uint32_t gameSeed) {
     if (uiData::teachIndex >= rules::kTeachDone && !reviveOffered_) {
         proof_ = rules::GameProof{.seed = gameSeed,
                                   .catalogueId = rules::catalogueIdentity(uiData::getInstance()->modeShapes),
-                                  .easy = {.fdStart = uiData::fdStart,
-                                           .fdStep = uiData::fdStep,
-                                           .fdEnd = uiData::fdEnd,
-                                           .fdRevive_bonus = uiData::fdRevive_bonus,
-                                           .dayWinCount = uiData::dayWinCount}};
+                                  .easy = rules::EasyInputs::of(easy_)};
     }
 }
 

@@ -19,6 +19,7 @@
 #include "puzzle/progress/SavedGame.h"
 #include "puzzle/rules/Board.h"
 #include "puzzle/rules/Clearing.h"
+#include "puzzle/rules/Drop.h"
 #include "puzzle/rules/GameProof.h"
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Geometry.h"
@@ -36,6 +37,8 @@ public:
     static constexpr int kTeachOverlayTag = 1001;
     static constexpr int kReviveDialogTag = 1006;
     static constexpr int kPraiseBannerTag = 1007;
+    /// A lifted piece stands this far above the finger that picked it up.
+    static constexpr float kLiftHeight = 200;
     /// Action tag of a piece's move back to its slot.
     static constexpr int kReturnActionTag = 818;
     /// Where the score panel stands in its parent while no dialog is open.
@@ -178,12 +181,17 @@ private:
     // Drag and drop helpers.
     void liftPiece(int32_t slot);
     void returnPiece(bool animated);
+    /// Runs the rules' preview for the lifted piece and shows its shadows and lit cells.
     void refreshPreview();
-    void clearColorShadow();
-    void setColorShadow();
-    void showLineShadows();
+    /// The jewel under a piece's cell when the piece's (0, 0) stands on `anchor` (on the board).
+    ObjJewel& jewelUnder(rules::CellPos anchor, const RowColData& cell);
+    /// Jewels that showed a preview look as their cells again.
+    void resetPreviewLooks();
+    /// The board's preview and line shadows on the jewels.
+    void showBoardShadows();
     void showTouchModeDisStep(bool withBoard);
-    void commitDrop();
+    /// Shows a drop the rules committed: jewels, points, praise, sounds, the next set.
+    void showDrop(const rules::DropEvent& drop);
     void updateEngine();
     void endOfClearing();
     void endIfNothingFits();

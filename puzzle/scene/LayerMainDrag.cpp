@@ -1,5 +1,6 @@
 // Drag and drop: lifting a waiting piece, the landing preview, the drop, and the clearing ticks.
 #include <cmath>
+#include <optional>
 
 #include "app/MusicHelper.h"
 #include "data/uiData.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr float kPickUpHalfBox = 100;
-constexpr float kLiftHeight = 200;
 constexpr float kLiftedScale = 1.0f;
 constexpr float kLiftedCellScale = 0.9f;
 constexpr float kWaitingScale = 0.5f;
@@ -31,6 +31,11 @@ engine::Vec2 toVec(rules::Point p) {
 
 const rules::Shape& shapeOf(const ObjMode& piece) {
     return *rules::shapeFor(uiData::getInstance()->modeShapes, piece.getModeId());
+}
+
+// Where the lifted piece's cell (0, 0) stands: what the rules' landing test reads.
+rules::Point piecePoint(const ObjMode& piece) {
+    return {piece.position().x, piece.position().y};
 }
 }  // namespace
 
@@ -79,28 +84,34 @@ void LayerMain::onTouchMoved(engine::Touch& touch) {
 }
 
 void LayerMain::refreshPreview() {
-    clearColorShadow();
-    litBits_ = 0;
+    resetPreviewLooks();
     ObjMode* piece = slot(draggedSlot_);
     const rules::Shape& shape = shapeOf(*piece);
-    int32_t teachIndex = uiData::teachIndex;
-    const rules::Landing landing = rules::checkIsIn(
-        board_, geometry_, shape, {piece->position().x, piece->position().y}, false, teachIndex);
-    anchor_ = landing.anchor;
-    if (!landing.fits) {
+    const rules::Preview preview = rules::previewDrop(board_, geometry_, shape, piecePoint(*piece),
+                                                      piece->getColorId(), uiData::teachIndex);
+    anchor_ = preview.landing.anchor;
+    litBits_ = preview.scan.litBits;
+    if (!preview.landing.fits) {
         showTouchModeDisStep(false);
         return;
     }
-    setColorShadow();
-    const rules::LineScan scan = rules::checkDisLines(board_, shape, anchor_, piece->getColorId(), nullptr);
-    showLineShadows();
-    litBits_ = scan.litBits;
+    for (const RowColData& cell : shape) {
+        engine::Node* jewel = jewelUnder(anchor_, cell).node();
+        jewel->setOpacity(kShadowOpacity);
+        jewel->setScale(kShadowScale);
+    }
+    showBoardShadows();
     showTouchModeDisStep(true);
 }
 
-void LayerMain::clearColorShadow() {
+ObjJewel& LayerMain::jewelUnder(rules::CellPos anchor, const RowColData& cell) {
+    return *jewels_[static_cast<size_t>(rules::cellIndex({anchor.row + cell.row, anchor.col + cell.col}))];
+}
+
+void LayerMain::resetPreviewLooks() {
     // The jewel's own shadow decides, so the −1 a new cell starts with is reset as well. The
     // preview's shrinking goes with its shadow: a cell left at 0.9 would make the board uneven.
+    // The rules reset the board's shadows themselves, in the preview and in the drop.
     for (size_t i = 0; i < board_.cells.size(); ++i) {
         if (jewels_[i]->getShadowID() != rules::kEmptyColor) {
             jewels_[i]->setShadowID(board_.cells[i].id);
@@ -108,24 +119,10 @@ void LayerMain::clearColorShadow() {
             jewels_[i]->node()->setScale(1.0f);
         }
     }
-    rules::clearColorShadow(board_);
 }
 
-void LayerMain::setColorShadow() {
-    ObjMode* piece = slot(draggedSlot_);
-    const rules::Shape& shape = shapeOf(*piece);
-    rules::setColorShadow(board_, shape, anchor_, piece->getColorId());
-    for (const RowColData& cell : shape) {
-        ObjJewel& jewel =
-            *jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))];
-        jewel.setShadowID(piece->getColorId());
-        jewel.node()->setOpacity(kShadowOpacity);
-        jewel.node()->setScale(kShadowScale);
-    }
-}
-
-void LayerMain::showLineShadows() {
-    // The line test has put the piece's colour on every cell of a completed line.
+void LayerMain::showBoardShadows() {
+    // The rules shadow the landing cells and every cell of a completed line.
     for (size_t i = 0; i < board_.cells.size(); ++i) {
         const int32_t shadow = board_.cells[i].shadowID;
         if (shadow != rules::kEmptyColor && jewels_[i]->getShadowID() != shadow) {
@@ -141,8 +138,7 @@ void LayerMain::showTouchModeDisStep(bool withBoard) {
         const float scale = (k < 64 && (litBits_ >> k) & 1u) ? 1.0f : kShadowScale;
         piece->setJewelScale(k, scale);
         if (withBoard) {
-            const rules::CellPos cell{anchor_.row + shape[k].row, anchor_.col + shape[k].col};
-            jewels_[static_cast<size_t>(rules::cellIndex(cell))]->node()->setScale(scale);
+            jewelUnder(anchor_, shape[k]).node()->setScale(scale);
         }
     }
 }
@@ -158,18 +154,17 @@ void LayerMain::onTouchEnded(engine::Touch&) {
         return;
     }
     dragging_ = false;
-    clearColorShadow();
+    resetPreviewLooks();
     ObjMode* piece = slot(draggedSlot_);
-    const rules::Landing landing =
-        rules::checkIsIn(board_, geometry_, shapeOf(*piece), {piece->position().x, piece->position().y}, true,
-                         uiData::teachIndex);
-    anchor_ = landing.anchor;
-    if (!landing.fits) {
+    const std::optional<rules::DropEvent> drop =
+        rules::dropPiece(board_, geometry_, shapeOf(*piece), piecePoint(*piece), piece->getColorId(),
+                         uiData::teachIndex, clearing_);
+    if (!drop) {
         MusicHelper::shared()->playEffect(kDropFailSound);
         returnPiece(true);
         return;
     }
-    commitDrop();
+    showDrop(*drop);
 }
 
 void LayerMain::onTouchCancelled(engine::Touch&) {
@@ -178,7 +173,8 @@ void LayerMain::onTouchCancelled(engine::Touch&) {
         return;
     }
     dragging_ = false;
-    clearColorShadow();
+    resetPreviewLooks();
+    rules::clearColorShadow(board_);
     returnPiece(true);
 }
 
@@ -202,7 +198,7 @@ void LayerMain::returnPiece(bool animated) {
     piece->runAction(move);
 }
 
-void LayerMain::commitDrop() {
+void LayerMain::showDrop(const rules::DropEvent& drop) {
     if (uiData::teachIndex <= rules::kTeachDone) {
         removeTeachOverlay();
     }
@@ -210,15 +206,13 @@ void LayerMain::commitDrop() {
     engine::RefPtr<ObjMode> piece = slots_[static_cast<size_t>(draggedSlot_)];
     const rules::Shape& shape = shapeOf(*piece);
     if (proof_) {
-        proof_->drops.push_back({.slot = draggedSlot_, .anchor = anchor_});
+        proof_->drops.push_back({.slot = draggedSlot_, .anchor = drop.anchor});
     }
-    const rules::DropEvent drop = rules::commitDrop(board_, shape, anchor_, piece->getColorId(), clearing_);
     for (const RowColData& cell : shape) {
-        jewels_[static_cast<size_t>(rules::cellIndex({anchor_.row + cell.row, anchor_.col + cell.col}))]
-            ->setID(piece->getColorId());
+        jewelUnder(drop.anchor, cell).setID(piece->getColorId());
     }
     if (drop.scan.any) {
-        showLineShadows();
+        showBoardShadows();
         const engine::Vec2 at = piece->position();
         addShowScore(drop.lineBonus, {at.x, at.y});
         if (const char* banner = rules::praiseBanner(drop.praise)) {

@@ -1,5 +1,6 @@
 // Whole seeded games of the real scene, played through touches to the result screen.
 #include <map>
+#include <vector>
 
 #include "data/uiData.h"
 #include "puzzle/autoplay/AutoPlayer.h"
@@ -38,5 +39,42 @@ TEST_F(AutoplayTest, SeededGamesReachTheResultScreenAndReplayIdentically) {
         EXPECT_EQ(again.score, first[seed].score);
         EXPECT_EQ(again.moves, first[seed].moves);
         EXPECT_EQ(again.hash(), first[seed].hash());
+    }
+}
+
+namespace {
+
+std::vector<int32_t> jewels(const rules::Board& board) {
+    std::vector<int32_t> ids;
+    for (const rules::Cell& cell : board.cells) ids.push_back(cell.id);
+    return ids;
+}
+
+}  // namespace
+
+// The scene and the rules-only game are two drivers of the same rules. A player who waits for
+// each drop's points sees the sets dealt at the score the rules-only game deals at, so the
+// scene's moves replayed there must give the same board, score and hash; a drift in either
+// loop (dealing, colours, drop, clearing, scoring) breaks it.
+TEST_F(AutoplayTest, SceneGamesReplayOnTheRulesAlone) {
+    autoplay::AutoPlayer player(host(), {.acceptRevive = false, .settleBeforeDrop = true});
+    const ShapeCatalogue& catalogue = uiData::getInstance()->modeShapes;
+    for (uint32_t seed : {1u, 4u, 9u, 23u, 60u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const autoplay::GameReport scene = player.playGame(seed);
+        ASSERT_TRUE(scene.reachedResult);
+        ASSERT_TRUE(scene.proof.has_value());
+        ASSERT_GT(scene.moves.size(), 5u);
+
+        const rules::RulesGame rulesOnly = rules::replayGame(
+            catalogue, {.seed = seed, .easy = scene.proof->easy.rule(), .stream = rules::DealStream::Game},
+            scene.moves);
+        EXPECT_EQ(rulesOnly.moves(), scene.moves) << "every move of the scene is legal on the rules";
+        EXPECT_TRUE(rulesOnly.over()) << "the rules end the game where the scene did";
+        // Jewels alike; the shadows differ by design: the scene's preview leaves each filled
+        // cell it passed showing its own colour, and the rules-only game never previews.
+        EXPECT_EQ(jewels(rulesOnly.board()), jewels(scene.finalBoard));
+        EXPECT_EQ(rulesOnly.score(), scene.score);
+        EXPECT_EQ(rules::gameHash(rulesOnly.moves(), rulesOnly.board()), scene.hash());
     }
 }

@@ -33,6 +33,7 @@ void Node::addChild(Node* child, int zOrder) {
     insertChild(child, zOrder);
     child->parent_ = this;
     if (running_) child->onEnter();
+    childAdded(*child);
 }
 
 void Node::addChild(Node* child, int zOrder, int tag) {

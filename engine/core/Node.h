@@ -152,6 +152,11 @@ public:
     /// visible node; used by input to find the front-most receiver.
     void forEachVisibleInDrawingOrder(const std::function<void(Node&)>& visitor);
 
+protected:
+    /// Runs last in every `addChild`, with `child` in place (and entered when this node runs):
+    /// a node that keeps its content elsewhere (a scroll view's inner container) moves it on.
+    virtual void childAdded(Node& child) { (void)child; }
+
 private:
     void insertChild(Node* child, int zOrder);
     void detachChild(std::size_t index, bool cleanup);

@@ -142,13 +142,6 @@ void applyCommon(Node& node, const NodeDescription& d) {
     node.setPosition(d.position);
 }
 
-void addChildTo(Node& parent, Node* child, int zOrder) {
-    if (auto* list = dynamic_cast<ListView*>(&parent)) return list->pushBackItem(child);
-    if (auto* pages = dynamic_cast<PageView*>(&parent)) return pages->addPage(child);
-    if (auto* scroll = dynamic_cast<ScrollView*>(&parent)) return scroll->addContentChild(child, zOrder);
-    parent.addChild(child, zOrder);
-}
-
 RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedScenes& embedded, std::string& error) {
     RefPtr<Node> node = makeTyped(d, embedded, error);
     if (!node) {
@@ -160,7 +153,8 @@ RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedScenes& embedded, 
     for (const NodeDescription& child : d.children) {
         RefPtr<Node> built = makeNode(child, embedded, error);
         if (!built) return nullptr;
-        addChildTo(*node, built.get(), child.zOrder);
+        // A scroll, list or page view takes the child into its content itself.
+        node->addChild(built.get(), child.zOrder);
     }
     return node;
 }

@@ -26,7 +26,7 @@ bool ScrollView::init() {
     if (!Widget::init()) return false;
     setTouchEnabled(true);
     inner_ = Node::create();
-    Node::addChild(inner_.get());
+    addChild(inner_.get());
     scheduleUpdate();
     return true;
 }
@@ -48,26 +48,12 @@ void ScrollView::addContentChild(Node* child, int zOrder) {
     inner_->addChild(child, zOrder);
 }
 
-void ScrollView::addChild(Node* child, int zOrder, int tag) {
-    if (child) child->setTag(tag);
-    adopt(child, zOrder);
-}
-
-void ScrollView::addChild(Node* child, int zOrder, std::string_view name) {
-    if (child) child->setName(std::string(name));
-    adopt(child, zOrder);
-}
-
-void ScrollView::adoptStrayChildren() {
-    if (children().size() <= 1) return;
-    std::vector<RefPtr<Node>> strays;
-    for (const RefPtr<Node>& child : children())
-        if (child != inner_) strays.push_back(child);
-    for (const RefPtr<Node>& child : strays) {
-        const int zOrder = child->localZOrder();
-        child->removeFromParent(false);
-        adopt(child.get(), zOrder);
-    }
+void ScrollView::childAdded(Node& child) {
+    // The inner container itself, and whatever the widget base adds before it exists, stay.
+    if (!inner_ || &child == inner_.get()) return;
+    const RefPtr<Node> keep(&child);
+    child.removeFromParent(false);
+    adopt(&child, child.localZOrder());
 }
 
 float ScrollView::viewLength() const {
@@ -106,7 +92,6 @@ void ScrollView::scrollBy(float delta) {
 }
 
 bool ScrollView::touchBegan(Touch& touch) {
-    adoptStrayChildren();
     if (!Widget::touchBegan(touch)) return false;
     dragging_ = true;
     velocity_ = 0;
@@ -147,7 +132,6 @@ bool ScrollView::wantsDragFromChild(const Touch& touch) const {
 }
 
 void ScrollView::takeDragFromChild(Touch& touch) {
-    adoptStrayChildren();
     dragging_ = true;
     velocity_ = 0;
     sinceLastMove_ = 0;
@@ -167,7 +151,6 @@ void ScrollView::childDragEnded(Touch& touch, bool cancelled) {
 }
 
 void ScrollView::update(float dt) {
-    adoptStrayChildren();
     sinceLastMove_ += dt;
     if (dragging_) return;
     float current = offset();
@@ -191,7 +174,6 @@ void ScrollView::update(float dt) {
 }
 
 void ScrollView::visit(Renderer& renderer, const Transform& parentToWorld, std::uint8_t parentOpacity) {
-    adoptStrayChildren();
     if (!clipping_ || !isVisible()) return Widget::visit(renderer, parentToWorld, parentOpacity);
     visitClipped(renderer, *this, parentToWorld,
                  [&] { Widget::visit(renderer, parentToWorld, parentOpacity); });
@@ -311,7 +293,6 @@ bool PageView::touchBegan(Touch& touch) {
 
 void PageView::update(float dt) {
     if (!settling_) return ScrollView::update(dt);
-    adoptStrayChildren();
     const float goal = -contentSize().width * static_cast<float>(current_);
     float current = offset();
     current = goal + (current - goal) * std::exp(-kSpringRate * dt);

@@ -8,11 +8,10 @@
 namespace engine {
 
 /// Content lives in the inner container, whose bottom-left corner moves as the view
-/// scrolls; content positions are in the inner container's space. Children added to the
-/// view itself (also through a plain Node pointer) move into the inner container, keeping
-/// position, z-order, tag and name: at once through the view's own `addChild`, otherwise at
-/// the view's next frame, touch or draw. Find them with `findNodeByTag` / `findNodeByName`
-/// or `innerContainer()`. A vertical view starts showing the top of its content, a
+/// scrolls; content positions are in the inner container's space. A child added to the view
+/// itself (through any `addChild`) moves into the content at once, keeping position,
+/// z-order, tag and name. Find it with `findNodeByTag` / `findNodeByName` or
+/// `innerContainer()`. A vertical view starts showing the top of its content, a
 /// horizontal one its left end. Drags report through the widget touch callback.
 class ScrollView : public Widget {
 public:
@@ -32,11 +31,6 @@ public:
     Size innerContainerSize() const { return inner_->contentSize(); }
     Node* innerContainer() const { return inner_.get(); }
     void addContentChild(Node* child, int zOrder = 0);
-    // Adding to the view adds content.
-    void addChild(Node* child) { adopt(child, child ? child->localZOrder() : 0); }
-    void addChild(Node* child, int zOrder) { adopt(child, zOrder); }
-    void addChild(Node* child, int zOrder, int tag);
-    void addChild(Node* child, int zOrder, std::string_view name);
 
     /// Shows the start of the content (top, or left end) / its end, at once.
     void jumpToTop();
@@ -66,8 +60,8 @@ protected:
     virtual void dragReleased();
     /// Takes a child in as content (list views lay it out as an item, page views as a page).
     virtual void adopt(Node* child, int zOrder) { addContentChild(child, zOrder); }
-    /// Moves children that were added to the view itself into the content.
-    void adoptStrayChildren();
+    /// Adding to the view adds content.
+    void childAdded(Node& child) override;
 
     /// The lowest and highest offset along the scroll direction.
     float minOffset() const;

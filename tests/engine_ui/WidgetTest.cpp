@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,19 +131,12 @@ TEST_F(Widgets, ScrollViewDragsClampsAndClipsTheTouchesOfItsContent) {
     EXPECT_GT(view->scrollOffset().y, -750);  // a flick glides on in the same direction
     EXPECT_LE(view->scrollOffset().y, 0);
 
-    // Rows added to the view through a plain node pointer become content too.
+    // Rows added to the view itself become content, where they stood.
     RefPtr<Node> row = Node::create();
     row->setPosition(330, 900);
-    Node* asNode = view.get();
-    asNode->addChild(row.get(), 0, 12);
-    steps(1);
+    view->addChild(row.get(), 0, 12);
     EXPECT_EQ(row->parent(), view->innerContainer());
-    EXPECT_EQ(row->tag(), 12);
     EXPECT_EQ(row->position(), (Vec2{330, 900}));
-    EXPECT_EQ(findNodeByTag(view.get(), 12), row.get());
-    RefPtr<Node> direct = Node::create();
-    view->addChild(direct.get(), 0, 13);  // the view's own overload takes it in at once
-    EXPECT_EQ(direct->parent(), view->innerContainer());
 
     // Dragged far past the end, the content settles back on its edge.
     host->touchDown({300, 560});
@@ -151,6 +145,53 @@ TEST_F(Widgets, ScrollViewDragsClampsAndClipsTheTouchesOfItsContent) {
     host->touchUp({300, 2560});
     steps(240);
     EXPECT_EQ(view->scrollOffset().y, 0);
+}
+
+// However a child reaches a scroll, list or page view (the node interface, as scene files and
+// screens add), it is content at once, laid out as each view lays content out, with its tag
+// and name: nothing waits for a frame, touch or draw to tidy up.
+TEST_F(Widgets, ChildrenAddedToScrollingViewsBecomeContentAtOnce) {
+    const RefPtr<ScrollView> scroll = ScrollView::create();
+    const RefPtr<ListView> list = ListView::create();
+    const RefPtr<PageView> pages = PageView::create();
+    struct Case {
+        const char* what;
+        ScrollView* view;
+        std::function<std::size_t()> laidOut;  // the content the view counts as its own
+        bool keepsZOrder;                      // items and pages stand in the order they came
+    };
+    const Case cases[] = {
+        {"scroll view", scroll.get(), [&] { return scroll->innerContainer()->children().size(); }, true},
+        {"list view", list.get(), [&] { return list->items().size(); }, false},
+        {"page view", pages.get(), [&] { return pages->pageCount(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.view->setContentSize({400, 200});
+        scene->addChild(c.view);
+        Node& asNode = *c.view;
+        RefPtr<Node> named = Node::create();
+        asNode.addChild(named.get(), 3, "Row");
+        RefPtr<Node> tagged = Node::create();
+        asNode.addChild(tagged.get(), 2, 12);
+        RefPtr<Node> plain = Node::create();
+        plain->setLocalZOrder(5);
+        asNode.addChild(plain.get());
+        for (Node* child : {named.get(), tagged.get(), plain.get()}) {
+            EXPECT_EQ(child->parent(), c.view->innerContainer());
+            EXPECT_TRUE(child->isRunning());
+        }
+        EXPECT_EQ(c.view->children().size(), 1u) << "only the inner container";
+        EXPECT_EQ(c.laidOut(), 3u);
+        EXPECT_EQ(findNodeByName(c.view, "Row"), named.get());
+        EXPECT_EQ(findNodeByTag(c.view, 12), tagged.get());
+        if (c.keepsZOrder) {
+            EXPECT_EQ(named->localZOrder(), 3);
+            EXPECT_EQ(tagged->localZOrder(), 2);
+            EXPECT_EQ(plain->localZOrder(), 5);
+        }
+        c.view->removeFromParent();
+    }
 }
 
 TEST_F(Widgets, ADragStartedOnAButtonInsideAScrollViewScrolls) {

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr const char* kLogTag = "main";
-constexpr int kAdOverlayZOrder = 9999;
 
 // The process-wide owner of the one AppShell.
 std::unique_ptr<AppShell>& shellOwner() {
@@ -54,7 +53,6 @@ void AppShellStopHook() {
 AppShell::AppShell(bool desktopSdk) : desktopSdk_(desktopSdk) {}
 
 AppShell::~AppShell() {
-    if (httpHook_) engine::Director::shared().removeFrameHook(httpHook_);
     // Only this shell's requests go: a host may start the game again in this process.
     engine::HttpClient::shared().cancelAll();
     MusicHelper::purgeShared();
@@ -142,10 +140,6 @@ bool AppShell::launch() {
     CreateTimeThread();
     engine::FileUtils::shared().addSearchPath("res");
     installDesktopSdk();
-    // HTTP completions run on the main thread, once per frame.
-    if (!httpHook_)
-        httpHook_ = engine::Director::shared().addFrameHook(
-            [](float) { engine::HttpClient::shared().dispatchCompleted(); });
     engine::Director::shared().runWithScene(LayerLogo::createScene());
     return true;
 }
@@ -204,7 +198,7 @@ void AppShell::showHomeFullAdPreAni() {
     engine::Scene* running = engine::Director::shared().runningScene();
     auto overlay = LayerAdLoading::create();
     if (running && overlay) {
-        running->addChild(overlay.get(), kAdOverlayZOrder);
+        running->addChild(overlay.get(), LayerBase::kOverlayZOrder);
         overlay->setEndAniCallFunc([this] { showHomeFullAdEnd(); });
     }
     TeskSDK::closeBanner();

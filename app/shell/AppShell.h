@@ -71,7 +71,6 @@ private:
     void installDesktopSdk();
 
     bool desktopSdk_;
-    int httpHook_ = 0;
 };
 
 /// The native start hook: logs a line under "main" and makes a new AppShell (with the

@@ -8,10 +8,10 @@
 #include "engine/ui/Timeline.h"
 #include "screens/base/LayerBase.h"
 
-/// Added by the game scene at z-order 9999 with tag 1006. Declining or the countdown's end
-/// hands the game to the scene's failure path; asking for the video leaves the outcome to
-/// the SDK's reward callback, which the scene polls. It always removes itself at once,
-/// after stopping the ticking sound.
+/// Added by the game scene at kOverlayZOrder with tag LayerMain::kReviveDialogTag. Declining
+/// or the countdown's end hands the game to the scene's failure path; asking for the video
+/// leaves the outcome to the SDK's reward callback, which the scene polls. It always removes
+/// itself at once, after stopping the ticking sound.
 class LayerContinueLive : public LayerBase {
 public:
     static constexpr const char* kSceneFile = "Scene_ContinueLive.csb";

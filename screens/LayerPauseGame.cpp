@@ -17,7 +17,6 @@ namespace {
 
 constexpr float kFanSeconds = 0.3f;
 constexpr float kCloseDelaySeconds = 0.25f;
-constexpr int kOverlayZ = 9999;
 constexpr std::size_t kSoundButton = 1;
 
 bool isEnded(touchType type) {
@@ -163,7 +162,7 @@ void LayerPauseGame::showPauseFullAdPreAni() {
         showPauseFullAdEnd();
         return;
     }
-    openDialog(this, overlay.get(), kOverlayZ);
+    openDialog(this, overlay.get(), kOverlayZOrder);
     overlay->setEndAniCallFunc([this] { showPauseFullAdEnd(); });
 }
 

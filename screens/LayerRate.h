@@ -6,15 +6,13 @@
 
 #include "screens/base/LayerBase.h"
 
-/// Offered once automatically by the game scene, and any time from the result screen (z-order
-/// 999, tag 1008). Touches outside its buttons are absorbed.
+/// Offered once automatically by the game scene, and any time from the result screen
+/// (kDialogZOrder, kRateTag). Touches outside its buttons are absorbed.
 class LayerRate : public LayerBase {
 public:
     static constexpr const char* kSceneFile = "Layer_rate.csb";
     static constexpr const char* kClickHintFile = "Node_Click.csb";
     /// Where the result screen puts it.
-    static constexpr int kResultZOrder = 999;
-    static constexpr int kResultTag = 1008;
 
     /// Null when the scene file or one of its seven buttons is missing.
     static engine::RefPtr<LayerRate> create();

@@ -20,7 +20,6 @@ namespace {
 constexpr int32_t kSlowCountBelow = 120;
 constexpr int32_t kCountFrames = 60;
 constexpr int32_t kBestStep = 5;
-constexpr int kOverlayZ = 9999;
 constexpr const char* kNewBestSound = "sound/achieveOneAch.mp3";
 
 enum ResultButton : std::size_t { kNextGame = 0, kTopLine = 1, kRate = 2, kShare = 3 };
@@ -183,7 +182,7 @@ void LayerWinEngine::ShowWinNextFullAdPreAni() {
             TeskSDK::trackEvent("passlevelads", "default,default");
             TeskSDK::closeBanner();
             if (auto overlay = LayerAdLoading::create()) {
-                openDialog(this, overlay.get(), kOverlayZ);
+                openDialog(this, overlay.get(), kOverlayZOrder);
                 overlay->setEndAniCallFunc([this] { showHomeScene(); });
                 return;
             }
@@ -209,7 +208,7 @@ void LayerWinEngine::showLayerRate() {
     TeskSDK::closeNativeBanner("loading");
     if (auto rate = LayerRate::create()) {
         rate->setOnClosed([this] { ShowNativeCallback(); });
-        openDialog(this, rate.get(), LayerRate::kResultZOrder, LayerRate::kResultTag);
+        openDialog(this, rate.get(), kDialogZOrder, kRateTag);
     }
 }
 
@@ -221,12 +220,12 @@ void LayerWinEngine::ShowNativeCallback() {
 void LayerWinEngine::onKeyReleased(engine::KeyCode key) {
     if (key != engine::KeyCode::Back) return;
     bool closedDialog = false;
-    if (engine::Node* topLine = getChildByTag(kTopLineTag); topLine && isTopLineDialog(topLine)) {
+    if (engine::Node* topLine = getChildByTag(kLeaderboardTag); topLine && isTopLineDialog(topLine)) {
         topLine->removeFromParent(true);
         ShowNativeCallback();
         closedDialog = true;
     }
-    if (auto* rate = dynamic_cast<LayerRate*>(getChildByTag(LayerRate::kResultTag))) {
+    if (auto* rate = dynamic_cast<LayerRate*>(getChildByTag(kRateTag))) {
         rate->removeFromParent(true);
         ShowNativeCallback();
         return;

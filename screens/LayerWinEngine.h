@@ -22,8 +22,6 @@ public:
     static constexpr const char* kCountSound = "sound/score.ogg";
     static constexpr const char* kWinSound = "sound/hwin.ogg";
     /// Where the leaderboard dialog sits.
-    static constexpr int kTopLineZOrder = 999;
-    static constexpr int kTopLineTag = 1007;
 
     /// The score of the latest submission, and whether the server confirmed it (true at start).
     static int32_t commitWinScore;
@@ -55,9 +53,9 @@ public:
     void ShowWinNextFullAdPreAni();
     /// Closes the native ad and starts a new game scene.
     void showHomeScene();
-    /// Opens the leaderboard dialog (z-order 999, tag 1007).
+    /// Opens the leaderboard dialog (kDialogZOrder, kLeaderboardTag).
     void ShowLayerTopLine();
-    /// Opens the rating dialog (z-order 999, tag 1008) after closing the native ad.
+    /// Opens the rating dialog (kDialogZOrder, kRateTag) after closing the native ad.
     void showLayerRate();
     /// A dialog over this screen closed: the native ad comes back when allowed and ready.
     void ShowNativeCallback();
@@ -74,7 +72,7 @@ public:
     bool countDone() const { return countDone_; }
 
 private:
-    /// Is this child (tag 1007) the leaderboard dialog?
+    /// Is this child (kLeaderboardTag) the leaderboard dialog?
     static bool isTopLineDialog(engine::Node* child);
     void stopCountSound();
     void stopWinSound();

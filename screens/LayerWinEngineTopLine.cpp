@@ -7,5 +7,5 @@ void LayerWinEngine::ShowLayerTopLine() {
 }
 
 bool LayerWinEngine::isTopLineDialog(engine::Node* child) {
-    return child && child->tag() == kTopLineTag;
+    return child && child->tag() == kLeaderboardTag;
 }

@@ -16,7 +16,7 @@ void GameNavigator::continueGame() {
 void GameNavigator::openLeaderboard(engine::Node* screen, std::function<void()> onClosed) {
     if (engine::RefPtr<LayerTopLine> dialog = LayerTopLine::create()) {
         dialog->setOnClosed(std::move(onClosed));
-        LayerBase::openDialog(screen, dialog.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
+        LayerBase::openDialog(screen, dialog.get(), LayerBase::kDialogZOrder, LayerBase::kLeaderboardTag);
     }
 }
 

@@ -182,7 +182,7 @@ void LayerTopLine::showNotice(const char* file, float dy) {
     if (!notice) return;
     uiTools::playTimeLineAni(notice.get(), file, false);
     notice->setPosition(kNoticePosition + engine::Vec2{0, dy});
-    addChild(notice.get(), kZOrder);
+    addChild(notice.get(), kDialogZOrder);  // over the rows, as a dialog over this one
     notice->runAction(
         engine::Sequence::create({engine::DelayTime::create(kNoticeSeconds), engine::RemoveSelf::create()}));
 }
@@ -207,7 +207,7 @@ void LayerTopLine::menuUpdatenameCallback(engine::Node*, touchType type) {
 void LayerTopLine::ShowUpdateNameLayer() {
     TeskSDK::closeBanner();
     if (engine::RefPtr<LayerUpdateName> dialog = LayerUpdateName::create()) {
-        addChild(dialog.get(), LayerUpdateName::kZOrder);
+        addChild(dialog.get(), kDialogZOrder);
     }
 }
 

@@ -22,9 +22,6 @@ public:
     static constexpr const char* kNameFailedNotice = "res/Node_Notice_NameFailed.csb";
     static constexpr const char* kOfflineNotice = "res/Node_Notice_Offline.csb";
     static constexpr int kRowCount = 31;
-    /// Over the result screen: z-order and tag.
-    static constexpr int kZOrder = 999;
-    static constexpr int kTag = 1007;
 
     /// Set by this screen's download handler when a reply was accepted; cleared when used.
     static bool isLoadingBoardSuccesed;

@@ -16,8 +16,6 @@ class LayerUpdateName : public LayerBase {
 public:
     static constexpr const char* kSceneFileFormat = "Scene_UpdateName_Theme_%d.csb";
     static constexpr int kTheme = 0;
-    /// Over the leaderboard screen.
-    static constexpr int kZOrder = 999;
     /// A name is copied through a buffer of this many bytes, so at most 29 bytes are sent.
     static constexpr std::size_t kNameBufferBytes = 30;
 

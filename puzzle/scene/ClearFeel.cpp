@@ -16,7 +16,7 @@
 #include "engine/render/ColorLayer.h"
 #include "engine/ui/SceneLoader.h"
 #include "engine/ui/Timeline.h"
-#include "puzzle/scene/SceneHelpers.h"
+#include "engine/ui/WidgetText.h"
 #include "screens/base/uiTools.h"
 
 namespace {
@@ -197,7 +197,7 @@ void ClearFeel::showStreak() {
     streakNode_->stopAllActions();
     streakNode_->setVisible(true);
     streakNode_->setOpacity(255);
-    scene::setLabelText(uiTools::seekNodeByName(streakNode_.get(), "Text_streak"),
+    engine::setNodeText(uiTools::seekNodeByName(streakNode_.get(), "Text_streak"),
                         "STREAK \xC3\x97" + std::to_string(streak_));
     present(streakNode_.get(), kStreakFile);
     const size_t level = static_cast<size_t>(std::min<int32_t>(streak_ - kFirstShownStreak,

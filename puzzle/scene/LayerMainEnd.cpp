@@ -22,7 +22,6 @@
 
 namespace {
 constexpr int kReviveRewardId = 1;
-constexpr int kDialogZ = 9999;
 constexpr int32_t kReviveAttempts = 1000;
 constexpr float kGreyToResultSeconds = 3.5f;
 constexpr const char* kGreyJewel = "res/enginegame/baoshihuise.png";
@@ -97,7 +96,7 @@ void LayerMain::ShowLayerContinue() {
             if (auto dialog = LayerContinueLive::create()) {
                 dialog->setOnDeclined([this] { ContinueLiveFail(); });
                 reviveAwaited_ = true;
-                openDialog(this, dialog, kDialogZ, kReviveDialogTag);
+                openDialog(this, dialog, kOverlayZOrder, kReviveDialogTag);
                 return;
             }
         }
@@ -183,7 +182,7 @@ void LayerMain::showWinFullAdPreAni() {
             TeskSDK::closeBanner();
             if (auto overlay = LayerAdLoading::create()) {
                 overlay->setEndAniCallFunc([this] { showWinScene(); });
-                openDialog(this, overlay, kDialogZ);
+                openDialog(this, overlay, kOverlayZOrder);
                 return;
             }
         } else {

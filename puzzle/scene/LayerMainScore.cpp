@@ -1,6 +1,7 @@
 // Points popups, praise banners and voices, the counting-up labels and the new-best badge.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "app/MusicHelper.h"
@@ -9,10 +10,10 @@
 #include "engine/core/InstantActions.h"
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/SceneLoader.h"
+#include "engine/ui/WidgetText.h"
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Scoring.h"
 #include "puzzle/scene/LayerMain.h"
-#include "puzzle/scene/SceneHelpers.h"
 #include "screens/base/uiTools.h"
 
 namespace {
@@ -51,7 +52,7 @@ void LayerMain::addShowScore(int32_t points, rules::Point position) {
     char text[16];
     std::snprintf(text, sizeof text, ".%d", points);
     engine::Node* label = uiTools::seekNodeByName(popup->getChildByName("Node_text"), "AtlasLabel_add_score");
-    scene::setLabelText(label, text);
+    engine::setNodeText(label, text);
     // The rules' margin suits the plain popup; the larger one keeps its widest moment on screen.
     const double halfWidth = label ? label->contentSize().width * kPopupPeakScale * kPopupScale / 2 : 0;
     const double x = std::clamp(rules::scorePopupX(position.x), halfWidth, kDesignWidth - halfWidth);
@@ -164,8 +165,8 @@ void LayerMain::addDisLineSound(int32_t lines) {
 void LayerMain::updateShowScore() {
     shownBest_ = rules::countUp(shownBest_, uiData::highScore, countStep_);
     shownScore_ = rules::countUp(shownScore_, uiData::curScore, countStep_);
-    scene::setLabelNumber(bestLabel_, shownBest_);
-    scene::setLabelNumber(scoreLabel_, shownScore_);
+    engine::setNodeText(bestLabel_, std::to_string(shownBest_));
+    engine::setNodeText(scoreLabel_, std::to_string(shownScore_));
     rules::EasyRule rule = easy_;
     rule.reviveOffered = reviveOffered_;
     rule.scoreAtRevive = scoreAtRevive_;

@@ -7,7 +7,7 @@
 #include "engine/ui/Timeline.h"
 #include "screens/base/LayerBase.h"
 
-/// Created over the current screen at z-order 9999 (the creator adds it and sets the end
+/// Created over the current screen at kOverlayZOrder (the creator adds it and sets the end
 /// callback). Its touch listener claims every touch, so nothing beneath it can be touched.
 class LayerAdLoading : public LayerBase {
 public:

@@ -61,6 +61,16 @@ public:
         return scene;
     }
 
+    // Where dialogs stand over the screen that opens them, and the tags a screen finds its open
+    // dialog by among its own children: one definition each.
+    /// Over everything the screen shows: the revive offer, the ad-loading overlay.
+    static constexpr int kOverlayZOrder = 9999;
+    /// A dialog over the result screen (the leaderboard, the rating dialog), and the nickname
+    /// dialog over the leaderboard.
+    static constexpr int kDialogZOrder = 999;
+    static constexpr int kLeaderboardTag = 1007;
+    static constexpr int kRateTag = 1008;
+
     /// Adds a dialog over `screen` with the caller's z-order and tag (0 and none by default).
     static void openDialog(engine::Node* screen, LayerBase* dialog, int zOrder = 0,
                            int tag = engine::Node::kNoTag);

@@ -156,8 +156,8 @@ TEST_F(ResultScreenTest, EveryButtonStopsTheCountingSoundAndDoesItsOneThing) {
         int dialogTag;          // the dialog it opens, 0 for none
     };
     const Case cases[] = {
-        {"Button_2", nullptr, LayerWinEngine::kTopLineTag},
-        {"Button_3", "closeNativeBanner", LayerRate::kResultTag},
+        {"Button_2", nullptr, LayerBase::kLeaderboardTag},
+        {"Button_3", "closeNativeBanner", LayerBase::kRateTag},
         {"Button_4", "share", 0},
     };
     for (const Case& c : cases) {
@@ -173,15 +173,15 @@ TEST_F(ResultScreenTest, EveryButtonStopsTheCountingSoundAndDoesItsOneThing) {
             EXPECT_EQ(sdkCalls(c.sdkMethod), 1u);
         }
         EXPECT_EQ(sdkCalls("rate"), 0u);
-        for (int tag : {LayerWinEngine::kTopLineTag, LayerRate::kResultTag}) {
+        for (int tag : {LayerBase::kLeaderboardTag, LayerBase::kRateTag}) {
             engine::Node* dialog = result.getChildByTag(tag);
             EXPECT_EQ(dialog != nullptr, tag == c.dialogTag) << tag;
             if (dialog) {
                 EXPECT_EQ(dialog->localZOrder(), 999);
             }
         }
-        EXPECT_EQ(dynamic_cast<LayerRate*>(result.getChildByTag(LayerRate::kResultTag)) != nullptr,
-                  c.dialogTag == LayerRate::kResultTag);
+        EXPECT_EQ(dynamic_cast<LayerRate*>(result.getChildByTag(LayerBase::kRateTag)) != nullptr,
+                  c.dialogTag == LayerBase::kRateTag);
         // The count-up still reaches the final score.
         step(60);
         EXPECT_EQ(result.shownScore(), 6000);
@@ -242,14 +242,14 @@ TEST_F(ResultScreenTest, TheBackKeyClosesOneDialogAtATimeThenStartsTheNextGame) 
         const char* name;
         int tag;  // the dialog open when the back key comes; 0 for none
     };
-    for (const Case c : {Case{"rating dialog", LayerRate::kResultTag},
-                         Case{"leaderboard dialog", LayerWinEngine::kTopLineTag}, Case{"no dialog", 0}}) {
+    for (const Case c : {Case{"rating dialog", LayerBase::kRateTag},
+                         Case{"leaderboard dialog", LayerBase::kLeaderboardTag}, Case{"no dialog", 0}}) {
         SCOPED_TRACE(c.name);
         LayerWinEngine& result = showResult(6000, 6000);
         engine::RefPtr<LayerWinEngine> keep(&result);
-        if (c.tag == LayerRate::kResultTag) {
+        if (c.tag == LayerBase::kRateTag) {
             tap(&result, "Button_3");
-        } else if (c.tag == LayerWinEngine::kTopLineTag) {
+        } else if (c.tag == LayerBase::kLeaderboardTag) {
             tap(&result, "Button_2");
         }
         if (c.tag) {

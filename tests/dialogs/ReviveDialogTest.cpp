@@ -44,7 +44,8 @@ protected:
 TEST_F(ReviveDialogTest, ShowsTheScoreEveryFrameAndTicksUntilItGoes) {
     LayerContinueLive* dialog = openRevive();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(running<LayerMain>()->getChildByTag(LayerMain::kReviveDialogTag)->localZOrder(), 9999);
+    EXPECT_EQ(running<LayerMain>()->getChildByTag(LayerMain::kReviveDialogTag)->localZOrder(),
+              LayerBase::kOverlayZOrder);
     auto* score = dynamic_cast<engine::NumberLabel*>(find(dialog, "AtlasLabel_Score"));
     for (int32_t points : {uiData::curScore, 345, 0}) {
         uiData::curScore = points;

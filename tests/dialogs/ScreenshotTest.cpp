@@ -109,7 +109,7 @@ TEST_F(ScreenshotTest, ResultScreenWithAndWithoutANewBestAndTheRatingDialogOverI
         }
         save(c.name);
         EXPECT_EQ(result->shownScore(), c.score);
-        EXPECT_EQ(result->getChildByTag(LayerRate::kResultTag) != nullptr, c.rate);
+        EXPECT_EQ(result->getChildByTag(LayerBase::kRateTag) != nullptr, c.rate);
     }
 }
 

@@ -100,7 +100,7 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     }
     ASSERT_NE(result, nullptr);
     lb_->stage().host().tap({200, 190});
-    auto* board = dynamic_cast<LayerTopLine*>(result->getChildByTag(LayerTopLine::kTag));
+    auto* board = dynamic_cast<LayerTopLine*>(result->getChildByTag(LayerBase::kLeaderboardTag));
     ASSERT_NE(board, nullptr) << "the result screen's leaderboard button opens the dialog";
     ASSERT_TRUE(lb_->stepUntilIdle());
     lb_->stage().stepSeconds(0.5f);

@@ -55,7 +55,7 @@ engine::RefPtr<LayerTopLine> playThroughLeaderBoard(LbStage& lb, FaultServer& se
     engine::RefPtr<LayerTopLine> board = LayerTopLine::create();
     EXPECT_TRUE(board);
     if (!board) return board;
-    result->addChild(board.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
+    result->addChild(board.get(), LayerBase::kDialogZOrder, LayerBase::kLeaderboardTag);
     lb.stage().host().step(5);
     lb.stage().host().tap({622, 178});
     lb.stage().stepSeconds(0.8f);

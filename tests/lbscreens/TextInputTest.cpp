@@ -100,7 +100,7 @@ protected:
         uiData::PlayerName = name;
         engine::RefPtr<LayerUpdateName> dialog = LayerUpdateName::create();
         EXPECT_TRUE(dialog);
-        if (dialog) lb_.stage().scene()->addChild(dialog.get(), LayerUpdateName::kZOrder);
+        if (dialog) lb_.stage().scene()->addChild(dialog.get(), LayerBase::kDialogZOrder);
         lb_.stage().stepSeconds(0.6f);
         return dialog;
     }

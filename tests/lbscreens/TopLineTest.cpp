@@ -80,7 +80,9 @@ protected:
     engine::RefPtr<LayerTopLine> open() {
         engine::RefPtr<LayerTopLine> board = LayerTopLine::create();
         EXPECT_TRUE(board);
-        if (board) lb_.stage().scene()->addChild(board.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
+        if (board) {
+            lb_.stage().scene()->addChild(board.get(), LayerBase::kDialogZOrder, LayerBase::kLeaderboardTag);
+        }
         return board;
     }
 };
@@ -284,7 +286,7 @@ TEST(TopLineNotices, EachFailedRequestSaysSo) {
         LayerWinEngine::commitWinScore = 700;
         engine::RefPtr<LayerTopLine> board = LayerTopLine::create();
         ASSERT_TRUE(board);
-        lb.stage().scene()->addChild(board.get(), LayerTopLine::kZOrder, LayerTopLine::kTag);
+        lb.stage().scene()->addChild(board.get(), LayerBase::kDialogZOrder, LayerBase::kLeaderboardTag);
         if (c.also == Also::Rename) {
             board->ShowUpdateNameLayer();
             lb.stage().host().step(40);            // the dialog's pop-in

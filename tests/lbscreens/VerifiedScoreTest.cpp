@@ -141,7 +141,7 @@ TEST_P(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAnd
     LayerWinEngine* result = runningResult();
     ASSERT_NE(result, nullptr);
     lb_->stage().host().tap({200, 190});
-    auto* dialog = dynamic_cast<LayerTopLine*>(result->getChildByTag(LayerTopLine::kTag));
+    auto* dialog = dynamic_cast<LayerTopLine*>(result->getChildByTag(LayerBase::kLeaderboardTag));
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(lb_->stepUntilIdle());
     lb_->stage().stepSeconds(0.5f);
@@ -306,7 +306,7 @@ TEST(ProofDelivery, TheServersAnswerSettlesTheProofUnlessNoneCame) {
         LayerWinEngine* result = runningResult();
         ASSERT_NE(result, nullptr);
         lb.stage().host().tap({200, 190});
-        ASSERT_NE(result->getChildByTag(LayerTopLine::kTag), nullptr);
+        ASSERT_NE(result->getChildByTag(LayerBase::kLeaderboardTag), nullptr);
         ASSERT_TRUE(lb.stepUntilIdle());
         lb.stage().host().step(2);
         EXPECT_EQ(static_cast<int>(server.bodies().size()), c.sentAfterOpening);

@@ -156,8 +156,8 @@ bool tourOneShape(const Shape& shape, float scale, engine::RendererKind renderer
         engine::Director::shared().replaceScene(LayerWinEngine::createScene(true));
         tour.seconds(4.0f);
         result = tour.running<LayerWinEngine>();
-        if (tour.dialogOver<LayerTopLine>(result, "9_leaderboard", LayerTopLine::kZOrder)) {
-            tour.dialogOver<LayerUpdateName>(result, "10_nickname", LayerTopLine::kZOrder + 1);
+        if (tour.dialogOver<LayerTopLine>(result, "9_leaderboard", LayerBase::kDialogZOrder)) {
+            tour.dialogOver<LayerUpdateName>(result, "10_nickname", LayerBase::kDialogZOrder + 1);
         }
         engine::Director::shared().reset();
     }

@@ -242,10 +242,12 @@ void LayerMain::resetGame() {
     uiData::curScore = 0;
     uiData::isEasy = true;
     clearAllModeBoxs();
-    for (size_t i = 0; i < board_.cells.size(); ++i) {
-        board_.setId(rules::cellAt(static_cast<int32_t>(i)), rules::kEmptyColor);
-        jewels_[i]->setID(rules::kEmptyColor);
+    // A restart may come mid-clear or with a piece over the board: their shadows go too.
+    board_ = rules::Board{};
+    for (const std::unique_ptr<ObjJewel>& jewel : jewels_) {
+        jewel->setID(rules::kEmptyColor);
     }
+    resetPreviewLooks();
     startDealing(Tools::drawSeed());
     produceMode();
     // The new game replaces the old one in the record.

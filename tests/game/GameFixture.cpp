@@ -45,7 +45,7 @@ engine::Vec2 GameFixture::cellCentre(rules::CellPos cell) const {
 void GameFixture::dragSlotTo(int32_t slot, engine::Vec2 to, bool lift) {
     const rules::Point home = LayerMain::MODE_XY[static_cast<size_t>(slot)];
     const engine::Vec2 start{static_cast<float>(home.x), static_cast<float>(home.y)};
-    const engine::Vec2 end = start + (to - engine::Vec2{start.x, start.y + 200});
+    const engine::Vec2 end = start + (to - engine::Vec2{start.x, start.y + LayerMain::kLiftHeight});
     host().touchDown(start);
     step();
     constexpr int kMoves = 6;

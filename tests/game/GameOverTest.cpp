@@ -232,3 +232,33 @@ TEST_F(GameOverTest, RestartResetsTheGameAndKeepsTheScene) {
     for (int32_t i = 0; i < 3; ++i) EXPECT_NE(scene.slot(i), nullptr);
     EXPECT_EQ(autoplay::AutoPlayer::runningGame(), &scene);
 }
+
+// A restart may come from the pause dialog while a clear is still under way, or while a piece
+// hangs over the board; the new game begins on a clean board either way, with no line or
+// landing shadow of the old one, in the rules or on the jewels.
+TEST_F(GameOverTest, ARestartLeavesNoShadowOfTheOldBoard) {
+    struct Case {
+        const char* what;
+        bool lift;  // drop the piece (a clear starts), or hold it over the board
+    };
+    for (const Case c : {Case{"mid-clear", true}, Case{"piece held over the board", false}}) {
+        SCOPED_TRACE(c.what);
+        LayerMain& scene = startGame();
+        auto almostFullRow = rowsFilled({7});
+        almostFullRow[static_cast<size_t>(rules::cellIndex({7, 7}))] = 0;
+        scene.setBoardColors(almostFullRow);
+        scene.replaceOffer({kSingle, kNo, kNo});
+        dragSlotTo(0, cellCentre({7, 7}), c.lift);
+        ASSERT_NE(scene.board().shadowed(), 0u) << "the old board shows shadows";
+        scene.resetGame();
+        if (!c.lift) host().touchUp(cellCentre({7, 7}));
+        step();
+        EXPECT_EQ(scene.board().occupied(), 0u);
+        EXPECT_EQ(scene.board().shadowed(), 0u);
+        for (int32_t i = 0; i < rules::kBoardCells; ++i) {
+            const ObjJewel& jewel = scene.jewel(rules::cellAt(i));
+            EXPECT_EQ(jewel.getShadowID(), rules::kEmptyColor) << "cell " << i;
+            EXPECT_EQ(jewel.node()->opacity(), 255) << "cell " << i;
+        }
+    }
+}

@@ -21,15 +21,15 @@
 #include "engine/render/ColorLayer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShapeNode.h"
+#include "fixtures/game/FakeSdk.h"
+#include "fixtures/game/HeadlessStage.h"
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "puzzle/rules/ProofReplay.h"
 #include "puzzle/scene/LayerMain.h"
 #include "server/SqliteStore.h"
 #include "server/WeekKey.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
-#include "tests/support/FakeSdk.h"
-#include "tests/support/HeadlessStage.h"
 
 namespace {
 

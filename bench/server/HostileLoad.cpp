@@ -18,10 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/RawConnection.h"
+#include "fixtures/server/ServerHarness.h"
 #include "server/WeekKey.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/RawConnection.h"
-#include "tests/server/ServerHarness.h"
 
 namespace {
 

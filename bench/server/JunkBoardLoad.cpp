@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "server/SqliteStore.h"
 #include "server/WeekKey.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "OpenLoopClient.h"
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "server/StoreFactory.h"
 #include "server/WeekKey.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace {
 

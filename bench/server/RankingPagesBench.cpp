@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/server/ServerHarness.h"
 #include "server/SqliteStore.h"
 #include "server/WeekKey.h"
-#include "tests/server/ServerHarness.h"
 
 namespace {
 

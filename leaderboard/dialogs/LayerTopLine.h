@@ -73,13 +73,16 @@ public:
     /// Test-only: the class-wide values back to their start values.
     static void resetForTests();
 
-    /// The player's own row, "ProjectNode_Me".
-    engine::Node* meRow = nullptr;
+    /// The player's own row, "ProjectNode_Me" (null until set up).
+    engine::Node* ownRow() const { return meRow; }
     /// The 31 rows in rank order (row i has tag i + 1).
-    std::vector<engine::RefPtr<engine::Node>> rowNodes;
+    const std::vector<engine::RefPtr<engine::Node>>& rows() const { return rowNodes; }
 
 private:
     void fillOwnRow(bool withFlag);
+
+    engine::Node* meRow = nullptr;
+    std::vector<engine::RefPtr<engine::Node>> rowNodes;
     void createRows(engine::Node* scrollView);
     void showNotice(const char* file, float dy = 0);
     void applyRename();

@@ -33,16 +33,16 @@ bool LayerUpdateName::init() {
     applySafeAreaShift(SafeAreaLayout::Dialog);
     addItemButton("Button_0");
     addItemButton("Button_1");
-    nameField = dynamic_cast<engine::TextField*>(uiChild("TextField_name"));
-    if (!nameField) {
+    nameField_ = dynamic_cast<engine::TextField*>(uiChild("TextField_name"));
+    if (!nameField_) {
         engine::logFormat(engine::LogLevel::Error, "main", "%s has no text field \"TextField_name\"", file);
         return false;
     }
-    nameField->addEventListener(
+    nameField_->addEventListener(
         [this](engine::Node* sender, engine::TextFieldEvent event) { textfieldCallback(sender, event); });
-    input_.emplace(nameField);
-    editName = uiData::PlayerName;
-    input_->setString(editName);
+    input_.emplace(nameField_);
+    editName_ = uiData::PlayerName;
+    input_->setString(editName_);
     scheduleUpdate();
     uiTools::uiOpenEffect(uiRoot, nullptr, kOpenSeconds);
     TeskSDK::closeBanner();
@@ -57,19 +57,19 @@ void LayerUpdateName::textfieldCallback(engine::Node*, engine::TextFieldEvent ev
     switch (event) {
         case engine::TextFieldEvent::AttachWithIme:
             CCTextInputAction::isInsertIME = true;
-            editName = CCTextInputAction::getString();
-            input_->setString(editName);
+            editName_ = CCTextInputAction::getString();
+            input_->setString(editName_);
             break;
         case engine::TextFieldEvent::DetachWithIme:
-            editName = input_->getInsertString();
-            input_->setString(editName);
+            editName_ = input_->getInsertString();
+            input_->setString(editName_);
             CCTextInputAction::isInsertIME = false;
             break;
         case engine::TextFieldEvent::InsertText:
             CCTextInputAction::isInsertIME = true;
-            editName = input_->getInsertString();
-            removeCharsFromString(editName, "#");
-            input_->setString(editName);
+            editName_ = input_->getInsertString();
+            removeCharsFromString(editName_, "#");
+            input_->setString(editName_);
             break;
         case engine::TextFieldEvent::DeleteBackward:
             CCTextInputAction::isInsertIME = true;

@@ -46,11 +46,13 @@ public:
     /// its terminating zero (29 bytes).
     static std::string fitNameBuffer(std::string_view name);
 
-    /// The text field "TextField_name".
-    engine::TextField* nameField = nullptr;
+    /// The text field "TextField_name" (null until set up).
+    engine::TextField* nameField() const { return nameField_; }
     /// Working copy of the name being edited.
-    std::string editName;
+    const std::string& editName() const { return editName_; }
 
 private:
+    engine::TextField* nameField_ = nullptr;
+    std::string editName_;
     std::optional<CCTextInputAction> input_;
 };

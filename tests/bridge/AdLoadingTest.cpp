@@ -10,11 +10,11 @@
 #include "data/uiData.h"
 #include "engine/core/FileUtils.h"
 #include "engine/render/ColorLayer.h"
+#include "fixtures/game/FakeSdk.h"
+#include "fixtures/game/HeadlessStage.h"
 #include "screens/LayerRate.h"
 #include "screens/base/LayerAdLoading.h"
 #include "screens/base/uiTools.h"
-#include "tests/support/FakeSdk.h"
-#include "tests/support/HeadlessStage.h"
 
 namespace {
 

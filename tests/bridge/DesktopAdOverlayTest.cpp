@@ -14,7 +14,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/TouchListener.h"
-#include "tests/support/HeadlessStage.h"
+#include "fixtures/game/HeadlessStage.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "data/uiData.h"
+#include "fixtures/game/HeadlessStage.h"
 #include "screens/base/LayerBase.h"
-#include "tests/support/HeadlessStage.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/sdk/TeskSDK.h"
-#include "tests/support/FakeSdk.h"
+#include "fixtures/game/FakeSdk.h"
 
 namespace {
 

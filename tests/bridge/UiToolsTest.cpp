@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Actions.h"
+#include "fixtures/game/HeadlessStage.h"
 #include "screens/base/uiTools.h"
-#include "tests/support/HeadlessStage.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "fixtures/game/FakeSdk.h"
+#include "fixtures/game/HeadlessStage.h"
 #include "puzzle/scene/LayerMain.h"
-#include "tests/support/FakeSdk.h"
-#include "tests/support/HeadlessStage.h"
 
 class DialogFixture : public ::testing::Test {
 protected:

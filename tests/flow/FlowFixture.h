@@ -12,8 +12,8 @@
 
 #include "app/shell/AppShell.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "tests/support/FakeSdk.h"
-#include "tests/support/HeadlessStage.h"
+#include "fixtures/game/FakeSdk.h"
+#include "fixtures/game/HeadlessStage.h"
 
 /// What a flow test starts with.
 struct FlowSetup {

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Geometry.h"
+#include "fixtures/game/FakeSdk.h"
+#include "fixtures/game/HeadlessStage.h"
 #include "puzzle/rules/Board.h"
 #include "puzzle/rules/Offer.h"
 #include "puzzle/scene/LayerMain.h"
-#include "tests/support/FakeSdk.h"
-#include "tests/support/HeadlessStage.h"
 
 class GameFixture : public ::testing::Test {
 protected:

@@ -72,7 +72,7 @@ TEST(DesktopTyping, SdlTextInputCompositionAndBackspaceReachTheNameField) {
         engine::RefPtr<LayerUpdateName> dialog = LayerUpdateName::create();
         ASSERT_TRUE(dialog);
         scene->addChild(dialog.get());
-        dialog->nameField->attachWithIme();
+        dialog->nameField()->attachWithIme();
 
         NoApplication app;
         pushText(SDL_TEXTINPUT, "Zo\xC3\xAB");
@@ -82,10 +82,10 @@ TEST(DesktopTyping, SdlTextInputCompositionAndBackspaceReachTheNameField) {
         EXPECT_EQ(window->run(app), 0);
 
         EXPECT_EQ(CCTextInputAction::getString(), "Zo\xE2\x98\x85") << "backspace, then '#' dropped";
-        EXPECT_EQ(static_cast<const engine::TextLabel*>(dialog->nameField)->getString(),
+        EXPECT_EQ(static_cast<const engine::TextLabel*>(dialog->nameField())->getString(),
                   "Zo\xE2\x98\x85\xCE\xA9")
             << "the composition shows after the text without being stored";
-        dialog->nameField->detachWithIme();
+        dialog->nameField()->detachWithIme();
         EXPECT_EQ(CCTextInputAction::getString(), "Zo\xE2\x98\x85");
         scene = nullptr;
         dialog = nullptr;

@@ -10,6 +10,8 @@
 #include "engine/core/Director.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/WidgetText.h"
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "leaderboard/LeaderBoardSession.h"
 #include "leaderboard/dialogs/LayerTopLine.h"
 #include "leaderboard/dialogs/LayerUpdateName.h"
@@ -17,8 +19,6 @@
 #include "screens/LayerWinEngine.h"
 #include "server/StoreFactory.h"
 #include "tests/lbscreens/LbStage.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace {
 
@@ -105,14 +105,14 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     ASSERT_TRUE(lb_->stepUntilIdle());
     lb_->stage().stepSeconds(0.5f);
     EXPECT_EQ(LayerTopLine::theRst, 2);
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "2");
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_score"), "1500");
-    EXPECT_EQ(textOf(board->meRow, "Text_Name"), defaultName);
-    ASSERT_EQ(board->rowNodes.size(), 31u);
-    EXPECT_EQ(textOf(board->rowNodes[0].get(), "Text_Name"), "Alma");
-    EXPECT_EQ(textOf(board->rowNodes[0].get(), "AtlasLabel_score"), "3000");
-    EXPECT_EQ(textOf(board->rowNodes[1].get(), "Text_Name"), defaultName);
-    EXPECT_EQ(textOf(board->rowNodes[4].get(), "AtlasLabel_score"), ".");
+    EXPECT_EQ(textOf(board->ownRow(), "AtlasLabel_top"), "2");
+    EXPECT_EQ(textOf(board->ownRow(), "AtlasLabel_score"), "1500");
+    EXPECT_EQ(textOf(board->ownRow(), "Text_Name"), defaultName);
+    ASSERT_EQ(board->rows().size(), 31u);
+    EXPECT_EQ(textOf(board->rows()[0].get(), "Text_Name"), "Alma");
+    EXPECT_EQ(textOf(board->rows()[0].get(), "AtlasLabel_score"), "3000");
+    EXPECT_EQ(textOf(board->rows()[1].get(), "Text_Name"), defaultName);
+    EXPECT_EQ(textOf(board->rows()[4].get(), "AtlasLabel_score"), ".");
     lb_->screenshot("leaderboard_from_server.png");
 
     // Rename through the dialog: tap the pencil, tap the field, type, close the keyboard.
@@ -124,7 +124,7 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     }
     ASSERT_NE(dialog, nullptr) << "the pencil opens the nickname dialog";
     lb_->stage().host().tap({360, 668});
-    dialog->nameField->setString("");
+    dialog->nameField()->setString("");
     lb_->stage().host().typeText("Zo\xC3\xAB#\xE2\x98\x85\xCE\xA9\xCE\xBB");
     lb_->stage().host().tap({360, 900});
     const std::string typed = "Zo\xC3\xAB\xE2\x98\x85\xCE\xA9\xCE\xBB";
@@ -138,8 +138,8 @@ TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {
     lb_->stage().host().step(2);
     EXPECT_EQ(uiData::PlayerName, typed);
     EXPECT_TRUE(uiData::ishasCommitPlayerName);
-    EXPECT_EQ(textOf(board->meRow, "Text_Name"), typed);
-    EXPECT_EQ(textOf(board->rowNodes[1].get(), "Text_Name"), typed);
+    EXPECT_EQ(textOf(board->ownRow(), "Text_Name"), typed);
+    EXPECT_EQ(textOf(board->rows()[1].get(), "Text_Name"), typed);
     EXPECT_EQ(uiData::getInstance()->rankPlayers[1].nick, typed);
     lb_->stage().stepSeconds(0.4f);
     lb_->screenshot("leaderboard_after_rename.png");

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "fixtures/server/ServerHarness.h"
 #include "tests/lbscreens/LbStage.h"
-#include "tests/server/ServerHarness.h"
 
 const char* FaultServer::kInfoNotJsonRanking =
     R"({"status":1,"data":[{"r":40,"s":700,"i":"nick=Mallory"},)"

@@ -85,9 +85,9 @@ TEST_P(LeaderBoardFailure, GameRunsOnAndNothingIsOverwritten) {
     EXPECT_FALSE(LayerWinEngine::commitWinSucces);
     EXPECT_FALSE(LayerTopLine::isLoadingBoardSuccesed);
     EXPECT_FALSE(LayerTopLine::isUpdateNameSuccesed);
-    EXPECT_EQ(textOf(board->meRow, "Text_Name"), "Keeper");
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "100/");
-    EXPECT_EQ(textOf(board->rowNodes.at(0).get(), "AtlasLabel_score"), ".");
+    EXPECT_EQ(textOf(board->ownRow(), "Text_Name"), "Keeper");
+    EXPECT_EQ(textOf(board->ownRow(), "AtlasLabel_top"), "100/");
+    EXPECT_EQ(textOf(board->rows().at(0).get(), "AtlasLabel_score"), ".");
 
     // The saved identity still holds the old name.
     uiData::PlayerName = "overwritten in memory";
@@ -136,12 +136,12 @@ TEST(LeaderBoardBrokenInfo, AcceptedRepliesApplyWhatIsSoundAfterTheLoadingScreen
     EXPECT_EQ(rows[1], (RankPlayer{.uid = "y", .nick = "", .country = "", .score = 40}));
     EXPECT_EQ(rows[3], (RankPlayer{.uid = "w", .nick = "Zed", .country = "FR", .score = 20}));
     EXPECT_TRUE(LayerWinEngine::commitWinSucces);
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "40");
-    EXPECT_EQ(textOf(board->meRow, "Text_Name"), "KeeperNeu");
-    EXPECT_EQ(textOf(board->rowNodes.at(3).get(), "Text_Name"), "Zed")
+    EXPECT_EQ(textOf(board->ownRow(), "AtlasLabel_top"), "40");
+    EXPECT_EQ(textOf(board->ownRow(), "Text_Name"), "KeeperNeu");
+    EXPECT_EQ(textOf(board->rows().at(3).get(), "Text_Name"), "Zed")
         << "ranked 40th, the rename changes only the own row";
-    EXPECT_EQ(textOf(board->rowNodes.at(3).get(), "AtlasLabel_score"), "20");
-    EXPECT_EQ(textOf(board->rowNodes.at(4).get(), "AtlasLabel_score"), ".");
+    EXPECT_EQ(textOf(board->rows().at(3).get(), "AtlasLabel_score"), "20");
+    EXPECT_EQ(textOf(board->rows().at(4).get(), "AtlasLabel_score"), ".");
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include "app/shell/AppShell.h"
 #include "data/uiData.h"
 #include "engine/core/Application.h"
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "leaderboard/LeaderBoard.h"
 #include "leaderboard/LeaderBoardSession.h"
 #include "server/StoreFactory.h"
 #include "tests/lbscreens/LbStage.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/sdk/SdkBackend.h"
-#include "tests/support/HeadlessStage.h"
+#include "fixtures/game/HeadlessStage.h"
 
 /// Answers getConfig(11) with the device id and getConfig(7) with the country; every other
 /// method its neutral value. Records every call.

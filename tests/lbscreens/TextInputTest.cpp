@@ -105,7 +105,7 @@ protected:
         return dialog;
     }
     static std::string shown(const LayerUpdateName& dialog) {
-        return static_cast<const engine::TextLabel*>(dialog.nameField)->getString();
+        return static_cast<const engine::TextLabel*>(dialog.nameField())->getString();
     }
 };
 
@@ -135,10 +135,10 @@ TEST_F(NicknameDialog, EmptyNameKeepsALoneCaret) {
 TEST_F(NicknameDialog, TypingDropsHashesAndStaysWithinTheFieldsBudget) {
     engine::RefPtr<LayerUpdateName> dialog = open("");
     ASSERT_TRUE(dialog);
-    const int budget = dialog->nameField->maxLength();
-    ASSERT_TRUE(dialog->nameField->isMaxLengthEnabled());
+    const int budget = dialog->nameField()->maxLength();
+    ASSERT_TRUE(dialog->nameField()->isMaxLengthEnabled());
     lb_.stage().host().tap({360, 668});
-    ASSERT_TRUE(dialog->nameField->isAttached());
+    ASSERT_TRUE(dialog->nameField()->isAttached());
     lb_.stage().host().typeText("ab#c");
     EXPECT_EQ(CCTextInputAction::getString(), "abc");
     EXPECT_EQ(shown(*dialog), "abc") << "no caret while typing";
@@ -149,7 +149,7 @@ TEST_F(NicknameDialog, TypingDropsHashesAndStaysWithinTheFieldsBudget) {
               CCTextInputAction::cutToBudget("abc" + repeat(kEuro, 10), static_cast<std::size_t>(budget)));
     lb_.stage().host().tap({360, 900});
     EXPECT_FALSE(CCTextInputAction::isInsertIME);
-    EXPECT_EQ(dialog->editName, stored);
+    EXPECT_EQ(dialog->editName(), stored);
 }
 
 TEST_F(NicknameDialog, CancelSendsNothingAndSavesNothing) {

@@ -100,18 +100,18 @@ TEST_F(TopLineScreen, FillsFromMemoryAtOnceWithBlankRowsPastTheDownload) {
     engine::RefPtr<LayerTopLine> board = open();
     ASSERT_TRUE(board);
 
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "7");
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_score"), "42");
-    EXPECT_EQ(textOf(board->meRow, "Text_Name"), "Me");
-    ASSERT_EQ(board->rowNodes.size(), 31u);
-    EXPECT_EQ(textOf(board->rowNodes[0].get(), "AtlasLabel_score"), "3000");
-    EXPECT_EQ(textOf(board->rowNodes[1].get(), "AtlasLabel_score"), ".")
+    EXPECT_EQ(textOf(board->ownRow(), "AtlasLabel_top"), "7");
+    EXPECT_EQ(textOf(board->ownRow(), "AtlasLabel_score"), "42");
+    EXPECT_EQ(textOf(board->ownRow(), "Text_Name"), "Me");
+    ASSERT_EQ(board->rows().size(), 31u);
+    EXPECT_EQ(textOf(board->rows()[0].get(), "AtlasLabel_score"), "3000");
+    EXPECT_EQ(textOf(board->rows()[1].get(), "AtlasLabel_score"), ".")
         << "a score of 0 shows '.' under a name";
-    EXPECT_EQ(textOf(board->rowNodes[1].get(), "Text_Name"), "Bo");
-    EXPECT_FALSE(board->rowNodes[2]->getChildByName("Sprite_flag_pic")->isVisible())
+    EXPECT_EQ(textOf(board->rows()[1].get(), "Text_Name"), "Bo");
+    EXPECT_FALSE(board->rows()[2]->getChildByName("Sprite_flag_pic")->isVisible())
         << "a blank name has no flag";
     for (int i = 3; i < 31; ++i) {
-        engine::Node* row = board->rowNodes[static_cast<std::size_t>(i)].get();
+        engine::Node* row = board->rows()[static_cast<std::size_t>(i)].get();
         EXPECT_EQ(row->tag(), i + 1);
         EXPECT_EQ(textOf(row, "AtlasLabel_top"), std::to_string(i + 1));
         EXPECT_EQ(textOf(row, "AtlasLabel_score"), ".");
@@ -126,7 +126,7 @@ TEST_F(TopLineScreen, FillsFromMemoryAtOnceWithBlankRowsPastTheDownload) {
 TEST_F(TopLineScreen, ACountryWithoutAFlagShowsTheNeutralFlagNotThePreviousOne) {
     engine::RefPtr<LayerTopLine> board = open();
     ASSERT_TRUE(board);
-    engine::Node* row = board->rowNodes[0].get();
+    engine::Node* row = board->rows()[0].get();
     auto* flag = dynamic_cast<engine::Sprite*>(row->getChildByName("Sprite_flag_pic"));
     ASSERT_NE(flag, nullptr);
     struct Case {
@@ -159,8 +159,8 @@ TEST_F(TopLineScreen, NamesOfEveryScriptStayOnOneLineInTheirRows) {
     uiData::PlayerName = "Ωμέγα山田Wolfgang";
     engine::RefPtr<LayerTopLine> board = open();
     ASSERT_TRUE(board);
-    std::vector<engine::Node*> named{board->meRow};
-    for (std::size_t i = 0; i < names.size(); ++i) named.push_back(board->rowNodes[i].get());
+    std::vector<engine::Node*> named{board->ownRow()};
+    for (std::size_t i = 0; i < names.size(); ++i) named.push_back(board->rows()[i].get());
     for (engine::Node* row : named) {
         auto* text = dynamic_cast<engine::TextLabel*>(row->getChildByName("Text_Name"));
         ASSERT_NE(text, nullptr);
@@ -210,7 +210,7 @@ TEST_F(TopLineScreen, DownloadAfterClosingIsSavedByTheNextOpening) {
     ASSERT_TRUE(board);
     EXPECT_TRUE(RecordStore::isExis(uiRms::kEngineRecord));
     EXPECT_FALSE(LayerTopLine::isLoadingBoardSuccesed);
-    EXPECT_EQ(textOf(board->meRow, "AtlasLabel_top"), "40");
+    EXPECT_EQ(textOf(board->ownRow(), "AtlasLabel_top"), "40");
 }
 
 TEST_F(TopLineScreen, TallAndWideScreensShiftTheLayout) {
@@ -235,8 +235,8 @@ TEST_F(TopLineScreen, TallAndWideScreensShiftTheLayout) {
         EXPECT_EQ(board->uiRoot->position(), c.root) << c.offX << "," << c.offY;
         EXPECT_EQ(board->uiRoot->getChildByName("Node_ui_bg")->position(), c.background);
         EXPECT_EQ(board->uiRoot->getChildByName("Node_ui_Top")->position(), c.top);
-        EXPECT_EQ(board->meRow->position(), c.me);
-        EXPECT_EQ(board->meRow->localZOrder(), 1);
+        EXPECT_EQ(board->ownRow()->position(), c.me);
+        EXPECT_EQ(board->ownRow()->localZOrder(), 1);
         // However the parts move, the card still holds the list and the own row.
         const auto worldBox = [](const engine::Node* node) {
             return node->nodeToWorldTransform().apply(engine::Rect{{0, 0}, node->contentSize()});
@@ -244,7 +244,7 @@ TEST_F(TopLineScreen, TallAndWideScreensShiftTheLayout) {
         const engine::Rect card = worldBox(uiTools::seekNodeByName(board->uiRoot, "Image_panel"));
         const engine::Rect list = worldBox(uiTools::seekNodeByName(board->uiRoot, "ScrollView_top"));
         EXPECT_LE(card.minY(), list.minY()) << c.offY;
-        EXPECT_LE(card.minY() + 30, board->meRow->nodeToWorldTransform().apply(engine::Vec2{0, 0}).y) << c.offY;
+        EXPECT_LE(card.minY() + 30, board->ownRow()->nodeToWorldTransform().apply(engine::Vec2{0, 0}).y) << c.offY;
         EXPECT_GE(card.maxY(), list.maxY()) << c.offY;
         board->removeFromParent(true);
     }

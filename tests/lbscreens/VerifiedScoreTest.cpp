@@ -17,6 +17,8 @@
 #include "data/uiData.h"
 #include "engine/core/Director.h"
 #include "engine/ui/WidgetText.h"
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "leaderboard/LeaderBoardSession.h"
 #include "leaderboard/dialogs/LayerTopLine.h"
 #include "puzzle/autoplay/AutoPlayer.h"
@@ -24,8 +26,6 @@
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
 #include "tests/lbscreens/LbStage.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace {
 
@@ -145,15 +145,15 @@ TEST_P(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAnd
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(lb_->stepUntilIdle());
     lb_->stage().stepSeconds(0.5f);
-    ASSERT_EQ(dialog->rowNodes.size(), 31u);
-    EXPECT_EQ(textOf(dialog->rowNodes[0].get(), "Text_Name"), "High");
-    EXPECT_FALSE(markShown(dialog->rowNodes[0].get()));
-    EXPECT_EQ(textOf(dialog->rowNodes[1].get(), "Text_Name"), nick);
-    EXPECT_EQ(textOf(dialog->rowNodes[1].get(), "AtlasLabel_score"), std::to_string(game.score));
-    EXPECT_TRUE(markShown(dialog->rowNodes[1].get()));
-    EXPECT_EQ(textOf(dialog->rowNodes[2].get(), "Text_Name"), "Low");
-    EXPECT_FALSE(markShown(dialog->rowNodes[2].get()));
-    for (size_t i = 3; i < dialog->rowNodes.size(); ++i) EXPECT_FALSE(markShown(dialog->rowNodes[i].get())) << i;
+    ASSERT_EQ(dialog->rows().size(), 31u);
+    EXPECT_EQ(textOf(dialog->rows()[0].get(), "Text_Name"), "High");
+    EXPECT_FALSE(markShown(dialog->rows()[0].get()));
+    EXPECT_EQ(textOf(dialog->rows()[1].get(), "Text_Name"), nick);
+    EXPECT_EQ(textOf(dialog->rows()[1].get(), "AtlasLabel_score"), std::to_string(game.score));
+    EXPECT_TRUE(markShown(dialog->rows()[1].get()));
+    EXPECT_EQ(textOf(dialog->rows()[2].get(), "Text_Name"), "Low");
+    EXPECT_FALSE(markShown(dialog->rows()[2].get()));
+    for (size_t i = 3; i < dialog->rows().size(); ++i) EXPECT_FALSE(markShown(dialog->rows()[i].get())) << i;
     lb_->screenshot("leaderboard_verified_mark.png");
 
     // Another player claims the same score and sends the same proof under their own id.

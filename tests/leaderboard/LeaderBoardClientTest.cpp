@@ -9,9 +9,9 @@
 
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "fixtures/game/FakeSdk.h"
 #include "leaderboard/LeaderBoardSettings.h"
 #include "tests/engine_net/LoopbackServer.h"
-#include "tests/support/FakeSdk.h"
 
 namespace tesk {
 namespace {

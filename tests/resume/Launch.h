@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/game/FakeSdk.h"
+#include "fixtures/game/HeadlessStage.h"
 #include "puzzle/scene/LayerMain.h"
-#include "tests/support/FakeSdk.h"
-#include "tests/support/HeadlessStage.h"
 
 namespace resumetest {
 

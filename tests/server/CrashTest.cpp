@@ -8,9 +8,9 @@
 #include <atomic>
 #include <thread>
 
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "server/WeekKey.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace lbtest {
 namespace {

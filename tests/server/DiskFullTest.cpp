@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "server/WeekKey.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace lbtest {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "server/StoreFactory.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace lbtest {
 namespace {

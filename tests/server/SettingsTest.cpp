@@ -6,8 +6,8 @@
 #include <fstream>
 #include <map>
 
+#include "fixtures/server/ServerHarness.h"
 #include "server/ServerSettings.h"
-#include "tests/server/ServerHarness.h"
 
 namespace lbserver {
 namespace {

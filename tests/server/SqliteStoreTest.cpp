@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "fixtures/server/ServerHarness.h"
 #include "server/SqliteStore.h"
-#include "tests/server/ServerHarness.h"
 
 namespace lbserver {
 namespace {

@@ -11,11 +11,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/ServerHarness.h"
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
 #include "server/WeekKey.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/ServerHarness.h"
 
 namespace lbtest {
 namespace {

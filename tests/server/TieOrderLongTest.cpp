@@ -6,9 +6,9 @@
 #include <atomic>
 #include <thread>
 
+#include "fixtures/server/ServerHarness.h"
 #include "server/RedisStore.h"
 #include "server/WeekKey.h"
-#include "tests/server/ServerHarness.h"
 
 namespace lbtest {
 namespace {

@@ -7,11 +7,11 @@
 
 #include <fstream>
 
+#include "fixtures/server/GameClient.h"
+#include "fixtures/server/RawConnection.h"
+#include "fixtures/server/ServerHarness.h"
 #include "server/SqliteStore.h"
 #include "server/WeekKey.h"
-#include "tests/server/GameClient.h"
-#include "tests/server/RawConnection.h"
-#include "tests/server/ServerHarness.h"
 
 namespace lbtest {
 namespace {

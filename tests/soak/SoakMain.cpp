@@ -31,12 +31,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/headless/HeadlessHost.h"
+#include "fixtures/game/FakeSdk.h"
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "puzzle/scene/LayerMain.h"
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerRate.h"
 #include "screens/base/uiTools.h"
-#include "tests/support/FakeSdk.h"
 
 namespace {
 

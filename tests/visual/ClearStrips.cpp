@@ -17,12 +17,12 @@
 
 #include "data/uiData.h"
 #include "engine/core/Director.h"
+#include "fixtures/game/FakeSdk.h"
+#include "fixtures/game/HeadlessStage.h"
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "puzzle/scene/ClearFeel.h"
 #include "puzzle/scene/DragPath.h"
 #include "puzzle/scene/LayerMain.h"
-#include "tests/support/FakeSdk.h"
-#include "tests/support/HeadlessStage.h"
 
 namespace {
 

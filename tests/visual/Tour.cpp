@@ -10,14 +10,14 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/headless/HeadlessHost.h"
+#include "fixtures/game/FakeSdk.h"
 #include "leaderboard/dialogs/LayerTopLine.h"
 #include "leaderboard/dialogs/LayerUpdateName.h"
 #include "puzzle/scene/LayerMain.h"
-#include "screens/base/LayerAdLoading.h"
 #include "screens/LayerPauseGame.h"
 #include "screens/LayerRate.h"
 #include "screens/LayerWinEngine.h"
-#include "tests/support/FakeSdk.h"
+#include "screens/base/LayerAdLoading.h"
 
 namespace {
 

@@ -108,6 +108,13 @@ public:
         return value;
     }
 
+    /// The submitted score: an integer from 0 to the configured bound.
+    std::int32_t score(const Limits& limits) {
+        const std::int64_t value = integer("score");
+        if (ok() && (value < 0 || value > limits.maxScore)) refuse("score out of range");
+        return static_cast<std::int32_t>(value);
+    }
+
     PlayerInfo playerInfo() {
         const std::string text = take("uinfo", kMaxInfoBytes);
         if (!ok()) return {};
@@ -225,9 +232,7 @@ Checked<ScoreRequest> checkScoreRequest(const QueryParams& params, const Limits&
     request.board.appId = reader.appId(limits);
     request.uid = reader.uid();
     request.board.tag = reader.tag();
-    const std::int64_t score = reader.integer("score");
-    if (reader.ok() && (score < 0 || score > limits.maxScore)) reader.refuse("score out of range");
-    request.score = static_cast<std::int32_t>(score);
+    request.score = reader.score(limits);
     request.profile = reader.playerInfo();
     request.board.week = reader.week(now);
     return finish(reader, std::move(request));
@@ -240,9 +245,7 @@ Checked<ProofRequest> checkProofRequest(const QueryParams& params, std::string_v
     request.board.appId = reader.appId(limits);
     request.uid = reader.uid();
     request.board.tag = reader.tag();
-    const std::int64_t score = reader.integer("score");
-    if (reader.ok() && (score < 0 || score > limits.maxScore)) reader.refuse("score out of range");
-    request.score = static_cast<std::int32_t>(score);
+    request.score = reader.score(limits);
     request.board.week = reader.week(now);
     if (reader.ok()) {
         std::optional<rules::GameProof> proof = rules::GameProof::fromText(body);

@@ -26,6 +26,22 @@ std::optional<Standing> standingOf(Connection& connection, const BoardKey& board
     return Standing{standing.integerAt(0), standing.integerAt(1)};
 }
 
+// One read transaction, so the own record and the rows of a download come from the same snapshot.
+bool beginDownload(Connection& reader) {
+    if (Use(reader[kBeginRead]).run()) return true;
+    reader.logError("starting a download");
+    return false;
+}
+
+// The player's own nickname and the rest of the profile, when there is one; false on a read error.
+bool readOwnProfile(Connection& reader, const BoardKey& board, std::string_view uid, OwnRecord& own) {
+    Use profile(reader[kProfile]);
+    profile.text(1, board.appId).blob(2, uid);
+    const int result = profile.step();
+    if (result == SQLITE_ROW) own.profile = PlayerInfo{profile.textAt(0), profile.textAt(1)};
+    return result == SQLITE_ROW || result == SQLITE_DONE;
+}
+
 }  // namespace
 
 struct SqliteStore::Batch {
@@ -269,11 +285,7 @@ std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::stri
     const std::string name = boardName(board);
     ConnectionPool<Connection>::Lease lease(readers_);
     Connection& reader = *lease;
-    // One read transaction, so the own record and the rows come from the same snapshot.
-    if (!Use(reader[kBeginRead]).run()) {
-        reader.logError("starting a download");
-        return std::nullopt;
-    }
+    if (!beginDownload(reader)) return std::nullopt;
     RankingPage page;
     bool ok = true;
     const std::optional<Standing> own = standingOf(reader, board, uid, ok);
@@ -287,13 +299,7 @@ std::optional<RankingPage> SqliteStore::ranking(const BoardKey& board, std::stri
         ok = ahead.has_value();
         page.own.rank = ahead.value_or(0) + 1;
     }
-    if (ok) {
-        Use profile(reader[kProfile]);
-        profile.text(1, board.appId).blob(2, uid);
-        const int result = profile.step();
-        ok = result == SQLITE_ROW || result == SQLITE_DONE;
-        if (result == SQLITE_ROW) page.own.profile = PlayerInfo{profile.textAt(0), profile.textAt(1)};
-    }
+    if (ok) ok = readOwnProfile(reader, board, uid, page.own);
     if (ok && end > start) ok = readRows(reader, board, name, start, end, page.rows);
     if (!ok) reader.logError("reading a ranking");
     Use(reader[kEndRead]).run();
@@ -318,10 +324,7 @@ std::optional<RankingPage> SqliteStore::verifiedRanking(const BoardKey& board, s
                                                         int end) {
     ConnectionPool<Connection>::Lease lease(readers_);
     Connection& reader = *lease;
-    if (!Use(reader[kBeginRead]).run()) {
-        reader.logError("starting a download");
-        return std::nullopt;
-    }
+    if (!beginDownload(reader)) return std::nullopt;
     RankingPage page;
     // Verified entries are few and counted in the database; the in-memory ranks cover all entries.
     int result = SQLITE_DONE;
@@ -338,13 +341,7 @@ std::optional<RankingPage> SqliteStore::verifiedRanking(const BoardKey& board, s
         }
     }
     bool ok = result == SQLITE_ROW || result == SQLITE_DONE;
-    if (ok) {
-        Use profile(reader[kProfile]);
-        profile.text(1, board.appId).blob(2, uid);
-        result = profile.step();
-        ok = result == SQLITE_ROW || result == SQLITE_DONE;
-        if (result == SQLITE_ROW) page.own.profile = PlayerInfo{profile.textAt(0), profile.textAt(1)};
-    }
+    if (ok) ok = readOwnProfile(reader, board, uid, page.own);
     if (ok && end > start) {
         Use rows(reader[kVerifiedPage]);
         rows.board(board).integer(4, end - start).integer(5, start);

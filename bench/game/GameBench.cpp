@@ -146,18 +146,26 @@ void BM_BusyFrameDrawn720x1280(benchmark::State& state, engine::RendererKind ren
     runBusyFrames(state, true, false, renderer, cover);
 }
 
-void BM_AutoplayGames(benchmark::State& state) {
+// Where whole games are played: a stage at a quarter of the screen, the tutorial done, and an
+// SDK with every remote switch on whose rewarded video is always there and watched at once.
+struct AutoplayStage {
+    AutoplayStage() {
+        sdk->setAnswer("getRemoteConfigBoolean", "(Ljava/lang/String;)Z", true);
+        sdk->setAnswer("hasRewardAd", "()Z", true);
+        sdk->setOnCall([](const SdkCall& call) {
+            if (call.method == "showRewardAd") FakeSdk::deliverRewardFromSdkThread(true, 1);
+        });
+        uiData::resetForTests();
+        uiData::getInstance();
+        uiData::teachIndex = 3;
+    }
     ScopedFakeSdk sdk;
-    sdk->setAnswer("getRemoteConfigBoolean", "(Ljava/lang/String;)Z", true);
-    sdk->setAnswer("hasRewardAd", "()Z", true);
-    sdk->setOnCall([](const SdkCall& call) {
-        if (call.method == "showRewardAd") FakeSdk::deliverRewardFromSdkThread(true, 1);
-    });
-    HeadlessStage stage({720, 1280}, 0.25f);
-    uiData::resetForTests();
-    uiData::getInstance();
-    uiData::teachIndex = 3;
-    autoplay::AutoPlayer player(stage.host());
+    HeadlessStage stage{{720, 1280}, 0.25f};
+};
+
+void BM_AutoplayGames(benchmark::State& state) {
+    AutoplayStage where;
+    autoplay::AutoPlayer player(where.stage.host());
     uint32_t seed = 1;
     int64_t moves = 0;
     for (auto _ : state) {
@@ -179,17 +187,8 @@ struct RecordedGames {
 
 const RecordedGames& recordedGames() {
     static const RecordedGames games = [] {
-        ScopedFakeSdk sdk;
-        sdk->setAnswer("getRemoteConfigBoolean", "(Ljava/lang/String;)Z", true);
-        sdk->setAnswer("hasRewardAd", "()Z", true);
-        sdk->setOnCall([](const SdkCall& call) {
-            if (call.method == "showRewardAd") FakeSdk::deliverRewardFromSdkThread(true, 1);
-        });
-        HeadlessStage stage({720, 1280}, 0.25f);
-        uiData::resetForTests();
-        uiData::getInstance();
-        uiData::teachIndex = 3;
-        autoplay::AutoPlayer player(stage.host(), {.dragFrames = 2});
+        AutoplayStage where;
+        autoplay::AutoPlayer player(where.stage.host(), {.dragFrames = 2});
         RecordedGames recorded;
         for (uint32_t seed = 1; seed <= 20; ++seed) {
             const autoplay::GameReport report = player.playGame(seed);

@@ -10,15 +10,13 @@
 #include "engine/core/Director.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/WidgetText.h"
-#include "fixtures/server/GameClient.h"
-#include "fixtures/server/ServerHarness.h"
 #include "leaderboard/LeaderBoardSession.h"
 #include "leaderboard/dialogs/LayerTopLine.h"
 #include "leaderboard/dialogs/LayerUpdateName.h"
 #include "screens/LayerLogo.h"
 #include "screens/LayerWinEngine.h"
 #include "server/StoreFactory.h"
-#include "tests/lbscreens/LbStage.h"
+#include "tests/lbscreens/ServedBoardTest.h"
 
 namespace {
 
@@ -27,30 +25,14 @@ std::string textOf(engine::Node* row, const char* child) {
     return engine::nodeText(node).value_or("<missing>");
 }
 
-class LeaderBoardEndToEnd : public ::testing::Test {
+class LeaderBoardEndToEnd : public ServedBoardTest<::testing::Test> {
 protected:
     void SetUp() override {
         lbserver::ServerSettings settings;
         settings.databasePath = (dir_.path() / "leaderboard.sqlite3").string();
         settings.threads = 4;
-        server_ = lbtest::InProcessServer::start(lbserver::openStore(settings), {});
-        ASSERT_TRUE(server_) << "the reference server did not start";
-        client_ = std::make_unique<lbtest::GameClient>(server_->port());
-        lb_ = std::make_unique<LbStage>("http://127.0.0.1:" + std::to_string(server_->port()));
-        week_ = LeaderBoardSession::currentWeekKey();
+        serve(lbserver::openStore(settings));
     }
-
-    void TearDown() override {
-        lb_.reset();
-        client_.reset();
-        server_.reset();
-    }
-
-    lbtest::TempDir dir_;
-    std::unique_ptr<lbtest::InProcessServer> server_;
-    std::unique_ptr<lbtest::GameClient> client_;
-    std::unique_ptr<LbStage> lb_;
-    std::string week_;
 };
 
 TEST_F(LeaderBoardEndToEnd, SignInSubmitRankingAndRename) {

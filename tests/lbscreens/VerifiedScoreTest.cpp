@@ -25,7 +25,7 @@
 #include "screens/LayerWinEngine.h"
 #include "server/RedisStore.h"
 #include "server/SqliteStore.h"
-#include "tests/lbscreens/LbStage.h"
+#include "tests/lbscreens/ServedBoardTest.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ LayerWinEngine* runningResult() {
 
 enum class Backend { Sqlite, Redis };
 
-class VerifiedScores : public ::testing::TestWithParam<Backend> {
+class VerifiedScores : public ServedBoardTest<::testing::TestWithParam<Backend>> {
 protected:
     static void SetUpTestSuite() { redis_ = lbtest::RedisProcess::start(whyNoRedis_); }
     static void TearDownTestSuite() { redis_.reset(); }
@@ -83,18 +83,8 @@ protected:
         }
         catalogue_ = shippedCatalogue();
         ASSERT_TRUE(catalogue_) << "the shipped catalogue did not parse";
-        server_ = lbtest::InProcessServer::start(openStore(), {.catalogue = catalogue_});
-        ASSERT_TRUE(server_);
-        client_ = std::make_unique<lbtest::GameClient>(server_->port());
-        lb_ = std::make_unique<LbStage>("http://127.0.0.1:" + std::to_string(server_->port()));
-        week_ = LeaderBoardSession::currentWeekKey();
+        serve(openStore(), {.catalogue = catalogue_});
         uiData::teachIndex = 3;
-    }
-
-    void TearDown() override {
-        lb_.reset();
-        client_.reset();
-        server_.reset();
     }
 
     // The board's store: one SQLite file, or the suite's Redis.
@@ -105,12 +95,7 @@ protected:
 
     static inline std::unique_ptr<lbtest::RedisProcess> redis_;
     static inline std::string whyNoRedis_;
-    lbtest::TempDir dir_;
     std::shared_ptr<const ShapeCatalogue> catalogue_;
-    std::unique_ptr<lbtest::InProcessServer> server_;
-    std::unique_ptr<lbtest::GameClient> client_;
-    std::unique_ptr<LbStage> lb_;
-    std::string week_;
 };
 
 TEST_P(VerifiedScores, AGamePlayedToTheResultScreenIsVerifiedShownWithItsMarkAndForgeriesAreNot) {

@@ -17,6 +17,7 @@
 #include "data/uiRms.h"
 #include "puzzle/progress/GameRecord.h"
 #include "puzzle/progress/SavedGame.h"
+#include "tests/data/DataTestFixture.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
 
@@ -193,39 +194,10 @@ TEST(SavedGameCodec, ImpossibleValuesAreRefusedAsDamaged) {
     }
 }
 
-// A writable directory of its own, the player state reset, and the log captured.
-class GameRecordTest : public ::testing::Test {
+// The data tests' writable directory, player state reset and captured log, and where the record lives.
+class GameRecordTest : public datatest::DataTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sl_progress_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::FileUtils::shared().setWritablePath(dir_.string() + "/");
-        previousSink_ = engine::setLogSink([this](engine::LogLevel, std::string_view, std::string_view text) {
-            logLines_.emplace_back(text);
-        });
-        uiData::resetForTests();
-    }
-    void TearDown() override {
-        engine::setLogSink(std::move(previousSink_));
-        uiData::resetForTests();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
-
-    std::filesystem::path writableFile(const std::string& name) const { return dir_ / name; }
     std::filesystem::path recordPath() const { return RecordStore::pathFor(GameRecord::kRecordName); }
-    static void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-    }
-    static std::string readFile(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    std::filesystem::path dir_;
-    std::vector<std::string> logLines_;
-    engine::LogSink previousSink_;
 };
 
 TEST_F(GameRecordTest, SavedGameIsReadBackFromItsOwnRecord) {

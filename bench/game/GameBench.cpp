@@ -67,8 +67,9 @@ struct BusyScene {
             game->clearFeel()->boardCleared();
         }
     }
-    // One frame: the finger moves a point (the preview is recomputed), the scene steps.
-    void frame(bool draw) {
+    // One frame: the finger moves a point (the preview is recomputed), the scene steps. Out of
+    // line, so that an instruction count can collect inside it alone.
+    [[gnu::noinline]] void frame(bool draw) {
         finger = finger == 640.0f ? 641.0f : 640.0f;
         stage.host().touchMove({360, finger - 200});
         engine::Director& director = engine::Director::shared();
@@ -283,6 +284,10 @@ void BM_ServerSubmissionsWithProofs(benchmark::State& state) {
 BENCHMARK(BM_BusyFrameStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameStepDrawn720x1280)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BusyFrameStepDrawnWithClearFeel720x1280)->Unit(benchmark::kMicrosecond);
+// The same two over a fixed 120 frames, for counting instructions (bench/game/instructions):
+// a count is only comparable over the same frames.
+BENCHMARK(BM_BusyFrameStepDrawn720x1280)->Unit(benchmark::kMicrosecond)->Iterations(120);
+BENCHMARK(BM_BusyFrameStepDrawnWithClearFeel720x1280)->Unit(benchmark::kMicrosecond)->Iterations(120);
 BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, software_clipped_cover, engine::RendererKind::Software, true)
     ->Unit(benchmark::kMicrosecond);
 // CPU time is the drawing thread's: what the game and the driver spend submitting a frame;

@@ -83,6 +83,13 @@ bool ClearFeel::init(const rules::BoardGeometry& geometry) {
     return true;
 }
 
+void ClearFeel::shakeAlong(std::initializer_list<engine::Node*> nodes) {
+    stopShake();
+    shaken_.clear();
+    for (engine::Node* node : nodes)
+        if (node) shaken_.push_back({engine::RefPtr<engine::Node>(node), {}});
+}
+
 float ClearFeel::shakeAmplitude(int32_t lines) {
     if (lines <= 0) return 0;
     return 5.0f + 4.0f * static_cast<float>(std::min(lines, 4) - 1);
@@ -155,16 +162,22 @@ void ClearFeel::flash(uint8_t opacity, float seconds) {
 }
 
 void ClearFeel::startShake(float amplitude) {
-    engine::Node* target = parent();
-    if (!target) return;
-    if (!isShaking()) shakeBase_ = target->position();
+    if (!isShaking()) {
+        base_ = position();
+        for (Shaken& s : shaken_) s.base = s.node->position();
+    }
     shakeAmplitude_ = std::max(amplitude, isShaking() ? shakeAmplitude_ : 0.0f);
     shakeLeft_ = kShakeSeconds;
 }
 
 void ClearFeel::stopShake() {
-    if (isShaking() && parent()) parent()->setPosition(shakeBase_);
+    if (isShaking()) shakeTo({0, 0});
     shakeLeft_ = 0;
+}
+
+void ClearFeel::shakeTo(engine::Vec2 offset) {
+    setPosition(base_ + offset);
+    for (Shaken& s : shaken_) s.node->setPosition(s.base + offset);
 }
 
 void ClearFeel::update(float dt) {
@@ -184,7 +197,7 @@ void ClearFeel::update(float dt) {
     const float fade = shakeLeft_ / kShakeSeconds;
     const float phase = 2 * std::numbers::pi_v<float> * kShakeHz * t;
     const float reach = shakeAmplitude_ * fade * fade;
-    parent()->setPosition(shakeBase_ + wholePixels({reach * std::sin(phase), 0.6f * reach * std::cos(1.3f * phase)}));
+    shakeTo(wholePixels({reach * std::sin(phase), 0.6f * reach * std::cos(1.3f * phase)}));
 }
 
 void ClearFeel::showStreak() {

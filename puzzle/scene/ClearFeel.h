@@ -4,12 +4,14 @@
 // the board ends empty. Presentation only: no score, rule or random draw of the deal is touched.
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Node.h"
 #include "puzzle/rules/Geometry.h"
 
-/// A child of the game layer (above the board) that shakes its parent, draws the flash and
+/// A child of the game layer (above the board) that shakes the board, draws the flash and
 /// shows the streak and board-clear notices. Reads the reduced-motion setting at every effect.
 class ClearFeel : public engine::Node {
 public:
@@ -20,6 +22,10 @@ public:
 
     static engine::RefPtr<ClearFeel> create(const rules::BoardGeometry& geometry);
     bool init(const rules::BoardGeometry& geometry);
+
+    /// The nodes that shake with this one: the board's frame and jewels. The background, bars
+    /// and tray hold still, so a frame that only moved the board need not draw them again.
+    void shakeAlong(std::initializer_list<engine::Node*> nodes);
 
     /// A piece was dropped; `lines` is the number of rows and columns it completed.
     void dropped(int32_t lines);
@@ -50,7 +56,15 @@ private:
     int32_t streak_ = 0;
     engine::RefPtr<engine::Node> streakNode_;
     engine::RefPtr<engine::Node> flash_;
-    engine::Vec2 shakeBase_;
+    /// Puts this node and the ones shaken along with it at their rest positions plus `offset`.
+    void shakeTo(engine::Vec2 offset);
+
+    struct Shaken {
+        engine::RefPtr<engine::Node> node;
+        engine::Vec2 base;
+    };
+    std::vector<Shaken> shaken_;
+    engine::Vec2 base_;  // this node's rest position while it shakes
     float shakeAmplitude_ = 0;
     float shakeLeft_ = 0;
 };

@@ -113,12 +113,18 @@ bool LayerMain::setUpFrame() {
     }
     findWidgets();
     shiftForSafeArea();
+    boardLayer_ = engine::Node::create();
+    addChild(boardLayer_);
     return true;
 }
 
 void LayerMain::finishSetUp() {
     clearFeel_ = ClearFeel::create(geometry_);
-    if (clearFeel_) addChild(clearFeel_, ClearFeel::kZOrder);
+    if (clearFeel_) {
+        addChild(clearFeel_, ClearFeel::kZOrder);
+        // The board's frame and its jewels shake; the background, bars and tray hold still.
+        clearFeel_->shakeAlong({nodeUiMid_, boardLayer_.get()});
+    }
     MusicHelper::shared()->loadGAMEEffect();
     updateShowScore();
     MusicHelper::shared()->playEffect("sound/ready.mp3");
@@ -212,7 +218,7 @@ void LayerMain::addJewels() {
         jewel->setID(0);
         const rules::Point centre = rules::cellCenter(geometry_, rules::cellAt(index));
         jewel->setXY(static_cast<int32_t>(centre.x), static_cast<int32_t>(centre.y));
-        addChild(jewel->node());
+        boardLayer_->addChild(jewel->node());
         jewels_[static_cast<size_t>(index)] = std::move(jewel);
     }
     board_ = {};

@@ -148,6 +148,8 @@ public:
     int32_t frameCount() const { return frameCounter_; }
     /// The flash, shake, streak and board-clear effects of this scene.
     ClearFeel* clearFeel() const { return clearFeel_.get(); }
+    /// The jewels and the bursts of cleared cells, in the layer's own space.
+    engine::Node* boardLayer() const { return boardLayer_.get(); }
     /// The seed the running game deals from, and where its generator stands now.
     uint32_t gameSeed() const { return gameSeed_; }
     const PortableRandom& dealRandom() const { return dealRandom_; }
@@ -227,6 +229,9 @@ private:
     /// The best score that stood when this game began: with none yet, passing it is no news.
     int32_t bestAtStart_ = 0;
     engine::RefPtr<ClearFeel> clearFeel_;
+    // One node for the jewels (and so for the bursts of their cells), so that a shake moves
+    // the board alone.
+    engine::RefPtr<engine::Node> boardLayer_;
     int32_t draggedSlot_ = 0;
     engine::Vec2 lastTouch_;
     bool dragging_ = false;

@@ -22,7 +22,7 @@ protected:
         GameFixture::TearDown();
     }
 
-    // The strongest flash on the board and the widest shake of the game layer over a clear.
+    // The strongest flash on the board and the widest shake of the board over a clear.
     struct Felt {
         int flash = 0;
         float shake = 0;
@@ -30,18 +30,18 @@ protected:
     };
     Felt feelOf(int32_t lines) {
         LayerMain& scene = game();
-        const engine::Vec2 base = scene.position();
+        const engine::Vec2 base = scene.boardLayer()->position();
         scene.clearFeel()->dropped(lines);
         Felt felt;
         for (int frame = 0; frame < 60; ++frame) {
             for (const auto& child : scene.clearFeel()->children())
                 if (dynamic_cast<engine::ColorLayer*>(child.get()))
                     felt.flash = std::max<int>(felt.flash, child->opacity());
-            const engine::Vec2 off = scene.position() - base;
+            const engine::Vec2 off = scene.boardLayer()->position() - base;
             felt.shake = std::max(felt.shake, std::hypot(off.x, off.y));
             step();
         }
-        felt.restedAt = scene.position() - base;
+        felt.restedAt = scene.boardLayer()->position() - base;
         return felt;
     }
 };
@@ -61,10 +61,44 @@ TEST_F(ClearFeelTest, FlashAndShakeGrowWithTheLinesAndReducedMotionCalmsThem) {
             } else {
                 EXPECT_GT(felt.shake, last.shake) << lines << " lines";
             }
-            EXPECT_EQ(felt.restedAt, (engine::Vec2{0, 0})) << "the layer comes back exactly";
+            EXPECT_EQ(felt.restedAt, (engine::Vec2{0, 0})) << "the board comes back exactly";
             last = felt;
         }
     }
+}
+
+// The board's frame, its jewels and the flash on them shake as one; the background, the bars
+// and the tray hold still, so a shaken frame can still begin from the kept background.
+TEST_F(ClearFeelTest, TheBoardShakesAndTheRestOfTheScreenHoldsStill) {
+    LayerMain& scene = startGame();
+    const auto worldOf = [](const engine::Node* node) { return node->nodeToWorldTransform().apply(engine::Vec2{0, 0}); };
+    const engine::Node* boardFrame = uiTools::seekNodeByName(scene.uiRoot, "Image_board");
+    const engine::Node* jewel = scene.jewel({3, 3}).node();
+    const engine::Node* background = scene.getChildByName("Panel_bg");
+    ASSERT_NE(boardFrame, nullptr);
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(scene.slot(0), nullptr);
+    const std::vector<const engine::Node*> still{background, uiTools::seekNodeByName(scene.uiRoot, "Node_UI_Top"),
+                                                 uiTools::seekNodeByName(scene.uiRoot, "Image_offer"), scene.slot(0)};
+    std::vector<engine::Vec2> stillAt;
+    for (const engine::Node* node : still) {
+        ASSERT_NE(node, nullptr);
+        stillAt.push_back(worldOf(node));
+    }
+    const engine::Vec2 frameAt = worldOf(boardFrame);
+    const engine::Vec2 jewelAt = worldOf(jewel);
+    const engine::Vec2 feelAt = worldOf(scene.clearFeel());
+    scene.clearFeel()->dropped(4);
+    bool moved = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
+        const engine::Vec2 off = worldOf(boardFrame) - frameAt;
+        moved = moved || off != engine::Vec2{0, 0};
+        EXPECT_EQ(worldOf(jewel) - jewelAt, off) << frame;
+        EXPECT_EQ(worldOf(scene.clearFeel()) - feelAt, off) << frame << ": the flash stays on the board";
+        for (size_t i = 0; i < still.size(); ++i) EXPECT_EQ(worldOf(still[i]), stillAt[i]) << still[i]->name();
+    }
+    EXPECT_TRUE(moved) << "the shake ran";
 }
 
 TEST_F(ClearFeelTest, TheStreakCountsClearingDropsAndLeavesTheScoreAlone) {
@@ -137,7 +171,7 @@ TEST_F(ClearFeelTest, QuickClearsShareOneFlashAndOneCelebrationAndShakeByWholePi
     };
     const auto flashes = [](const engine::Node& n) { return dynamic_cast<const engine::ColorLayer*>(&n) != nullptr; };
     const auto celebrations = [](const engine::Node& n) { return n.name() == "Node_Board_Clear"; };
-    const engine::Vec2 base = scene.position();
+    const engine::Vec2 base = scene.boardLayer()->position();
     feel.dropped(1);
     step(5);
     feel.dropped(4);
@@ -150,7 +184,7 @@ TEST_F(ClearFeelTest, QuickClearsShareOneFlashAndOneCelebrationAndShakeByWholePi
     bool moved = false;
     for (int frame = 0; frame < 30; ++frame) {
         step();
-        const engine::Vec2 off = (scene.position() - base) * kPixelsPerPoint;
+        const engine::Vec2 off = (scene.boardLayer()->position() - base) * kPixelsPerPoint;
         moved = moved || off != engine::Vec2{0, 0};
         EXPECT_NEAR(off.x, std::round(off.x), 1e-3f) << frame;
         EXPECT_NEAR(off.y, std::round(off.y), 1e-3f) << frame;

@@ -48,9 +48,7 @@ struct BoardState {
 // The first piece in slot order at the first anchor in row-major order: the cheapest player.
 std::optional<Move> firstFit(const RulesGame& game) {
     for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-        const int32_t id = game.offer()[static_cast<std::size_t>(slot)];
-        const Shape* shape = id == kNoPiece ? nullptr : shapeFor(catalogue(), id);
-        if (const uint64_t fits = shape ? fitAnchors(game.board(), *shape) : 0; fits != 0) {
+        if (const uint64_t fits = game.slotFits(slot); fits != 0) {
             return Move{slot, cellAt(std::countr_zero(fits))};
         }
     }

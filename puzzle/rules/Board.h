@@ -176,13 +176,13 @@ inline uint16_t Board::fullLines() const {
 /// The cells of the given rows and columns (line bits as in `fullLines`).
 inline uint64_t lineCells(uint16_t lines) {
     // Without branches: which lines are complete is anyone's guess. Columns: the column byte
-    // copied into every row; rows: each row's bit widened to its byte.
-    const uint64_t cols = uint64_t{static_cast<uint8_t>(lines >> kBoardRows)} * 0x0101010101010101ull;
-    uint64_t rows = 0;
-    for (int32_t r = 0; r < kBoardRows; ++r) {
-        rows |= (0 - (uint64_t{lines} >> r & 1)) & (uint64_t{0xFF} << (r * kBoardCols));
-    }
-    return rows | cols;
+    // copied into every row; rows: the row byte copied into every byte, byte r keeping bit r,
+    // then each byte that kept its bit filled.
+    constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+    const uint64_t cols = uint64_t{static_cast<uint8_t>(lines >> kBoardRows)} * kEveryByte;
+    const uint64_t kept = (uint64_t{static_cast<uint8_t>(lines)} * kEveryByte) & 0x8040201008040201ull;
+    const uint64_t rowBits = ((kept + 0x7F7F7F7F7F7F7F7Full) >> 7) & kEveryByte;
+    return rowBits * 0xFF | cols;
 }
 
 /// A board whose cell contents are the given colour ids (row-major), without shadows.
@@ -234,17 +234,21 @@ inline uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
     // lie its distance from a jewel.
     uint64_t blocked = 0;
     if (mask.padded()) {
-        for (int32_t k = 0; k < ShapeMask::kPaddedCells; ++k) {
-            blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];
-        }
+        // Written out: a loop of nine is not unrolled, and its exit is mispredicted.
+        static_assert(ShapeMask::kPaddedCells == 9, "nine shifts");
+        const auto& d = mask.cellBits;
+        blocked = ((occupied >> d[0] | occupied >> d[1]) | (occupied >> d[2] | occupied >> d[3])) |
+                  ((occupied >> d[4] | occupied >> d[5]) | (occupied >> d[6] | occupied >> d[7])) | occupied >> d[8];
     } else {
         for (int32_t k = 0; k < mask.cellCount; ++k) {
             blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];
         }
     }
     const uint64_t corners = mask.corners & ~blocked;
+    // Both shifts, one of them by 0: the offset's sign differs from shape to shape.
     const int32_t offset = mask.cornerOffset;
-    return (offset >= 0 ? corners >> offset : corners << -offset) & mask.anchors;
+    const int32_t right = offset > 0 ? offset : 0;
+    return (corners >> right << (right - offset)) & mask.anchors;
 }
 inline uint64_t fitAnchors(const Board& board, const Shape& shape) {
     return fitAnchors(board.occupied(), shape);

@@ -7,15 +7,6 @@
 
 namespace rules {
 
-const std::array<int32_t, 34> ModeListMax{0,  3,  6,  9,  17, 19, 20, 22, 25, 2, 0, 2, 13, 1, 4, 26, 7,
-                                          27, 24, 18, 30, 21, 16, 0,  0,  0,  0, 0, 0, 0,  0, 0, 0,  0};
-const std::array<int32_t, 16> ModeListMax_Easy{0, 1, 2, 3, 4, 9, 13, 17, 18, 19, 20, 22, 6, 19, 25, 7};
-const std::array<int32_t, 12> ModeListMax_Easy_1{19, 19, 19, 9, 9, 4, 4, 4, 2, 2, 9, 0};
-const std::array<int32_t, 9> ModeListMax_Easy_2{1, 1, 1, 17, 17, 17, 17, 6, 7};
-const std::array<int32_t, 8> ModeListMax_Easy_3{3, 3, 3, 22, 22, 22, 25, 13};
-const std::array<int32_t, 1> ModeListMax_Easy_4{18};
-const std::array<int32_t, 2> ModeListMax_Easy_5{18, 20};
-
 namespace {
 
 template <std::size_t N, typename Source>
@@ -23,26 +14,67 @@ int32_t drawFrom(const std::array<int32_t, N>& list, Source& random) {
     return list[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(N)))];
 }
 
+// A gap list by its distinct pieces: each with the mask of its places in the list.
+struct GapList {
+    std::span<const int32_t> entries;
+    std::array<int32_t, 12> pieces{};
+    std::array<uint32_t, 12> places{};
+    std::size_t pieceCount = 0;
+};
+
+template <std::size_t N>
+constexpr GapList makeGapList(const std::array<int32_t, N>& list) {
+    static_assert(N <= 12, "room for every entry, and one bit per entry");
+    GapList gapList{.entries = list};
+    for (std::size_t k = 0; k < N; ++k) {
+        std::size_t d = 0;
+        while (d < gapList.pieceCount && gapList.pieces[d] != list[k]) ++d;
+        if (d == gapList.pieceCount) gapList.pieces[gapList.pieceCount++] = list[k];
+        gapList.places[d] |= 1u << k;
+    }
+    return gapList;
+}
+constexpr GapList kGapList1 = makeGapList(ModeListMax_Easy_1);
+constexpr GapList kGapList2 = makeGapList(ModeListMax_Easy_2);
+constexpr GapList kGapList3 = makeGapList(ModeListMax_Easy_3);
+
+// Bit k: entry k of the list fits with its (0, 0) on `first`. Each distinct piece is tested
+// once, and without a branch: whether it fits is anyone's guess.
+uint32_t fittingEntries(const GapList& list, const Board& board, const ShapeCatalogue& catalogue, CellPos first) {
+    uint32_t fitting = 0;
+    if (!onBoard(first.row, first.col)) {
+        for (std::size_t d = 0; d < list.pieceCount; ++d) {
+            fitting |= canFillToBlank(board, catalogue, list.pieces[d], first) ? list.places[d] : 0;
+        }
+        return fitting;
+    }
+    const int32_t anchor = cellIndex(first);
+    for (std::size_t d = 0; d < list.pieceCount; ++d) {
+        const Shape* shape = shapeFor(catalogue, list.pieces[d]);
+        if (shape == nullptr) continue;
+        // An anchor off the shape's valid ones gives a shift out of range: masked, and the
+        // result discarded.
+        const ShapeMask& mask = shape->mask();
+        const uint64_t placed = mask.cells << ((anchor + mask.cornerOffset) & (kBoardCells - 1));
+        const auto fits = static_cast<uint32_t>(mask.anchors >> anchor & 1) & uint32_t{(placed & board.occupied()) == 0};
+        fitting |= (0u - fits) & list.places[d];
+    }
+    return fitting;
+}
+
 template <typename Source>
-int32_t drawUntilFits(std::span<const int32_t> list, const Board& board, const ShapeCatalogue& catalogue,
-                      CellPos first, Source& random) {
-    const auto fits = [&](int32_t id) {
-        const Shape* shape = shapeFor(catalogue, id);
-        return shape != nullptr && canFill(board, *shape, first);
-    };
+int32_t drawUntilFits(const GapList& list, const Board& board, const ShapeCatalogue& catalogue, CellPos first,
+                      Source& random) {
+    // Which entries fit is found once; each draw is then a bit test.
+    const uint32_t fitting = fittingEntries(list, board, catalogue, first);
+    const auto size = static_cast<int32_t>(list.entries.size());
     for (int32_t attempt = 0; attempt < kMaxGapDraws; ++attempt) {
-        const int32_t id = list[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(list.size())))];
-        if (fits(id)) {
-            return id;
+        if (const int32_t k = random.nextInt(size); (fitting >> k & 1) != 0) {
+            return list.entries[static_cast<std::size_t>(k)];
         }
     }
     // A catalogue without a fitting piece for this gap must not hang the game.
-    for (int32_t id : list) {
-        if (fits(id)) {
-            return id;
-        }
-    }
-    return list.front();
+    return fitting != 0 ? list.entries[static_cast<std::size_t>(std::countr_zero(fitting))] : list.entries.front();
 }
 
 template <typename Source>
@@ -50,11 +82,11 @@ int32_t modeIdForGap(const Board& board, const ShapeCatalogue& catalogue, const 
     const CellPos first{gap.row, gap.col};
     switch (gap.type) {
         case 1:
-            return drawUntilFits(ModeListMax_Easy_1, board, catalogue, first, random);
+            return drawUntilFits(kGapList1, board, catalogue, first, random);
         case 2:
-            return drawUntilFits(ModeListMax_Easy_2, board, catalogue, first, random);
+            return drawUntilFits(kGapList2, board, catalogue, first, random);
         case 3:
-            return drawUntilFits(ModeListMax_Easy_3, board, catalogue, first, random);
+            return drawUntilFits(kGapList3, board, catalogue, first, random);
         case 4:
             return drawFrom(ModeListMax_Easy_4, random);
         case 5:
@@ -140,50 +172,75 @@ int32_t getModeListMax(int32_t score) {
     return 11;
 }
 
+namespace {
+
+// The runs of empty cells of every row pattern (bit c = column c holds a jewel), left to right,
+// as gaps of row 0; a row holding a jewel has at most four.
+struct RowRuns {
+    std::array<BlankType, 4> gaps{};
+    std::size_t count = 0;
+};
+
+constexpr std::array<RowRuns, 256> makeRowRuns() {
+    std::array<RowRuns, 256> table{};
+    for (uint32_t pattern = 1; pattern < 256; ++pattern) {
+        RowRuns& runs = table[pattern];
+        for (int32_t c = 0; c < kBoardCols;) {
+            if ((pattern >> c & 1u) != 0) {
+                ++c;
+                continue;
+            }
+            BlankType& gap = runs.gaps[runs.count++];
+            gap.col = c;
+            while (c < kBoardCols && (pattern >> c & 1u) == 0) ++c;
+            gap.type = c - gap.col;
+        }
+    }
+    return table;
+}
+constexpr auto kRowRuns = makeRowRuns();
+
+}  // namespace
+
 void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
     const uint64_t occupied = board.occupied();
-    const auto rowBits = [occupied](int32_t row) {
-        return static_cast<uint32_t>(occupied >> (row * kBoardCols)) & 0xFFu;
-    };
+    if (occupied == 0) {
+        return;
+    }
     // Jewels per row, all rows at once: byte r of `counts` counts row r.
     uint64_t counts = occupied - ((occupied >> 1) & 0x5555555555555555ull);
     counts = (counts & 0x3333333333333333ull) + ((counts >> 2) & 0x3333333333333333ull);
     counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    // Each non-empty row as count × 16 + row, so that a compare of the packed values orders by
-    // count first and a swap moves row and count together.
+    // Each row as count × 16 + row, so that a compare of the packed values orders by count first
+    // and a swap moves row and count together.
     std::array<uint32_t, kBoardRows> rows{};
-    std::size_t rowCount = 0;
     for (int32_t r = 0; r < kBoardRows; ++r) {
-        if (const auto count = static_cast<uint32_t>(counts >> (r * kBoardCols)) & 0xFFu; count > 0) {
-            rows[rowCount++] = count << 4 | static_cast<uint32_t>(r);
-        }
+        rows[static_cast<std::size_t>(r)] =
+            (static_cast<uint32_t>(counts >> (r * kBoardCols)) & 0xFFu) << 4 | static_cast<uint32_t>(r);
     }
-    if (rowCount == 0) {
-        return;
-    }
-    // The game's own exchange sort; not stable, and the order of equal rows is part of the rules.
-    // Written without branches: the outcome of each compare is anyone's guess.
-    for (std::size_t p = 0; p < rowCount; ++p) {
+    gaps.clear();
+    // The game's own exchange sort of the rows holding jewels; not stable, and the order of equal
+    // rows is part of the rules. The empty rows take part as rows of count 0: that leaves the
+    // others in the same order (checked for every count of every row) and ahead of them, and
+    // gives every pass a fixed length. Pass p settles place p, so passes run only while gaps
+    // are wanted (until 7 are found).
+    for (std::size_t p = 0; p < kBoardRows; ++p) {
+        // Without branches: the outcome of each compare is anyone's guess.
         uint32_t held = rows[p];
-        for (std::size_t q = p + 1; q < rowCount; ++q) {
+        for (std::size_t q = p + 1; q < kBoardRows; ++q) {
             const uint32_t other = rows[q];
             const uint32_t swap = 0u - static_cast<uint32_t>((other >> 4) > (held >> 4));
             const uint32_t differ = (held ^ other) & swap;
             rows[q] = other ^ differ;
             held ^= differ;
         }
-        rows[p] = held;
-    }
-    gaps.clear();
-    for (std::size_t k = 0; k < rowCount; ++k) {
-        // Runs of empty cells, left to right.
-        const auto row = static_cast<int32_t>(rows[k] & 0xFu);
-        for (uint32_t empty = ~rowBits(row) & 0xFFu; empty != 0;) {
-            const int32_t first = std::countr_zero(empty);
-            const int32_t length = std::countr_one(empty >> first);
-            gaps.push_back({row, first, length});
-            empty &= ~(((1u << length) - 1) << first);
+        if ((held >> 4) == 0) {
+            break;
         }
+        const auto row = static_cast<int32_t>(held & 0xFu);
+        RowRuns runs = kRowRuns[static_cast<uint32_t>(occupied >> (row * kBoardCols)) & 0xFFu];
+        for (BlankType& gap : runs.gaps) gap.row = row;
+        gaps.append(runs.gaps, runs.count);
         if (gaps.size() >= 7) {
             break;
         }

@@ -15,14 +15,15 @@
 namespace rules {
 
 /// Normal draws; repeated ids weight the draw, the trailing zeros favour piece 0.
-extern const std::array<int32_t, 34> ModeListMax;
+inline constexpr std::array<int32_t, 34> ModeListMax{0,  3,  6,  9,  17, 19, 20, 22, 25, 2, 0, 2, 13, 1, 4, 26, 7,
+                                                     27, 24, 18, 30, 21, 16, 0,  0,  0,  0, 0, 0, 0,  0, 0, 0,  0};
 /// Easy draws, and the per-gap lists for gaps of 1 … 5 cells.
-extern const std::array<int32_t, 16> ModeListMax_Easy;
-extern const std::array<int32_t, 12> ModeListMax_Easy_1;
-extern const std::array<int32_t, 9> ModeListMax_Easy_2;
-extern const std::array<int32_t, 8> ModeListMax_Easy_3;
-extern const std::array<int32_t, 1> ModeListMax_Easy_4;
-extern const std::array<int32_t, 2> ModeListMax_Easy_5;
+inline constexpr std::array<int32_t, 16> ModeListMax_Easy{0, 1, 2, 3, 4, 9, 13, 17, 18, 19, 20, 22, 6, 19, 25, 7};
+inline constexpr std::array<int32_t, 12> ModeListMax_Easy_1{19, 19, 19, 9, 9, 4, 4, 4, 2, 2, 9, 0};
+inline constexpr std::array<int32_t, 9> ModeListMax_Easy_2{1, 1, 1, 17, 17, 17, 17, 6, 7};
+inline constexpr std::array<int32_t, 8> ModeListMax_Easy_3{3, 3, 3, 22, 22, 22, 25, 13};
+inline constexpr std::array<int32_t, 1> ModeListMax_Easy_4{18};
+inline constexpr std::array<int32_t, 2> ModeListMax_Easy_5{18, 20};
 
 /// Draws made for a gap of 1 … 3 cells before the first fitting list entry is taken instead.
 inline constexpr int32_t kMaxGapDraws = 4096;
@@ -58,6 +59,16 @@ public:
     /// Adds a gap; one past the capacity is dropped (the analysis never makes one).
     void push_back(const BlankType& gap) {
         if (size_ < kCapacity) items_[size_++] = gap;
+    }
+    /// Adds the first `count` (≤ 4) of the gaps; those past the capacity are dropped. With room
+    /// for all four they are all written, so the count decides no branch.
+    void append(const std::array<BlankType, 4>& gaps, std::size_t count) {
+        if (size_ + gaps.size() <= kCapacity) {
+            std::copy(gaps.begin(), gaps.end(), items_.begin() + static_cast<std::ptrdiff_t>(size_));
+            size_ += std::min(count, gaps.size());
+            return;
+        }
+        for (std::size_t k = 0; k < count && k < gaps.size(); ++k) push_back(gaps[k]);
     }
     void clear() { size_ = 0; }
     std::size_t size() const { return size_; }

@@ -26,11 +26,22 @@ RulesGame::RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup)
     : catalogue_(catalogue), easy_(setup.easy), random_(streamFor(setup)), highScore_(setup.highScore) {
     colorBase_ = random().nextInt(kJewelColors);
     dealSet(true);
-    over_ = !anyFits(board_, catalogue_, offer_);
+    findFits();
 }
 
 RandomSource& RulesGame::random() {
     return std::visit([](RandomSource& source) -> RandomSource& { return source; }, random_);
+}
+
+void RulesGame::findFits() {
+    // Every slot, not only up to the first that fits: a player reads them all for its move.
+    uint64_t any = 0;
+    for (std::size_t k = 0; k < fits_.size(); ++k) {
+        const Shape* shape = offer_[k] == kNoPiece ? nullptr : shapeFor(catalogue_, offer_[k]);
+        fits_[k] = shape != nullptr ? fitAnchors(board_, *shape) : 0;
+        any |= fits_[k];
+    }
+    over_ = any == 0;
 }
 
 void RulesGame::dealSet(bool easy) {
@@ -43,16 +54,16 @@ std::optional<DropEvent> RulesGame::play(Move move) {
     if (over_ || move.slot < 0 || move.slot >= kSlotCount) {
         return std::nullopt;
     }
-    const int32_t pieceId = offer_[static_cast<std::size_t>(move.slot)];
-    const Shape* shape = pieceId == kNoPiece ? nullptr : shapeFor(catalogue_, pieceId);
-    if (shape == nullptr || !onBoard(move.anchor.row, move.anchor.col) ||
-        !canFill(board_, *shape, move.anchor)) {
+    if (!onBoard(move.anchor.row, move.anchor.col) ||
+        (fits_[static_cast<std::size_t>(move.slot)] >> cellIndex(move.anchor) & 1) == 0) {
         return std::nullopt;
     }
+    const int32_t pieceId = offer_[static_cast<std::size_t>(move.slot)];
+    const Shape& shape = catalogue_[static_cast<std::size_t>(pieceId)];
     // The easy flag as the last frame left it: from the score before this drop.
     const bool easy = easyFlag(easy_, score_);
     const DropEvent event =
-        commitDrop(board_, *shape, move.anchor, pieceColor(colorBase_, pieceId), clearing_);
+        commitDrop(board_, shape, move.anchor, pieceColor(colorBase_, pieceId), clearing_);
     score_ += event.cellsPlaced;
     raiseBest(score_, highScore_);
     offer_[static_cast<std::size_t>(move.slot)] = kNoPiece;
@@ -63,23 +74,15 @@ std::optional<DropEvent> RulesGame::play(Move move) {
     finishClearing(clearing_, board_);
     score_ += event.lineBonus;
     raiseBest(score_, highScore_);
-    over_ = !anyFits(board_, catalogue_, offer_);
+    findFits();
     moves_.push_back(move);
     return event;
 }
 
 std::vector<Move> RulesGame::legalMoves() const {
     std::vector<Move> result;
-    if (over_) {
-        return result;
-    }
     for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-        const int32_t pieceId = offer_[static_cast<std::size_t>(slot)];
-        const Shape* shape = pieceId == kNoPiece ? nullptr : shapeFor(catalogue_, pieceId);
-        if (shape == nullptr) {
-            continue;
-        }
-        for (uint64_t fits = fitAnchors(board_, *shape); fits != 0; fits &= fits - 1) {
+        for (uint64_t fits = slotFits(slot); fits != 0; fits &= fits - 1) {
             result.push_back({slot, cellAt(std::countr_zero(fits))});
         }
     }

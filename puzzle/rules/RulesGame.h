@@ -5,6 +5,7 @@
 // the game scene does for a player who waits for each drop's points: dealt from the scene's
 // stream, such a game of the scene replays here to the same board.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -58,6 +59,12 @@ public:
     /// Every legal move now, slot by slot, cells in row-major order.
     std::vector<Move> legalMoves() const;
 
+    /// The cells at which the slot's piece may be dropped now (bit = cell index); 0 for an
+    /// empty slot, a slot out of range or a finished game.
+    uint64_t slotFits(int32_t slot) const {
+        return slot >= 0 && slot < kSlotCount ? fits_[static_cast<std::size_t>(slot)] : 0;
+    }
+
     bool over() const { return over_; }
     const Board& board() const { return board_; }
     const Offer& offer() const { return offer_; }
@@ -68,6 +75,8 @@ public:
 
 private:
     void dealSet(bool easy);
+    // Finds where each offered piece fits on the board; the game is over where none does.
+    void findFits();
     RandomSource& random();
 
     const ShapeCatalogue& catalogue_;
@@ -75,6 +84,7 @@ private:
     std::variant<SeededRandom, OwnPortableSource> random_;
     Board board_;
     Offer offer_ = kEmptyOffer;
+    std::array<uint64_t, kSlotCount> fits_{};
     ClearingSequence clearing_;
     int32_t score_ = 0;
     int32_t highScore_ = 0;

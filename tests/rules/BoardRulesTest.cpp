@@ -116,6 +116,17 @@ TEST(Fit, MasksAgreeWithTheCellByCellRule) {
     }
 }
 
+TEST(LineTest, LineCellsAreTheCellsOfEveryNamedRowAndColumn) {
+    for (uint32_t lines = 0; lines < (1u << (kBoardRows + kBoardCols)); ++lines) {
+        uint64_t expected = 0;
+        for (int32_t i = 0; i < kBoardCells; ++i) {
+            const CellPos p = cellAt(i);
+            if ((lines >> p.row & 1u) != 0 || (lines >> (kBoardRows + p.col) & 1u) != 0) expected |= uint64_t{1} << i;
+        }
+        ASSERT_EQ(lineCells(static_cast<uint16_t>(lines)), expected) << "lines " << lines;
+    }
+}
+
 TEST(Fit, HugeOffsetsFromContentStayOffTheBoard) {
     // Offsets that would overflow 32-bit sums must not wrap around onto the board.
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();

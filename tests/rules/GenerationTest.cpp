@@ -151,6 +151,53 @@ TEST(Generation, GapAnalysisStopsAfterTheRowThatReachesSeven) {
     for (const BlankType& g : gaps) EXPECT_NE(g.row, 7);
 }
 
+TEST(Generation, GapAnalysisAgreesWithTheRowByRowDefinitionOnRandomBoards) {
+    // The plain definition: the rows holding jewels in row order, the game's exchange sort on
+    // their counts, then each row's runs of empty cells cell by cell until 7 or more are found.
+    const auto byDefinition = [](const Board& board) {
+        std::vector<RowFillData> rows;
+        for (int32_t r = 0; r < kBoardRows; ++r) {
+            int32_t count = 0;
+            for (int32_t c = 0; c < kBoardCols; ++c) count += board.at({r, c}).id != kEmptyColor ? 1 : 0;
+            if (count > 0) rows.push_back({r, count});
+        }
+        for (size_t p = 0; p < rows.size(); ++p)
+            for (size_t q = p + 1; q < rows.size(); ++q)
+                if (rows[q].count > rows[p].count) std::swap(rows[p], rows[q]);
+        std::vector<BlankType> gaps;
+        for (const RowFillData& row : rows) {
+            for (int32_t c = 0; c < kBoardCols;) {
+                if (board.at({row.row, c}).id != kEmptyColor) {
+                    ++c;
+                    continue;
+                }
+                const int32_t first = c;
+                while (c < kBoardCols && board.at({row.row, c}).id == kEmptyColor) ++c;
+                gaps.push_back({row.row, first, c - first});
+            }
+            if (gaps.size() >= 7) break;
+        }
+        return gaps;
+    };
+    // Rows of equal counts are common at every density, so the sort's order of ties is tested.
+    SeededRandom random(77);
+    for (int32_t round = 0; round < 5000; ++round) {
+        Board board;
+        const int32_t density = random.nextInt(101);
+        for (int32_t i = 0; i < kBoardCells; ++i) {
+            if (random.nextInt(100) < density) board.setId(cellAt(i), 1 + random.nextInt(kJewelColors));
+        }
+        BlankTypes gaps{{9, 9, 9}};
+        easyCalculateAllBlankTypes(board, gaps);
+        const std::vector<BlankType> expected = byDefinition(board);
+        if (board.occupied() == 0) {
+            ASSERT_EQ(gaps, (BlankTypes{{9, 9, 9}})) << "round " << round;
+            continue;
+        }
+        ASSERT_EQ(std::vector<BlankType>(gaps.begin(), gaps.end()), expected) << "round " << round;
+    }
+}
+
 TEST(Generation, PieceForAGapFitsIt) {
     const ShapeCatalogue catalogue = shippedCatalogue();
     // Row 7: a single hole at column 1 and a run of four from column 3; row 6 full above them.
@@ -398,6 +445,12 @@ TEST(RulesGameDriver, ScoreIsCellsPlusLineBonusesAndIllegalMovesAreRefused) {
     for (int i = 0; i < 60 && !game.over(); ++i) {
         const std::vector<Move> moves = game.legalMoves();
         ASSERT_FALSE(moves.empty());
+        // The fit sets the game keeps are those of its board and offer at every move.
+        for (int32_t slot = 0; slot < kSlotCount; ++slot) {
+            const int32_t id = game.offer()[static_cast<size_t>(slot)];
+            const uint64_t expectedFits = id == kNoPiece ? 0 : fitAnchors(game.board(), catalogue[static_cast<size_t>(id)]);
+            ASSERT_EQ(game.slotFits(slot), expectedFits) << "move " << i << " slot " << slot;
+        }
         const Move m = moves[moves.size() / 2];
         const auto event = game.play(m);
         ASSERT_TRUE(event.has_value());
@@ -416,4 +469,6 @@ TEST(RulesGameDriver, ScoreIsCellsPlusLineBonusesAndIllegalMovesAreRefused) {
     EXPECT_FALSE(fresh.play(first).has_value()) << "slot 0 is empty now";
     EXPECT_FALSE(fresh.play({.slot = 1, .anchor = first.anchor}).has_value()) << "cell taken";
     EXPECT_EQ(fresh.moves().size(), 1u);
+    EXPECT_EQ(fresh.slotFits(0), 0u) << "an empty slot fits nowhere";
+    EXPECT_EQ(fresh.slotFits(-1) | fresh.slotFits(3), 0u) << "no such slot";
 }

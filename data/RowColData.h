@@ -22,7 +22,8 @@ struct RowColData {
 struct ShapeMask {
     /// The distinct cells relative to the top-left corner of the shape's bounding box.
     uint64_t cells = 0;
-    /// Corner cells at which the whole bounding box lies on the board.
+    /// The corners of the bounding box at the anchors: each lies `cornerOffset` places from its
+    /// anchor, so a shape fits somewhere exactly when it fits at one of them.
     uint64_t corners = 0;
     /// Cells for the shape's (0, 0) at which every cell lies on the board.
     uint64_t anchors = 0;
@@ -96,7 +97,8 @@ private:
                                            std::max<int64_t>(0, -minCol), std::min(kSide - 1, kSide - 1 - maxCol));
         if (anchors == 0) return;  // too large, or too far from (0, 0): fits nowhere
         mask_.anchors = anchors;
-        mask_.corners = rectangle(0, kSide - 1 - (maxRow - minRow), 0, kSide - 1 - (maxCol - minCol));
+        mask_.corners = rectangle(std::max<int64_t>(0, -minRow) + minRow, std::min(kSide - 1, kSide - 1 - maxRow) + minRow,
+                                  std::max<int64_t>(0, -minCol) + minCol, std::min(kSide - 1, kSide - 1 - maxCol) + minCol);
         mask_.cornerOffset = static_cast<int32_t>(minRow * kSide + minCol);
         for (const RowColData& c : cells_) mask_.cells |= uint64_t{1} << ((c.row - minRow) * kSide + (c.col - minCol));
         for (uint64_t bits = mask_.cells; bits != 0; bits &= bits - 1) {

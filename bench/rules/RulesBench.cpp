@@ -173,33 +173,39 @@ void runPaired(benchmark::State& state, RulesCase rulesCase, YardstickCase yards
         [&](const BoardState& s, std::size_t) { return yardstickCase(s); }, [](std::size_t, std::size_t) {});
 }
 
-const yardstick::Piece& yardstickPiece(int32_t id) {
-    return yardstickPieces()[static_cast<std::size_t>(id)];
-}
+// The timed cases read the shape tables through these references, taken once: the tables'
+// accessors are function-local statics, whose guard would be timed on every call.
+struct Tables {
+    const ShapeCatalogue& shapes = catalogue();
+    const std::vector<yardstick::Piece>& pieces = yardstickPieces();
+    const yardstick::Piece& piece(int32_t id) const { return pieces[static_cast<std::size_t>(id)]; }
+};
 
 void BM_AnyFitOfThree(benchmark::State& state) {
+    const Tables t;
     runPaired(
-        state, [](const BoardState& s) { return anyFits(s.board, catalogue(), s.offer) ? 1u : 0u; },
-        [](const BoardState& s) {
-            const yardstick::Piece* offered[3] = {&yardstickPiece(s.offer[0]), &yardstickPiece(s.offer[1]),
-                                                  &yardstickPiece(s.offer[2])};
+        state, [&t](const BoardState& s) { return anyFits(s.board, t.shapes, s.offer) ? 1u : 0u; },
+        [&t](const BoardState& s) {
+            const yardstick::Piece* offered[3] = {&t.piece(s.offer[0]), &t.piece(s.offer[1]),
+                                                  &t.piece(s.offer[2])};
             return yardstick::anyFits(s.board.occupied(), offered, 3) ? 1u : 0u;
         });
 }
 BENCHMARK(BM_AnyFitOfThree);
 
 void BM_EndOfGameCheckCountingToTwo(benchmark::State& state) {
+    const Tables t;
     runPaired(
         state,
-        [](const BoardState& s) {
-            const FitReport report = checkGameOver(s.board, catalogue(), s.offer);
+        [&t](const BoardState& s) {
+            const FitReport report = checkGameOver(s.board, t.shapes, s.offer);
             return static_cast<uint64_t>(report.total) + static_cast<uint64_t>(cellIndex(report.slots[2].lastCell));
         },
-        [](const BoardState& s) {
+        [&t](const BoardState& s) {
             uint64_t total = 0;
             int32_t last = 0;
             for (const int32_t id : s.offer) {
-                const yardstick::Count count = yardstick::countUpToTwo(s.board.occupied(), yardstickPiece(id));
+                const yardstick::Count count = yardstick::countUpToTwo(s.board.occupied(), t.piece(id));
                 total += static_cast<uint64_t>(count.places);
                 last = count.lastAnchor;
             }
@@ -209,16 +215,17 @@ void BM_EndOfGameCheckCountingToTwo(benchmark::State& state) {
 BENCHMARK(BM_EndOfGameCheckCountingToTwo);
 
 void BM_FitAtEveryAnchor(benchmark::State& state) {
+    const Tables t;
     runPaired(
         state,
-        [](const BoardState& s) {
-            const Shape& shape = catalogue()[static_cast<std::size_t>(s.offer[0])];
+        [&t](const BoardState& s) {
+            const Shape& shape = t.shapes[static_cast<std::size_t>(s.offer[0])];
             uint64_t fits = 0;
             for (int32_t a = 0; a < kBoardCells; ++a) fits += canFill(s.board, shape, cellAt(a)) ? 1 : 0;
             return fits;
         },
-        [](const BoardState& s) {
-            const yardstick::Piece& piece = yardstickPiece(s.offer[0]);
+        [&t](const BoardState& s) {
+            const yardstick::Piece& piece = t.piece(s.offer[0]);
             uint64_t fits = 0;
             for (int32_t a = 0; a < kBoardCells; ++a) fits += yardstick::fits(s.board.occupied(), piece, a) ? 1 : 0;
             return fits;
@@ -233,6 +240,7 @@ BENCHMARK(BM_FitAtEveryAnchor);
 // time the copy and its wait for the copied bytes rather than the drop.
 void BM_PlaceAndFindLines(benchmark::State& state) {
     constexpr std::size_t kBlock = 64;
+    const Tables t;
     ClearingSequence sequence;  // the scene keeps one for the whole game
     const auto& states = boardStates();
     std::array<Board, kBlock> boards;
@@ -241,12 +249,12 @@ void BM_PlaceAndFindLines(benchmark::State& state) {
         state, kBlock,
         [&](const BoardState& s, std::size_t k) {
             const DropEvent event =
-                commitDrop(boards[k], catalogue()[static_cast<std::size_t>(s.dropPiece)], s.dropAnchor, 3, sequence);
+                commitDrop(boards[k], t.shapes[static_cast<std::size_t>(s.dropPiece)], s.dropAnchor, 3, sequence);
             return static_cast<uint64_t>(event.scan.lineBits);
         },
         [&](const BoardState& s, std::size_t k) {
             return static_cast<uint64_t>(
-                yardstick::placeAndFindLines(words[k], yardstickPiece(s.dropPiece), cellIndex(s.dropAnchor)));
+                yardstick::placeAndFindLines(words[k], t.piece(s.dropPiece), cellIndex(s.dropAnchor)));
         },
         [&](std::size_t first, std::size_t count) {
             for (std::size_t k = 0; k < count; ++k) {

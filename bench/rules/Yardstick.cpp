@@ -42,7 +42,6 @@ Piece compile(const std::vector<RowColData>& cells) {
         colsUsed |= uint64_t{1} << (std::countr_zero(bits) % 8);
     }
     const int32_t top = std::countr_zero(rowsUsed), left = std::countr_zero(colsUsed);
-    const int32_t height = 64 - std::countl_zero(rowsUsed) - top, width = 64 - std::countl_zero(colsUsed) - left;
     piece.cornerOffset = top * 8 + left - a;
     for (uint64_t bits = placed >> (top * 8 + left); bits != 0; bits &= bits - 1)
         piece.cellBits[static_cast<std::size_t>(piece.cellCount++)] = static_cast<uint8_t>(std::countr_zero(bits));
@@ -50,44 +49,58 @@ Piece compile(const std::vector<RowColData>& cells) {
     // a loop whose length varies from piece to piece costs a mispredicted exit.
     for (int32_t k = piece.cellCount; k < kFixedShifts; ++k)
         piece.cellBits[static_cast<std::size_t>(k)] = piece.cellBits[0];
-    for (int32_t r = 0; r + height <= 8; ++r)
-        for (int32_t c = 0; c + width <= 8; ++c) piece.corners |= uint64_t{1} << (r * 8 + c);
+    // The corners of the valid anchors only: a shape need not hold (0, 0), and then a box on
+    // the board may still put the anchor off it.
+    piece.corners = piece.cornerOffset >= 0 ? piece.valid << piece.cornerOffset : piece.valid >> -piece.cornerOffset;
     return piece;
 }
 
-uint64_t fitSet(uint64_t occupied, const Piece& piece) {
-    uint64_t blocked = 0;
+namespace {
+
+// The box corners at which the piece fits (corner index = anchor index + cornerOffset).
+inline uint64_t fitCorners(uint64_t occupied, const Piece& piece) {
     if (piece.cellCount > 0 && piece.cellCount <= kFixedShifts) {
-        for (int32_t k = 0; k < kFixedShifts; ++k) blocked |= occupied >> piece.cellBits[static_cast<std::size_t>(k)];
-    } else {
-        for (int32_t k = 0; k < piece.cellCount; ++k) {
-            blocked |= occupied >> piece.cellBits[static_cast<std::size_t>(k)];
-            if ((piece.corners & ~blocked) == 0) return 0;
-        }
+        // Written out, in a tree: a loop of nine is not unrolled and its exit is mispredicted.
+        static_assert(kFixedShifts == 9, "nine shifts");
+        const auto& d = piece.cellBits;
+        const uint64_t blocked = ((occupied >> d[0] | occupied >> d[1]) | (occupied >> d[2] | occupied >> d[3])) |
+                                 ((occupied >> d[4] | occupied >> d[5]) | (occupied >> d[6] | occupied >> d[7])) |
+                                 occupied >> d[8];
+        return piece.corners & ~blocked;
     }
-    const uint64_t corners = piece.corners & ~blocked;
+    uint64_t blocked = 0;
+    for (int32_t k = 0; k < piece.cellCount; ++k) {
+        blocked |= occupied >> piece.cellBits[static_cast<std::size_t>(k)];
+        if ((piece.corners & ~blocked) == 0) return 0;
+    }
+    return piece.corners & ~blocked;
+}
+
+}  // namespace
+
+uint64_t fitSet(uint64_t occupied, const Piece& piece) {
+    // Both shifts, one of them by 0: the offset's sign differs from piece to piece.
     const int32_t s = piece.cornerOffset;
-    return (s >= 0 ? corners >> s : corners << -s) & piece.valid;
+    const int32_t right = s > 0 ? s : 0;
+    return fitCorners(occupied, piece) >> right << (right - s);
 }
 
 bool anyFits(uint64_t occupied, const Piece* const* pieces, int32_t count) {
+    // A fitting corner is a fitting anchor: no shift back needed.
     for (int32_t k = 0; k < count; ++k) {
-        if (fitSet(occupied, *pieces[k]) != 0) return true;
+        if (fitCorners(occupied, *pieces[k]) != 0) return true;
     }
     return false;
 }
 
 Count countUpToTwo(uint64_t occupied, const Piece& piece) {
+    // Counted in corners (the same order as anchors), without a branch on the count.
+    uint64_t fits = fitCorners(occupied, piece);
+    const uint64_t rest = fits & (fits - 1);
+    const uint64_t last = rest != 0 ? rest : fits;
     Count count;
-    uint64_t fits = fitSet(occupied, piece);
-    if (fits == 0) return count;
-    count.lastAnchor = std::countr_zero(fits);
-    count.places = 1;
-    fits &= fits - 1;
-    if (fits != 0) {
-        count.lastAnchor = std::countr_zero(fits);
-        count.places = 2;
-    }
+    count.places = (fits != 0 ? 1 : 0) + (rest != 0 ? 1 : 0);
+    count.lastAnchor = last != 0 ? std::countr_zero(last) - piece.cornerOffset : 0;
     return count;
 }
 

@@ -19,9 +19,9 @@ struct Piece {
     std::array<uint64_t, 64> placed{};
     /// Anchors at which every cell lies on the board.
     uint64_t valid = 0;
-    /// The same anchors seen from the top-left corner of the shape's bounding box: corners at
-    /// which the box lies on the board, corner index minus anchor index, and the cells'
-    /// distances from the corner, for testing every anchor at once.
+    /// The same anchors seen from the top-left corner of the shape's bounding box: the valid
+    /// anchors' corners, corner index minus anchor index, and the cells' distances from the
+    /// corner, for testing every anchor at once.
     uint64_t corners = 0;
     int32_t cornerOffset = 0;
     std::array<uint8_t, 64> cellBits{};

@@ -222,14 +222,10 @@ inline bool canFill(const Board& board, const Shape& shape, CellPos anchor) {
     return anchorValid(shape, a) && (placedCells(shape, a) & board.occupied()) == 0;
 }
 
-/// Every board cell at which the shape's (0, 0) may stand and the shape fits (bit row × 8 +
-/// column) on a board whose jewels are the set bits of `occupied`; the fit test at all 64
-/// anchors at once.
-inline uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
-    const ShapeMask& mask = shape.mask();
-    if (mask.anchors == 0) {
-        return 0;
-    }
+/// Every corner of the shape's bounding box at which the shape fits (bit row × 8 + column) on a
+/// board whose jewels are the set bits of `occupied`: the fits at all 64 anchors at once, each
+/// `cornerOffset` places from its anchor. Not empty exactly when the shape fits somewhere.
+inline uint64_t fitCorners(uint64_t occupied, const ShapeMask& mask) {
     // Corners whose box would cover a jewel: each cell of the shape blocks the corners that
     // lie its distance from a jewel.
     uint64_t blocked = 0;
@@ -244,11 +240,18 @@ inline uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
             blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];
         }
     }
-    const uint64_t corners = mask.corners & ~blocked;
+    return mask.corners & ~blocked;
+}
+
+/// Every board cell at which the shape's (0, 0) may stand and the shape fits (bit row × 8 +
+/// column) on a board whose jewels are the set bits of `occupied`; the fit test at all 64
+/// anchors at once.
+inline uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
+    const ShapeMask& mask = shape.mask();
     // Both shifts, one of them by 0: the offset's sign differs from shape to shape.
     const int32_t offset = mask.cornerOffset;
     const int32_t right = offset > 0 ? offset : 0;
-    return (corners >> right << (right - offset)) & mask.anchors;
+    return fitCorners(occupied, mask) >> right << (right - offset);
 }
 inline uint64_t fitAnchors(const Board& board, const Shape& shape) {
     return fitAnchors(board.occupied(), shape);

@@ -62,7 +62,7 @@ FitReport checkGameOver(const Board& board, const ShapeCatalogue& catalogue, con
 bool anyFits(const Board& board, const ShapeCatalogue& catalogue, const Offer& offer) {
     for (const int32_t id : offer) {
         const Shape* shape = id == kNoPiece ? nullptr : shapeFor(catalogue, id);
-        if (shape != nullptr && fitAnchors(board, *shape) != 0) {
+        if (shape != nullptr && fitCorners(board.occupied(), shape->mask()) != 0) {
             return true;
         }
     }

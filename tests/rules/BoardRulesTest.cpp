@@ -98,11 +98,14 @@ TEST(Fit, MasksAgreeWithTheCellByCellRule) {
             shape.push_back({random.nextInt(2 * spread + 1) - spread, random.nextInt(2 * spread + 1) - spread});
         }
         const uint64_t fits = fitAnchors(board, shape);
+        bool anywhere = false;
         for (int32_t i = 0; i < kBoardCells; ++i) {
             const bool expected = fitsByCells(board, shape, cellAt(i));
             ASSERT_EQ(canFill(board, shape, cellAt(i)), expected) << "round " << round << " anchor " << i;
             ASSERT_EQ((fits >> i & 1) != 0, expected) << "round " << round << " anchor " << i;
+            anywhere = anywhere || expected;
         }
+        ASSERT_EQ(anyFits(board, {shape}, {0, kNoPiece, kNoPiece}), anywhere) << "round " << round;
         uint16_t full = 0;
         for (int32_t k = 0; k < kBoardRows; ++k) {
             bool row = true, col = true;

@@ -140,10 +140,17 @@ inline void Board::placeShape(const ShapeMask& shape, int32_t corner, int32_t id
     std::memcpy(&firstEight, shape.cellBits.data(), sizeof firstEight);
     const uint8_t ninth = shape.cellBits[8];
     Cell* const base = cells.cells_.data() + corner;
-    for (int32_t k = 0; k < 8; ++k) {
-        base[firstEight >> (8 * k) & 0xFF].id = static_cast<int8_t>(id);
-    }
-    base[ninth].id = static_cast<int8_t>(id);
+    const auto value = static_cast<int8_t>(id);
+    // Written out: the compiler keeps a loop of eight, and its count would be paid each drop.
+    base[firstEight & 0xFF].id = value;
+    base[firstEight >> 8 & 0xFF].id = value;
+    base[firstEight >> 16 & 0xFF].id = value;
+    base[firstEight >> 24 & 0xFF].id = value;
+    base[firstEight >> 32 & 0xFF].id = value;
+    base[firstEight >> 40 & 0xFF].id = value;
+    base[firstEight >> 48 & 0xFF].id = value;
+    base[firstEight >> 56].id = value;
+    base[ninth].id = value;
 }
 
 inline void Board::clearCells(uint64_t mask) {

@@ -1,8 +1,9 @@
 // Clipped groups. The stencil is drawn first into a layer of its own, so its extent is known
 // before the content is drawn. Backends with custom blend modes draw the content into a
 // second layer, multiply it by the stencil's alpha and composite it; the software renderer
-// has none, so the content is drawn in place and, inside the stencil's extent only, the CPU
-// puts back what the stencil hides (buffers kept from frame to frame).
+// has none, so the content is drawn in place and, inside the stencil's extent only, what the
+// stencil hides is put back from the pixels read before the content (buffers kept from frame
+// to frame).
 #include <algorithm>
 
 #include "engine/render/PixelOps.h"
@@ -155,7 +156,10 @@ void Renderer::endClip() {
         return;
     }
     const bool restore = !isEmpty(level.area);
-    if (restore) {
+    // On an opaque frame SDL's blending puts the pixels under the group back (a stencil's alpha
+    // is 0 or 255, so it copies them or leaves the frame); elsewhere alpha is worked out here.
+    const bool blendBack = r.opaqueFrame;
+    if (restore && !blendBack) {
         r.readRect(level.area, level.after);
         keepMasked(level.after, level.under, level.maskPixels, level.inverted);
     }
@@ -164,8 +168,9 @@ void Renderer::endClip() {
     if (!restore) return;
     if (!level.patch) level.patch = r.makeFrameTexture(SDL_TEXTUREACCESS_STREAMING);
     if (!level.patch) return;
-    SDL_UpdateTexture(level.patch, &level.area, level.after.data(), level.area.w * 4);
-    SDL_SetTextureBlendMode(level.patch, SDL_BLENDMODE_NONE);
+    if (blendBack) weighByMask(level.under, level.maskPixels, level.inverted);
+    SDL_UpdateTexture(level.patch, &level.area, (blendBack ? level.under : level.after).data(), level.area.w * 4);
+    SDL_SetTextureBlendMode(level.patch, blendBack ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     r.counted(level.patch);
     SDL_RenderCopy(r.renderer, level.patch, &level.area, &level.area);
 }

@@ -66,4 +66,10 @@ void keepMasked(std::span<std::uint8_t> after, std::span<const std::uint8_t> und
     }
 }
 
+void weighByMask(std::span<std::uint8_t> under, std::span<const std::uint8_t> mask, bool inverted) {
+    const std::size_t bytes = std::min(under.size(), mask.size());
+    const std::uint8_t flip = inverted ? 0 : 255;  // m ^ 255 is 255 - m
+    for (std::size_t i = 3; i < bytes; i += 4) under[i] = mask[i] ^ flip;
+}
+
 }  // namespace engine

@@ -20,5 +20,9 @@ void unpremultiply(std::span<std::uint8_t> rgba);
 /// elsewhere, the mask's alpha weighing the two (inverted: the other way round). In place.
 void keepMasked(std::span<std::uint8_t> after, std::span<const std::uint8_t> under,
                 std::span<const std::uint8_t> mask, bool inverted);
+/// The same for an opaque frame, done by blending afterwards: `under` gets the weight it keeps
+/// as its alpha (the mask's alpha, or its complement when not inverted), so that blending it
+/// over the frame drawn with the content puts it back where the stencil says. In place.
+void weighByMask(std::span<std::uint8_t> under, std::span<const std::uint8_t> mask, bool inverted);
 
 }  // namespace engine

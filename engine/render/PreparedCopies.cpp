@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -24,6 +25,67 @@ constexpr int kQuadIndices[] = {0, 1, 2, 0, 2, 3};
 
 float length(Vec2 v) {
     return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+// Copies this large or larger are worth reading back once to find their visible parts.
+constexpr int kSmallestSplit = 1024;
+// Rows are looked at in bands this high, and gaps narrower than this within a band are drawn
+// over: each SDL copy costs about as much as blending a few dozen pixels.
+constexpr int kBand = 8;
+constexpr int kNarrowestGap = 12;
+// Split only when at least this share of the copy is left out.
+constexpr double kLeastSaving = 0.2;
+
+// The columns of rows [y0, y1) of an ARGB8888 picture where some pixel is not fully transparent,
+// as runs [start, end), gaps narrower than kNarrowestGap bridged.
+std::vector<std::pair<int, int>> visibleRuns(const std::vector<std::uint8_t>& argb, int width, int y0, int y1,
+                                             std::vector<bool>& seen) {
+    seen.assign(static_cast<std::size_t>(width), false);
+    for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = argb.data() + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x)
+            if (row[x * 4 + 3] != 0) seen[static_cast<std::size_t>(x)] = true;
+    }
+    std::vector<std::pair<int, int>> runs;
+    int start = -1, lastSeen = -1;
+    for (int x = 0; x < width; ++x) {
+        if (!seen[static_cast<std::size_t>(x)]) continue;
+        if (start >= 0 && x - lastSeen - 1 >= kNarrowestGap) {
+            runs.emplace_back(start, lastSeen + 1);
+            start = -1;
+        }
+        if (start < 0) start = x;
+        lastSeen = x;
+    }
+    if (start >= 0) runs.emplace_back(start, lastSeen + 1);
+    return runs;
+}
+
+// The visible parts of a width × height ARGB8888 picture (see PreparedCopy::visible): bands of
+// rows cut to their runs, bands with the same runs joined.
+std::vector<SDL_Rect> visibleParts(const std::vector<std::uint8_t>& argb, int width, int height) {
+    std::vector<SDL_Rect> parts;
+    std::vector<std::pair<int, int>> open;  // the runs of the bands joined since `openTop`
+    int openTop = 0;
+    std::int64_t area = 0;
+    std::vector<bool> seen;
+    const auto close = [&](int bottom) {
+        for (const auto& [x0, x1] : open) {
+            parts.push_back({x0, openTop, x1 - x0, bottom - openTop});
+            area += static_cast<std::int64_t>(x1 - x0) * (bottom - openTop);
+        }
+    };
+    for (int y = 0; y < height; y += kBand) {
+        std::vector<std::pair<int, int>> runs = visibleRuns(argb, width, y, std::min(height, y + kBand), seen);
+        if (runs == open) continue;
+        close(y);
+        open = std::move(runs);
+        openTop = y;
+    }
+    close(height);
+    if (static_cast<double>(area) > (1 - kLeastSaving) * width * height) return {};
+    if (parts.empty()) parts.push_back({0, 0, 0, 0});  // nothing visible at all
+    return parts;
 }
 
 }  // namespace
@@ -93,6 +155,10 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
                                                     at(-hw, hh, u0, v1)};
             SDL_RenderGeometry(renderer, image, quad.data(), 4, kQuadIndices, 6);
         }
+        if (copy.width * copy.height >= kSmallestSplit) {
+            readRect({0, 0, copy.width, copy.height}, scratch);
+            copy.visible = visibleParts(scratch, copy.width, copy.height);
+        }
         bind(drawingInto);
         applyClip();
         preparedPixels += static_cast<std::int64_t>(copy.width) * copy.height;
@@ -117,8 +183,17 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
     SDL_SetTextureBlendMode(copy.texture, mode);
     SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(copy.texture, tint.a);
-    counted(copy.texture);
-    SDL_RenderCopy(renderer, copy.texture, nullptr, &dst);
+    if (mode == SDL_BLENDMODE_NONE || copy.visible.empty()) {
+        counted(copy.texture);
+        SDL_RenderCopy(renderer, copy.texture, nullptr, &dst);
+        return true;
+    }
+    for (const SDL_Rect& part : copy.visible) {
+        if (part.w <= 0) continue;
+        const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+        counted(copy.texture);
+        SDL_RenderCopy(renderer, copy.texture, &part, &to);
+    }
     return true;
 }
 

@@ -252,8 +252,10 @@ void Renderer::Impl::fillRectNow(const Transform& nodeToWorld, const Rect& rect,
     const Transform toFrame = r.view * nodeToWorld;
     const Rect bounds = toFrame.apply(rect);
     r.noteStencilBounds(bounds.minX(), bounds.minY(), bounds.maxX(), bounds.maxY());
+    const bool plainRect = isUpright(toFrame) && bottom == top && fitsRect(bounds);
+    if (plainRect && !opaque && r.fillTranslucent(pixelRect(bounds), top)) return;
     r.counted(nullptr);
-    if (isUpright(toFrame) && bottom == top && fitsRect(bounds)) {
+    if (plainRect) {
         const SDL_Rect pixels = pixelRect(bounds);
         SDL_SetRenderDrawColor(r.renderer, top.r, top.g, top.b, top.a);
         SDL_RenderFillRect(r.renderer, &pixels);

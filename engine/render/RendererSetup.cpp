@@ -248,6 +248,7 @@ void Renderer::beginFrame(Color4B clear, const Transform& designToFrame) {
     ++r.frameNumber;
     r.view = designToFrame;
     r.lastTexture = nullptr;
+    r.opaqueFrame = clear.a == 255;
     SDL_SetRenderTarget(r.renderer, r.frameTarget);
     r.boundTarget = r.frameTarget;
     SDL_RenderSetClipRect(r.renderer, nullptr);

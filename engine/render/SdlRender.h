@@ -40,6 +40,11 @@ struct PreparedCopy {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;    // of `texture`: the turned part's bounding box
     std::uint64_t lastUsed = 0;  // the renderer's frame number when last drawn
+    // Rectangles of the copy covering every pixel that is not fully transparent, when they
+    // leave out enough of it (a ring's hole, a turned part's corners); empty: the whole copy.
+    // Blending or adding a transparent pixel leaves the frame as it was, so drawing only these
+    // draws the same frame.
+    std::vector<SDL_Rect> visible;
 };
 
 struct Texture::Impl {
@@ -127,6 +132,14 @@ struct SteadyFrame {
     bool repeats(const DrawCommand& now, const DrawCommand& before) const;
 };
 
+/// A strip of one colour as wide as the frame, without alpha (see TranslucentFills.cpp).
+struct SolidStrip {
+    std::uint32_t rgb = 0;
+    int width = 0;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+};
+
 struct Renderer::Impl {
     RendererKind kind = RendererKind::Software;  // the backend actually drawing (never Auto)
     std::string choice;                          // the backend and why it was chosen
@@ -154,6 +167,9 @@ struct Renderer::Impl {
     std::uint64_t frameNumber = 0;
     std::int64_t preparedPixels = 0;  // held by the prepared copies of all textures
     std::uint64_t lastPreparedSweep = 0;
+    std::vector<std::uint8_t> scratch;  // pixels read back from a new prepared copy
+    bool opaqueFrame = true;         // this frame was cleared to an opaque colour
+    std::vector<SolidStrip> strips;  // software renderer: for translucent fills
 
     SteadyFrame steady;  // software renderer only
     std::vector<std::unique_ptr<ClipLevel>> levels;  // grows to the deepest nesting seen
@@ -204,6 +220,10 @@ struct Renderer::Impl {
     /// when it is not such a draw (left to the caller).
     bool drawPrepared(const Texture& texture, const SDL_Rect& source, const Vec2 corners[3],
                       const SDL_Rect* upright, Color4B tint, SDL_BlendMode mode, bool flipX, bool flipY);
+    /// Software renderer only: fills `rect` (frame pixels) with a translucent colour by copies of
+    /// a strip of that colour; false when it is not such a fill (left to the caller).
+    bool fillTranslucent(const SDL_Rect& rect, Color4B colour);
+    SDL_Texture* stripOf(Color4B colour);
     /// Drops prepared copies not drawn lately once they hold more than their budget.
     void sweepPrepared();
     /// Reads `rect` of the bound target into `out` in `format` (alpha in each pixel's fourth byte).

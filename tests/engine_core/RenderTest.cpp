@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -414,6 +415,105 @@ TEST_F(RenderTest, KeptFrameStartShowsExactlyWhatRedrawingWould) {
     }
     // The kept layer did spare draws (else the frames above prove nothing about it).
     EXPECT_GT(host->renderer().counters().keptDraws, keptBefore);
+}
+
+// A translucent rectangle blends its colour over exactly its own pixels, wherever it lies: inside
+// the frame, past its edges, as tall as the frame or of a height no multiple of anything.
+TEST_F(RenderTest, TranslucentFillsBlendExactlyTheirRectangle) {
+    const Rect cases[] = {
+        {{100, 100}, {300, 150}},
+        {{-100, 1100}, {400, 300}},
+        {{600, -50}, {60, 1400}},
+        {{250, 500}, {2, 6}},
+    };
+    const Color4B ground{30, 60, 90, 255}, paint{250, 200, 10, 128};
+    scene->addChild(ColorLayer::create(ground));
+    for (const Rect& r : cases) {
+        RefPtr<ColorLayer> fill = ColorLayer::create(paint, r.size);
+        fill->setPosition(r.origin);
+        scene->addChild(fill);
+        host->step(1);
+        const std::vector<std::uint8_t> frame = host->renderer().readPixels();
+        fill->removeFromParent(true);
+        const Rect inFrame = host->renderer().designToFrame().apply(r);
+        const int w = host->renderer().width(), h = host->renderer().height();
+        int wrong = 0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+                const bool inside = cx > inFrame.minX() && cx < inFrame.maxX() && cy > inFrame.minY() && cy < inFrame.maxY();
+                const std::uint8_t* p = &frame[(static_cast<std::size_t>(y) * w + x) * 4];
+                for (int c = 0; c < 3; ++c) {
+                    const int under = c == 0 ? ground.r : c == 1 ? ground.g : ground.b;
+                    const int over = c == 0 ? paint.r : c == 1 ? paint.g : paint.b;
+                    const int expected = inside ? (over * paint.a + under * (255 - paint.a) + 127) / 255 : under;
+                    if (std::abs(p[c] - expected) > (inside ? 2 : 0)) ++wrong;
+                }
+                if (p[3] != 255) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "rectangle at " << r.origin.x << "," << r.origin.y;
+    }
+}
+
+// A soft ring with a clear middle and corners, `scale` times its 40 × 40 pixels (each pixel
+// repeated, as the nearest-pixel scaling the software renderer does).
+RefPtr<Texture> ring(int scale) {
+    const int size = 40 * scale;
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const int px = x / scale, py = y / scale;
+            const float d = std::hypot(static_cast<float>(px) - 19.5f, static_cast<float>(py) - 19.5f);
+            const int alpha = std::clamp(static_cast<int>(255 - std::fabs(d - 14) * 60), 0, 255);
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(px * 6), static_cast<std::uint8_t>(py * 6), 128,
+                                         static_cast<std::uint8_t>(alpha)});
+        }
+    }
+    return Texture::fromPixels(size, size, pixels.data());
+}
+
+// The software renderer scales an image once into a copy of its own and then draws only the
+// parts of that copy that are not fully transparent: a ring scaled up, tinted and faded, blended
+// or added, draws exactly what the same ring made at that size draws unscaled, also where it
+// reaches past the frame's edge.
+TEST_F(RenderTest, ScaledImagesDrawTheSamePixelsAsTheirFullSizeCopy) {
+    struct Case {
+        BlendMode blend;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {BlendMode::Alpha, {300, 700}},
+        {BlendMode::Additive, {300, 700}},
+        {BlendMode::Alpha, {20, 1250}},
+        {BlendMode::Additive, {700, 40}},
+    };
+    scene->addChild(ColorLayer::createGradient({40, 90, 200, 255}, {200, 30, 60, 255}));
+    // The frame has half a pixel per point: scaled 6 times the ring is drawn 120 pixels wide,
+    // as is the ring made 3 times larger drawn at scale 2.
+    RefPtr<Sprite> scaled = Sprite::createWithTexture(ring(1));
+    scaled->setScale(6);
+    RefPtr<Sprite> fullSize = Sprite::createWithTexture(ring(3));
+    fullSize->setScale(2);
+    for (const Case& c : cases) {
+        std::vector<std::vector<std::uint8_t>> frames;
+        std::vector<std::uint64_t> draws;
+        for (Sprite* sprite : {scaled.get(), fullSize.get()}) {
+            sprite->setPosition(c.at);
+            sprite->setColor({200, 255, 120});
+            sprite->setOpacity(180);
+            sprite->setBlendMode(c.blend);
+            scene->addChild(sprite);
+            const std::uint64_t before = host->renderer().counters().drawCalls;
+            host->step(1);
+            draws.push_back(host->renderer().counters().drawCalls - before);
+            frames.push_back(host->renderer().readPixels());
+            sprite->removeFromParent(true);
+        }
+        const std::size_t index = static_cast<std::size_t>(&c - cases);
+        EXPECT_TRUE(frames[0] == frames[1]) << "case " << index;
+        EXPECT_GT(draws[0], draws[1]) << "case " << index << ": the scaled ring is drawn in parts";
+    }
 }
 
 TEST_F(RenderTest, NestedClippingShowsTheIntersection) {

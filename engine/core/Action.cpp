@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
+#include "engine/core/Director.h"
+
 namespace engine {
 namespace {
 // Sixty steps of 1/60 s sum to slightly less than 1 s in floats; that still ends a 1 s action.
 constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
+
+void Action::setResting(bool resting) {
+    if (target_) Director::shared().actionManager().setResting(this, resting);
+}
 
 void FiniteAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);

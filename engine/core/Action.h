@@ -27,6 +27,10 @@ public:
     void setTag(int tag) { tag_ = tag; }
 
 protected:
+    /// An action with nothing to do for now (a timeline holding its frame) rests: the action
+    /// manager skips it until it wakes. Only while it runs on a target; stopping wakes it.
+    void setResting(bool resting);
+
     Node* target_ = nullptr;
 
 private:

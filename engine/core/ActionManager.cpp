@@ -7,32 +7,49 @@
 namespace engine {
 
 ActionManager::Entry* ActionManager::findEntry(const Node* target) {
-    const auto found = index_.find(target);
-    return found != index_.end() ? &entries_[found->second] : nullptr;
+    if (!target) return nullptr;
+    const std::size_t i = target->actionEntry_;
+    return i < entries_.size() && entries_[i].target == target ? &entries_[i] : nullptr;
 }
 
 const ActionManager::Entry* ActionManager::findEntry(const Node* target) const {
     return const_cast<ActionManager*>(this)->findEntry(target);
 }
 
+ActionManager::Slot* ActionManager::findSlot(const Action* action) {
+    Entry* entry = findEntry(action->target());
+    if (!entry) return nullptr;
+    for (Slot& slot : entry->actions) {
+        if (slot.action.get() == action) return &slot;
+    }
+    return nullptr;
+}
+
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
     assert(action && target);
     Entry* entry = findEntry(target);
     if (!entry) {
-        index_.emplace(target, entries_.size());
-        entries_.push_back(Entry{target, {}, paused});
+        target->actionEntry_ = static_cast<std::uint32_t>(entries_.size());
+        entries_.push_back(Entry{target, {}, 0, paused});
         entry = &entries_.back();
     }
     Action* raw = action.get();
-    entry->actions.push_back(std::move(action));
+    entry->actions.push_back(Slot{std::move(action), false});
+    ++entry->awake;
     raw->startWithTarget(target);
+}
+
+RefPtr<Action> ActionManager::takeOut(Entry& entry, std::size_t index) {
+    Slot& slot = entry.actions[index];
+    if (!slot.resting) --entry.awake;
+    slot.resting = false;
+    swept_ = false;
+    return std::move(slot.action);
 }
 
 void ActionManager::discard(Entry& entry, std::size_t index) {
     // Keep the action alive through stop(): stop may run code that drops other references.
-    RefPtr<Action> action = std::move(entry.actions[index]);
-    entry.actions[index] = nullptr;
-    swept_ = false;
+    RefPtr<Action> action = takeOut(entry, index);
     if (action->target()) action->stop();
 }
 
@@ -40,7 +57,7 @@ void ActionManager::removeAction(Action* action) {
     if (!action) return;
     for (Entry& e : entries_) {
         for (std::size_t i = 0; i < e.actions.size(); ++i) {
-            if (e.actions[i].get() == action) {
+            if (e.actions[i].action.get() == action) {
                 discard(e, i);
                 return;
             }
@@ -52,7 +69,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
     Entry* e = findEntry(target);
     if (!e) return;
     for (std::size_t i = 0; i < e->actions.size(); ++i) {
-        if (e->actions[i] && e->actions[i]->tag() == tag) {
+        if (e->actions[i].action && e->actions[i].action->tag() == tag) {
             discard(*e, i);
             return;
         }
@@ -60,22 +77,20 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::retire(Entry& entry) {
-    index_.erase(entry.target);
+    entry.target->actionEntry_ = Node::kNoActionEntry;
     entry.target = nullptr;
     swept_ = false;
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    const auto found = index_.find(target);
-    if (found == index_.end()) return;
+    if (!findEntry(target)) return;
     // Index by position, not by pointer: stopping an action may start others on other nodes.
-    const std::size_t i = found->second;
+    const std::size_t i = target->actionEntry_;
     const auto stillTheTarget = [&] { return i < entries_.size() && entries_[i].target == target; };
     // A stop may start new actions on the target: they go with the rest.
     for (std::size_t j = 0; stillTheTarget() && j < entries_[i].actions.size(); ++j) {
-        if (!entries_[i].actions[j]) continue;
-        RefPtr<Action> action = std::move(entries_[i].actions[j]);
-        entries_[i].actions[j] = nullptr;
+        if (!entries_[i].actions[j].action) continue;
+        RefPtr<Action> action = takeOut(entries_[i], j);
         if (action->target()) action->stop();
     }
     if (stillTheTarget()) retire(entries_[i]);
@@ -94,14 +109,13 @@ void ActionManager::removeAll() {
         removeAllActionsFromTarget(target);
     }
     entries_.clear();
-    index_.clear();
     swept_ = true;
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     if (const Entry* e = findEntry(target)) {
-        for (const RefPtr<Action>& a : e->actions) {
-            if (a && a->tag() == tag) return a.get();
+        for (const Slot& slot : e->actions) {
+            if (slot.action && slot.action->tag() == tag) return slot.action.get();
         }
     }
     return nullptr;
@@ -111,7 +125,7 @@ std::size_t ActionManager::runningActionCount(const Node* target) const {
     const Entry* e = findEntry(target);
     if (!e) return 0;
     return static_cast<std::size_t>(
-        std::count_if(e->actions.begin(), e->actions.end(), [](const auto& a) { return a != nullptr; }));
+        std::count_if(e->actions.begin(), e->actions.end(), [](const Slot& s) { return s.action != nullptr; }));
 }
 
 void ActionManager::pauseTarget(const Node* target) {
@@ -122,21 +136,33 @@ void ActionManager::resumeTarget(const Node* target) {
     if (Entry* e = findEntry(target)) e->paused = false;
 }
 
+void ActionManager::setResting(const Action* action, bool resting) {
+    Slot* slot = action ? findSlot(action) : nullptr;
+    if (!slot || slot->resting == resting) return;
+    slot->resting = resting;
+    Entry& entry = *findEntry(action->target());
+    if (resting) {
+        --entry.awake;
+    } else {
+        ++entry.awake;
+    }
+}
+
 void ActionManager::update(float dt) {
     const std::size_t entryCount = entries_.size();  // targets that gain actions now run next step
     for (std::size_t i = 0; i < entryCount; ++i) {
-        if (!entries_[i].target || entries_[i].paused) continue;
+        if (!entries_[i].target || entries_[i].paused || entries_[i].awake == 0) continue;
         // The target and each action are held while they run: a step may remove either.
         RefPtr<Node> target(entries_[i].target);
         const std::size_t actionCount = entries_[i].actions.size();
         for (std::size_t j = 0; j < actionCount; ++j) {
             if (entries_[i].target != target.get() || entries_[i].paused) break;
-            RefPtr<Action> action = entries_[i].actions[j];
-            if (!action) continue;
+            const Slot& slot = entries_[i].actions[j];
+            if (!slot.action || slot.resting) continue;
+            RefPtr<Action> action = slot.action;
             action->step(dt);
-            if (action->isDone() && entries_[i].actions[j] == action) {
-                entries_[i].actions[j] = nullptr;
-                swept_ = false;
+            if (action->isDone() && entries_[i].actions[j].action == action) {
+                takeOut(entries_[i], j);
                 if (action->target()) action->stop();
             }
         }
@@ -149,12 +175,12 @@ void ActionManager::sweep() {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
-        std::erase_if(e.actions, [](const RefPtr<Action>& a) { return !a; });
+        std::erase_if(e.actions, [](const Slot& s) { return !s.action; });
         if (e.target && e.actions.empty()) retire(e);
         if (!e.target) continue;
         if (kept != i) {
             entries_[kept] = std::move(e);
-            index_[entries_[kept].target] = kept;
+            entries_[kept].target->actionEntry_ = static_cast<std::uint32_t>(kept);
         }
         ++kept;
     }

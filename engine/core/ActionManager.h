@@ -2,7 +2,7 @@
 // Steps every running action once per frame.
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -16,6 +16,9 @@ class Node;
 /// Finished and removed actions are stopped and released at once; their slots are swept at
 /// the end of the next update. Actions and nodes may be added or removed
 /// from inside an action's step (a call-function, a remove-self) safely.
+/// Each node with actions knows its entry's place (a handle the manager keeps up to date), so
+/// no lookup searches; a resting action (a timeline holding its frame) is passed over without
+/// being touched, and a node whose actions all rest costs one check per step.
 class ActionManager {
 public:
     /// Starts `action` on `target` at once (its start state is read now).
@@ -31,24 +34,32 @@ public:
     void pauseTarget(const Node* target);
     void resumeTarget(const Node* target);
 
+    /// A resting action is not stepped until it wakes (see Action::setResting).
+    void setResting(const Action* action, bool resting);
+
     void update(float dt);
 
 private:
+    struct Slot {
+        RefPtr<Action> action;  // null: removed, awaiting the sweep
+        bool resting = false;
+    };
     struct Entry {
-        Node* target;
-        std::vector<RefPtr<Action>> actions;  // null slots are removed ones awaiting the sweep
+        Node* target;  // null: retired, awaiting the sweep
+        std::vector<Slot> actions;
+        std::uint32_t awake;  // live slots that do not rest
         bool paused;
     };
     Entry* findEntry(const Node* target);
     const Entry* findEntry(const Node* target) const;
+    Slot* findSlot(const Action* action);
+    /// Takes the action out of its slot; the caller stops it.
+    RefPtr<Action> takeOut(Entry& entry, std::size_t index);
     void discard(Entry& entry, std::size_t index);
     void retire(Entry& entry);
     void sweep();
 
     std::vector<Entry> entries_;
-    // Where each live target's entry is: every node asks on entering, leaving and dying, and
-    // most have no actions at all.
-    std::unordered_map<const Node*, std::size_t> index_;
     bool swept_ = true;  // no removed action or target awaits the sweep
 };
 

@@ -158,6 +158,9 @@ protected:
     virtual void childAdded(Node& child) { (void)child; }
 
 private:
+    friend class ActionManager;
+    static constexpr std::uint32_t kNoActionEntry = ~std::uint32_t{0};
+
     void insertChild(Node* child, int zOrder);
     void detachChild(std::size_t index, bool cleanup);
 
@@ -176,6 +179,7 @@ private:
     bool running_ = false;
     std::uint8_t opacity_ = 255;
     Color3B color_;
+    std::uint32_t actionEntry_ = kNoActionEntry;  // the action manager's handle to this node's actions
 };
 
 }  // namespace engine

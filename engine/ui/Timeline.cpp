@@ -20,31 +20,30 @@ Node* findNodeByPath(Node* root, std::string_view path) {
     return node;
 }
 
-void applyValue(Node& node, TrackProperty property, const KeyValue& value) {
+void applyTrack(Node& node, TrackProperty property, const KeySpan& span) {
     switch (property) {
         case TrackProperty::Position:
-            node.setPosition(std::get<Vec2>(value));
+            node.setPosition(vec2At(span));
             break;
         case TrackProperty::Scale: {
-            const Vec2 scale = std::get<Vec2>(value);
+            const Vec2 scale = vec2At(span);
             node.setScale(scale.x, scale.y);
             break;
         }
         case TrackProperty::Rotation:
-            node.setRotation(std::get<float>(value));
+            node.setRotation(numberAt(span));
             break;
         case TrackProperty::Opacity:
-            node.setOpacity(
-                static_cast<std::uint8_t>(std::lround(std::clamp(std::get<float>(value), 0.0f, 255.0f))));
+            node.setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(numberAt(span), 0.0f, 255.0f))));
             break;
         case TrackProperty::Visible:
-            node.setVisible(std::get<bool>(value));
+            node.setVisible(std::get<bool>(span.from->value));
             break;
         case TrackProperty::Color:
-            node.setColor(std::get<Color3B>(value));
+            node.setColor(colorAt(span));
             break;
         case TrackProperty::Image:
-            setNodeImage(node, std::get<std::string>(value));
+            setNodeImage(node, std::get<std::string>(span.from->value));
             break;
     }
 }
@@ -69,9 +68,24 @@ void Timeline::startWithTarget(Node* target) {
                       target->name().c_str(), trackPropertyName(track.property));
             continue;
         }
-        bound_.push_back({&track, RefPtr<Node>(node)});
+        bound_.push_back({&track, RefPtr<Node>(node), 0});
     }
     if (positioned_) applyFrame(playhead_.currentFrame());
+    restIfIdle();
+}
+
+void Timeline::restIfIdle() {
+    setResting(!playhead_.isPlaying());
+}
+
+void Timeline::pause() {
+    playhead_.pause();
+    restIfIdle();
+}
+
+void Timeline::resume() {
+    playhead_.resume();
+    restIfIdle();
 }
 
 void Timeline::stop() {
@@ -81,14 +95,9 @@ void Timeline::stop() {
 }
 
 void Timeline::applyFrame(int frame) {
-    for (const BoundTrack& bound : bound_) {
-        // Image names are long strings: switch to the key's own value instead of a copy.
-        if (bound.track->property == TrackProperty::Image) {
-            if (const KeyValue* value = heldValue(*bound.track, frame))
-                applyValue(*bound.node, bound.track->property, *value);
-        } else if (const std::optional<KeyValue> value = sampleTrack(*bound.track, frame)) {
-            applyValue(*bound.node, bound.track->property, *value);
-        }
+    for (BoundTrack& bound : bound_) {
+        const KeySpan span = keySpanAt(*bound.track, frame, bound.cursor);
+        if (span.from) applyTrack(*bound.node, bound.track->property, span);
     }
 }
 
@@ -96,6 +105,7 @@ void Timeline::gotoFrameAndPlay(int frame, bool loop) {
     playhead_.play(std::clamp(frame, 0, lastFrame()), lastFrame(), loop);
     positioned_ = true;
     if (target_) applyFrame(playhead_.currentFrame());
+    restIfIdle();
 }
 
 bool Timeline::playAnimation(std::string_view name, bool loop) {
@@ -108,6 +118,7 @@ bool Timeline::playAnimation(std::string_view name, bool loop) {
     playhead_.play(range->startFrame, range->endFrame, loop);
     positioned_ = true;
     if (target_) applyFrame(playhead_.currentFrame());
+    restIfIdle();
     return true;
 }
 
@@ -115,6 +126,7 @@ void Timeline::gotoFrameAndPause(int frame) {
     playhead_.gotoFrameAndPause(std::clamp(frame, 0, lastFrame()));
     positioned_ = true;
     if (target_) applyFrame(playhead_.currentFrame());
+    restIfIdle();
 }
 
 void Timeline::enterFrame(int frame, bool isEndFrame) {
@@ -138,6 +150,7 @@ void Timeline::step(float dt) {
     if (!target_) return;
     RefPtr<Timeline> keepAlive(this);
     playhead_.advance(dt, [this](int frame, bool isEndFrame) { enterFrame(frame, isEndFrame); });
+    restIfIdle();
 }
 
 bool setNodeImage(Node& node, const std::string& image) {

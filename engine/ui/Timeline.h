@@ -31,8 +31,8 @@ public:
     bool playAnimation(std::string_view name, bool loop);
     /// Shows `frame` (clamped to the timeline) and holds it.
     void gotoFrameAndPause(int frame);
-    void pause() { playhead_.pause(); }
-    void resume() { playhead_.resume(); }
+    void pause();
+    void resume();
 
     bool isPlaying() const { return playhead_.isPlaying(); }
     int currentFrame() const { return playhead_.currentFrame(); }
@@ -60,10 +60,13 @@ private:
     explicit Timeline(SharedSceneDescription scene);
     void applyFrame(int frame);
     void enterFrame(int frame, bool isEndFrame);
+    /// Only a playing timeline needs steps; a held one rests until played again.
+    void restIfIdle();
 
     struct BoundTrack {
         const Track* track;
         RefPtr<Node> node;
+        std::size_t cursor;  // where the last key look-up ended
     };
 
     SharedSceneDescription scene_;

@@ -66,19 +66,6 @@ std::uint8_t mixChannel(std::uint8_t a, std::uint8_t b, float t) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(mix(a, b, t), 0.0f, 255.0f)));
 }
 
-KeyValue interpolate(const KeyValue& from, const KeyValue& to, float t) {
-    if (const auto* a = std::get_if<Vec2>(&from)) {
-        const Vec2 b = std::get<Vec2>(to);
-        return Vec2{mix(a->x, b.x, t), mix(a->y, b.y, t)};
-    }
-    if (const auto* a = std::get_if<float>(&from)) return mix(*a, std::get<float>(to), t);
-    if (const auto* a = std::get_if<Color3B>(&from)) {
-        const Color3B b = std::get<Color3B>(to);
-        return Color3B{mixChannel(a->r, b.r, t), mixChannel(a->g, b.g, t), mixChannel(a->b, b.b, t)};
-    }
-    return from;  // visibility and images switch, they do not blend
-}
-
 }  // namespace
 
 const char* trackPropertyName(TrackProperty property) {
@@ -100,25 +87,52 @@ const AnimationRange* TimelineDescription::findAnimation(std::string_view name) 
     return nullptr;
 }
 
-std::optional<KeyValue> sampleTrack(const Track& track, int frame) {
+KeySpan keySpanAt(const Track& track, int frame, std::size_t& cursor) {
     const auto& keys = track.keys;
-    if (keys.empty()) return std::nullopt;
-    if (frame <= keys.front().frame) return keys.front().value;
-    if (frame >= keys.back().frame) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                       [](int f, const Keyframe& key) { return f < key.frame; });
-    const Keyframe& to = *next;
-    const Keyframe& from = *(next - 1);
+    if (keys.empty()) return {};
+    if (frame <= keys.front().frame) return {&keys.front()};
+    if (frame >= keys.back().frame) return {&keys.back()};
+    // Here keys[i].frame <= frame < keys[i + 1].frame for some i < size - 1.
+    std::size_t i = std::min(cursor, keys.size() - 2);
+    while (keys[i].frame > frame) --i;
+    while (keys[i + 1].frame <= frame) ++i;
+    cursor = i;
+    const Keyframe& from = keys[i];
+    const Keyframe& to = keys[i + 1];
     const float t = static_cast<float>(frame - from.frame) / static_cast<float>(to.frame - from.frame);
-    return interpolate(from.value, to.value, easeProgress(from.ease, t));
+    return {&from, &to, easeProgress(from.ease, t)};
 }
 
-const KeyValue* heldValue(const Track& track, int frame) {
-    const auto& keys = track.keys;
-    if (keys.empty()) return nullptr;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                       [](int f, const Keyframe& key) { return f < key.frame; });
-    return next == keys.begin() ? &keys.front().value : &(next - 1)->value;
+Vec2 vec2At(const KeySpan& span) {
+    const Vec2 a = std::get<Vec2>(span.from->value);
+    if (!span.to) return a;
+    const Vec2 b = std::get<Vec2>(span.to->value);
+    return {mix(a.x, b.x, span.progress), mix(a.y, b.y, span.progress)};
+}
+
+float numberAt(const KeySpan& span) {
+    const float a = std::get<float>(span.from->value);
+    return span.to ? mix(a, std::get<float>(span.to->value), span.progress) : a;
+}
+
+Color3B colorAt(const KeySpan& span) {
+    const Color3B a = std::get<Color3B>(span.from->value);
+    if (!span.to) return a;
+    const Color3B b = std::get<Color3B>(span.to->value);
+    const float t = span.progress;
+    return {mixChannel(a.r, b.r, t), mixChannel(a.g, b.g, t), mixChannel(a.b, b.b, t)};
+}
+
+std::optional<KeyValue> sampleTrack(const Track& track, int frame) {
+    std::size_t cursor = 0;
+    const KeySpan span = keySpanAt(track, frame, cursor);
+    if (!span.from) return std::nullopt;
+    if (!span.to) return span.from->value;
+    const KeyValue& value = span.from->value;
+    if (std::holds_alternative<Vec2>(value)) return vec2At(span);
+    if (std::holds_alternative<float>(value)) return numberAt(span);
+    if (std::holds_alternative<Color3B>(value)) return colorAt(span);
+    return value;  // visibility and images switch, they do not blend
 }
 
 }  // namespace engine

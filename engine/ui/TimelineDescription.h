@@ -69,12 +69,26 @@ struct TimelineDescription {
     const AnimationRange* findAnimation(std::string_view name) const;
 };
 
+/// Where a frame falls among a track's keys: the key in force (the first before it, the last
+/// after it) and, between two keys, the next one with the eased progress towards it.
+struct KeySpan {
+    const Keyframe* from = nullptr;  ///< null only for a track without keys
+    const Keyframe* to = nullptr;    ///< null: `from` holds
+    float progress = 0;
+};
+
+/// The span at `frame`. `cursor` is a key index kept between calls: playback mostly moves
+/// one frame on, so the search starts where the last one ended (any value is valid).
+KeySpan keySpanAt(const Track& track, int frame, std::size_t& cursor);
+/// A span's value, for the property's value type; visibility and images switch, they do
+/// not blend (read `from`).
+Vec2 vec2At(const KeySpan& span);
+float numberAt(const KeySpan& span);
+Color3B colorAt(const KeySpan& span);
+
 /// The track's value at `frame`: the first key's value before it, the last key's after
 /// it, and between two keys the earlier key's value eased towards the later one.
 /// Empty only for a track without keys.
 std::optional<KeyValue> sampleTrack(const Track& track, int frame);
-/// The key value in force at the frame for a value that switches instead of blending (an
-/// image): what `sampleTrack` gives, without the copy. Null for a track without keys.
-const KeyValue* heldValue(const Track& track, int frame);
 
 }  // namespace engine

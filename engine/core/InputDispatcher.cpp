@@ -1,13 +1,41 @@
 #include "engine/core/InputDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+
+// A node's place in the drawing order of the tree under `scene`, as a key that compares
+// like that order (later drawn = greater): from the scene down, each node's slot among its
+// parent's drawing steps (children with negative z-order, then the parent itself, then
+// the rest), ending with the node's own step. False when the node or an ancestor is hidden
+// or the node is not under `scene`.
+bool drawingPlace(const Node& node, const Node* scene, std::vector<std::uint32_t>& place) {
+    place.clear();
+    const auto& children = node.children();
+    const auto ownStep = std::partition_point(children.begin(), children.end(),
+                                              [](const RefPtr<Node>& c) { return c->localZOrder() < 0; });
+    place.push_back(static_cast<std::uint32_t>(ownStep - children.begin()));
+    const Node* n = &node;
+    for (; n->parent(); n = n->parent()) {
+        if (!n->isVisible()) return false;
+        const auto& siblings = n->parent()->children();
+        const auto at = std::find_if(siblings.begin(), siblings.end(),
+                                     [n](const RefPtr<Node>& s) { return s.get() == n; });
+        const auto index = static_cast<std::uint32_t>(at - siblings.begin());
+        place.push_back(n->localZOrder() < 0 ? index : index + 1);
+    }
+    if (n != scene || !n->isVisible()) return false;
+    std::reverse(place.begin(), place.end());
+    return true;
+}
+
+}  // namespace
 
 RefPtr<TouchListener> TouchListener::create() {
     return makeRef<TouchListener>();
@@ -84,22 +112,18 @@ std::vector<InputDispatcher::Registration> InputDispatcher::receiversInOrder(boo
         }
     }
     if (anyNode) {
-        // Rank every visible node of the running scene by drawing order; the front-most
-        // (drawn last) is asked first. Detached and hidden nodes get no rank and no events.
-        std::unordered_map<const Node*, int> rank;
-        if (Scene* scene = Director::shared().runningScene()) {
-            int next = 0;
-            scene->forEachVisibleInDrawingOrder([&](Node& n) { rank[&n] = next++; });
-        }
-        std::vector<std::pair<int, Registration>> ranked;
+        // Front-most (drawn last) first. Only the listeners' own nodes are placed, by their
+        // paths from the running scene, instead of ranking every node of the scene.
+        const Node* scene = Director::shared().runningScene();
+        std::vector<std::pair<std::vector<std::uint32_t>, Registration>> placed;
+        std::vector<std::uint32_t> place;
         for (const Registration& r : registrations_) {
             if (!r.node || (touch ? !r.touch : !r.keyboard)) continue;
-            auto it = rank.find(r.node);
-            if (it != rank.end() && r.node->isRunning()) ranked.emplace_back(it->second, r);
+            if (r.node->isRunning() && drawingPlace(*r.node, scene, place)) placed.emplace_back(place, r);
         }
-        std::stable_sort(ranked.begin(), ranked.end(),
+        std::stable_sort(placed.begin(), placed.end(),
                          [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (auto& [_, r] : ranked) byNode.push_back(std::move(r));
+        for (auto& [_, r] : placed) byNode.push_back(std::move(r));
     }
     auto byPriority = [](const Registration& a, const Registration& b) { return a.priority < b.priority; };
     std::stable_sort(before.begin(), before.end(), byPriority);

@@ -149,7 +149,7 @@ public:
     virtual void draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity);
 
     /// Visits the subtree in drawing order (back to front) and calls `visitor` on each
-    /// visible node; used by input to find the front-most receiver.
+    /// visible node (frame statistics count them this way).
     void forEachVisibleInDrawingOrder(const std::function<void(Node&)>& visitor);
 
 protected:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "DirectorFixture.h"
 
@@ -75,6 +77,39 @@ TEST_F(TouchTest, ArrivalOrderAndNestingDecideAmongEqualZOrders) {
     second->setVisible(false);
     tap({10, 10});
     EXPECT_EQ(log, "childb childm childe ");  // a child is drawn above its parent
+}
+
+// Every node of a tree with mixed z-orders (negative ones drawn under their parent) listens
+// without swallowing: they must be asked in exactly the reverse of the drawing order.
+TEST_F(TouchTest, ListenersAreAskedInReverseDrawingOrderThroughNegativeZOrdersAndNesting) {
+    struct Placement {
+        const char* name;
+        const char* parent;  // "" = the scene
+        int z;
+    };
+    const Placement tree[] = {
+        {"a", "", 2},     {"b", "", -1},    {"c", "", 2},     {"a1", "a", -3},  {"a2", "a", 0},
+        {"a3", "a", -3},  {"a21", "a2", 1}, {"a22", "a2", -1}, {"b1", "b", 4},  {"c1", "c", -2},
+        {"c11", "c1", 0}, {"c2", "c", 7},   {"c21", "c2", -5},
+    };
+    std::map<std::string, RefPtr<Node>> nodes;
+    for (const Placement& p : tree) {
+        Node* parent = *p.parent ? nodes.at(p.parent).get() : scene.get();
+        const Vec2 origin = *p.parent ? Vec2{0, 0} : Vec2{-1000, -1000};  // all cover the touch
+        nodes[p.name] = addTarget(parent, p.name, origin, p.z, false);
+        nodes[p.name]->setContentSize({3000, 3000});
+    }
+    nodes.at("a1")->setLocalZOrder(-3);  // re-inserted: now after a3 among the z = -3 pair
+    std::vector<std::string> drawn;
+    scene->forEachVisibleInDrawingOrder([&](Node& n) {
+        if (!n.name().empty()) drawn.push_back(n.name());
+    });
+    std::string expected;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) expected += *it + "b ";
+    Director::shared().input().touchDown(0, {10, 10});
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(drawn.front(), "b");  // sanity: the tree really mixes the orders
+    EXPECT_EQ(drawn.size(), std::size(tree));
 }
 
 TEST_F(TouchTest, HiddenDetachedAndRemovedNodesGetNothing) {

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "UiFixture.h"
+#include "engine/core/InstantActions.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -347,6 +348,30 @@ TEST_F(TimelineOnNodes, LastFrameCallbackOnceAndLooped) {
     steps(50);
     EXPECT_EQ(reached, 1);
     EXPECT_FALSE(timeline->playAnimation("animation7", false));
+}
+
+// A held timeline is passed over by the frame steps; every way of playing it again must
+// bring it back (a pause resumed, a range started from another node's action).
+TEST_F(TimelineOnNodes, PausedOrFinishedTimelinesPlayAgainWhenTold) {
+    timeline->play(false);
+    steps(3);
+    timeline->pause();
+    const int held = timeline->currentFrame();
+    steps(10);
+    EXPECT_EQ(timeline->currentFrame(), held);
+    timeline->resume();
+    steps(5);
+    EXPECT_EQ(timeline->currentFrame(), held + 5);
+
+    steps(60);  // finished: holds its last frame
+    EXPECT_EQ(timeline->currentFrame(), 20);
+    RefPtr<Node> other = Node::create();
+    scene->addChild(other.get());
+    other->runAction(CallFunc::create([&] { timeline->playAnimation("animation1", false); }));
+    steps(1);
+    EXPECT_EQ(timeline->currentFrame(), 10);
+    steps(3);
+    EXPECT_EQ(timeline->currentFrame(), 13);
 }
 
 TEST_F(TimelineOnNodes, LastFrameCallbackMayChainOrRemoveTheNode) {

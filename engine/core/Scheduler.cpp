@@ -27,13 +27,16 @@ void Scheduler::scheduleUpdate(const void* owner, int priority, Callback callbac
     insertUpdate(std::move(entry));
 }
 
+void Scheduler::retireUpdate(UpdateEntry& entry) {
+    entry.removed = true;
+    needsSweep_ = true;
+    // Inside the update loop the callback may be the one running: the sweep releases it.
+    if (!updating_) entry.callback = nullptr;
+}
+
 void Scheduler::unscheduleUpdate(const void* owner) {
     for (UpdateEntry& e : updates_) {
-        if (e.owner == owner && !e.removed) {
-            e.removed = true;
-            e.callback = nullptr;
-            needsSweep_ = true;
-        }
+        if (e.owner == owner && !e.removed) retireUpdate(e);
     }
     std::erase_if(pendingUpdates_, [owner](const UpdateEntry& e) { return e.owner == owner; });
     if (!updating_) sweep();
@@ -91,10 +94,7 @@ void Scheduler::unscheduleAllFor(const void* owner) {
 }
 
 void Scheduler::unscheduleAll() {
-    for (UpdateEntry& e : updates_) {
-        e.removed = true;
-        e.callback = nullptr;
-    }
+    for (UpdateEntry& e : updates_) retireUpdate(e);
     for (Timer& t : timers_) {
         t.removed = true;
         t.callback = nullptr;
@@ -124,11 +124,12 @@ void Scheduler::resumeTarget(const void* owner) {
 
 void Scheduler::update(float dt) {
     updating_ = true;
-    // Index loops: callbacks may append timers, which can reallocate the vector.
+    // Index loops: callbacks may append timers, which can reallocate that vector. Updates
+    // scheduled now wait in the pending list, so this one stays put and a cancelled
+    // entry keeps its callback until the sweep: each runs in place, without a copy.
     for (std::size_t i = 0; i < updates_.size(); ++i) {
         if (updates_[i].removed || updates_[i].paused) continue;
-        Callback callback = updates_[i].callback;  // the entry may be cancelled from inside
-        callback(dt);
+        updates_[i].callback(dt);
     }
     const std::size_t timerCount = timers_.size();  // timers added now start next step
     for (std::size_t i = 0; i < timerCount; ++i) {

@@ -65,6 +65,7 @@ private:
     };
 
     void sweep();
+    void retireUpdate(UpdateEntry& entry);
     void insertUpdate(UpdateEntry entry);
     Timer* findTimer(const void* owner, const std::string& key);
     const Timer* findTimer(const void* owner, const std::string& key) const;

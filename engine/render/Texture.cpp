@@ -113,16 +113,14 @@ TextureCache& TextureCache::shared() {
 }
 
 RefPtr<Texture> TextureCache::get(std::string_view name) {
-    for (const Entry& e : entries_) {
-        if (e.name == name) return e.texture;
-    }
+    if (const auto found = textures_.find(name); found != textures_.end()) return found->second;
     RefPtr<Texture> texture = Texture::load(name);
-    if (texture) entries_.push_back(Entry{std::string(name), texture});
+    if (texture) textures_.emplace(std::string(name), texture);
     return texture;
 }
 
 void TextureCache::clear() {
-    entries_.clear();
+    textures_.clear();
 }
 
 RefPtr<Texture> textureFromSurface(SDL_Surface* rgba, float pixelsPerPoint) {

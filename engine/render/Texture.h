@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -56,14 +57,16 @@ public:
     RefPtr<Texture> get(std::string_view name);
     /// Forgets every texture (sprites keep the ones they hold).
     void clear();
-    std::size_t size() const { return entries_.size(); }
+    std::size_t size() const { return textures_.size(); }
 
 private:
-    struct Entry {
-        std::string name;
-        RefPtr<Texture> texture;
+    // Looked up by the name as given, without making a string of it (timelines switch
+    // images every few frames).
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
-    std::vector<Entry> entries_;
+    std::unordered_map<std::string, RefPtr<Texture>, NameHash, std::equal_to<>> textures_;
 };
 
 }  // namespace engine

@@ -113,13 +113,19 @@ void ParticleSimulation::emit(int count) {
 
 void ParticleSimulation::step(float dt) {
     if (dt < 0) dt = 0;
-    for (Particle& particle : particles_) {
+    // One pass moves the particles and closes the gaps of those that died, in order.
+    const Vec2 pull = description_.gravity * dt;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < particles_.size(); ++i) {
+        Particle particle = particles_[i];
         particle.age += dt;
-        particle.velocity += description_.gravity * dt;
+        if (particle.age >= particle.life) continue;
+        particle.velocity += pull;
         particle.position += particle.velocity * dt;
         particle.rotation += particle.spin * dt;
+        particles_[kept++] = particle;
     }
-    std::erase_if(particles_, [](const Particle& particle) { return particle.age >= particle.life; });
+    particles_.resize(kept);
 
     if (!emitting_) return;
     if (!burstDone_) {

@@ -163,13 +163,13 @@ def clear_notices():
                      'font': {'file': BOLD, 'size': 40, 'color': GOLD, 'outlineSize': 4, 'outlineColor': INK}}]},
                 {'lastFrame': 18, 'tracks': [track('Text_streak', 'scale', pop(0, 7, 12, 18))]})
     burst = write_particles('board_clear_burst.json', {
-        'texture': 'res/particles/sparkle.png', 'duration': 0.4, 'burst': 40, 'emissionRate': 60,
-        'maxParticles': 70, 'life': [1.1, 0.3], 'speed': [420, 160], 'angle': [90, 180], 'gravity': [0, -420],
-        'positionVariance': [260, 40], 'startSize': [46, 14], 'endSize': 6, 'spin': [0, 300],
+        'texture': 'res/particles/sparkle.png', 'duration': 0.4, 'burst': 28, 'emissionRate': 36,
+        'maxParticles': 50, 'life': [1.1, 0.3], 'speed': [420, 160], 'angle': [90, 180], 'gravity': [0, -420],
+        'positionVariance': [260, 40], 'startSize': [40, 12], 'endSize': 6, 'spin': [0, 300],
         'startColor': GOLD + 'ff', 'endColor': '#ffffff00', 'additive': True, 'tumble': True})
     confetti = write_particles('board_clear_confetti.json', {
-        'texture': 'res/particles/shard.png', 'duration': 0.3, 'burst': 30, 'emissionRate': 40,
-        'maxParticles': 50, 'life': [1.3, 0.3], 'speed': [360, 140], 'angle': [90, 70], 'gravity': [0, -700],
+        'texture': 'res/particles/shard.png', 'duration': 0.3, 'burst': 22, 'emissionRate': 30,
+        'maxParticles': 40, 'life': [1.3, 0.3], 'speed': [360, 140], 'angle': [90, 70], 'gravity': [0, -700],
         'positionVariance': [240, 20], 'startSize': [26, 8], 'endSize': 12, 'spin': [0, 540],
         'startColor': JEWELS[4] + 'ff', 'endColor': JEWELS[0] + '00', 'tumble': True})
     write_scene('Node_Board_Clear.csb',

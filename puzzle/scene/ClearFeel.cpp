@@ -25,7 +25,10 @@ constexpr float kShakeSeconds = 0.3f;
 constexpr float kShakeHz = 19.0f;
 constexpr float kFlashSeconds = 0.3f;
 constexpr float kCalmFlashSeconds = 0.6f;
-constexpr float kBoardClearFlashSeconds = 0.7f;
+// The board-clear flash is brightest at once and over in a third of a second: its fading tail
+// only veils the celebration's words. Reduced motion fades a fainter one more slowly.
+constexpr float kBoardClearFlashSeconds = 0.35f;
+constexpr float kCalmBoardClearFlashSeconds = 0.7f;
 constexpr uint8_t kBoardClearFlash = 200;
 // Between the board and the tray: above the board the score plate would hide it.
 constexpr float kStreakBelowBoard = 38;
@@ -38,7 +41,7 @@ constexpr const char* kBoardClearSound = "sound/pop_star.mp3";
 
 constexpr int kBoardClearTag = 1;
 // Below this opacity (of 255) the flash is hidden.
-constexpr uint8_t kFaintestFlash = 6;
+constexpr uint8_t kFaintestFlash = 10;
 
 // An offset in whole screen pixels. Moved by a fraction of a pixel, every image of the game
 // would land on a new pixel size and be resampled; moved by whole pixels it is only copied
@@ -114,7 +117,7 @@ void ClearFeel::dropped(int32_t lines) {
 }
 
 void ClearFeel::boardCleared() {
-    flash(calm() ? kBoardClearFlash / 3 : kBoardClearFlash, kBoardClearFlashSeconds);
+    flash(calm() ? kBoardClearFlash / 3 : kBoardClearFlash, calm() ? kCalmBoardClearFlashSeconds : kBoardClearFlashSeconds);
     if (!calm()) startShake(shakeAmplitude(4));
     MusicHelper::shared()->playEffect(kBoardClearSound);
     engine::RefPtr<engine::Node> notice = engine::SceneLoader::load(kBoardClearFile);

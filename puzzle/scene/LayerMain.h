@@ -242,6 +242,10 @@ private:
     int32_t countStep_ = 1;
     int32_t frameCounter_ = 0;
     bool reviveOffered_ = false;
+    /// The tutorial's last board is showing and no clear has ended on it yet: it is made to be
+    /// emptied by its first drop, which is no feat to celebrate (the boards before it empty
+    /// without a word too).
+    bool onTutorialBoard_ = false;
     int32_t scoreAtRevive_ = 0;
     /// The revive dialog or its video is awaited: the offer is not decided yet.
     bool reviveAwaited_ = false;

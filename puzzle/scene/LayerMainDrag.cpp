@@ -261,8 +261,10 @@ void LayerMain::endOfClearing() {
         uiRms::writeRMS();
         // The last board has no cover, only a word on what the game is about.
         addTeachOverlay(kTeachLastTip);
-    } else if (clearFeel_ && boardEmpty()) {
-        clearFeel_->boardCleared();
+        onTutorialBoard_ = true;
+    } else {
+        if (clearFeel_ && boardEmpty() && !onTutorialBoard_) clearFeel_->boardCleared();
+        onTutorialBoard_ = false;
     }
     saveIfSettled();
     endIfNothingFits();

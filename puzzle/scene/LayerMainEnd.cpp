@@ -236,6 +236,7 @@ void LayerMain::resetGame() {
     openStartAni();
     clearing_.clearing = false;
     locked_ = false;
+    onTutorialBoard_ = false;
     ++gameNumber_;
     pendingPoints_ = 0;
     easy_ = easyInputsNow();

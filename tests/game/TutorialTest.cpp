@@ -11,6 +11,12 @@
 
 namespace {
 
+bool celebrating(const LayerMain& scene) {
+    const auto& children = scene.clearFeel()->children();
+    return std::any_of(children.begin(), children.end(),
+                       [](const auto& child) { return child->name() == "Node_Board_Clear"; });
+}
+
 bool boardShows(const LayerMain& scene, const std::array<int32_t, rules::kBoardCells>& colors) {
     for (int32_t i = 0; i < rules::kBoardCells; ++i) {
         if (scene.board().cells[static_cast<size_t>(i)].id != colors[static_cast<size_t>(i)]) return false;
@@ -86,6 +92,7 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
         EXPECT_EQ(scene.getChildByTag(LayerMain::kTeachOverlayTag) != nullptr, s.overlayAfter);
         EXPECT_EQ(scene.getChildByTag(LayerMain::kPraiseBannerTag), nullptr)
             << "the praise of the last board does not hang over the next";
+        EXPECT_FALSE(celebrating(scene)) << "a tutorial board empties by design";
     }
     // The third board is shown: progress is done and already saved.
     EXPECT_EQ(uiData::teachIndex, 3);
@@ -99,9 +106,21 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
     EXPECT_TRUE(scene.isClearing());
     EXPECT_EQ(scene.getChildByTag(LayerMain::kTeachOverlayTag), nullptr) << "the tip goes with the first drop";
     finishClearing();
-    EXPECT_EQ(scene.board().at({3, 3}).id, 0);
+    EXPECT_TRUE(boardShows(scene, {})) << "the last board empties at its first drop too";
+    EXPECT_FALSE(celebrating(scene)) << "and that is no feat either";
     // From now on sets are full.
     for (int32_t i = 0; i < 3; ++i) EXPECT_NE(scene.slot(i), nullptr) << "slot " << i;
+
+    // A board the player empties afterwards is celebrated.
+    stepSeconds(2.5f);
+    auto colors = rowsFilled({5});
+    colors[5 * 8 + 7] = 0;
+    scene.setBoardColors(colors);
+    scene.replaceOffer({0, rules::kNoPiece, rules::kNoPiece});
+    dragSlotTo(0, cellCentre({5, 7}));
+    finishClearing();
+    step();
+    EXPECT_TRUE(celebrating(scene));
 }
 
 TEST_F(TutorialTest, ThePauseButtonOnlyClicksDuringTheTutorial) {

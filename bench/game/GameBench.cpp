@@ -146,6 +146,10 @@ void BM_BusyFrameStepDrawnWithClearFeel720x1280(benchmark::State& state) {
 void BM_BusyFrameDrawn720x1280(benchmark::State& state, engine::RendererKind renderer, bool cover) {
     runBusyFrames(state, true, false, renderer, cover);
 }
+// The GL backends' frames with the clear effects: read as a ratio to the same backend's plain one.
+void BM_BusyFrameDrawnWithClearFeel720x1280(benchmark::State& state, engine::RendererKind renderer) {
+    runBusyFrames(state, true, true, renderer);
+}
 
 // Where whole games are played: a stage at a quarter of the screen, the tutorial done, and an
 // SDK with every remote switch on whose rewarded video is always there and watched at once.
@@ -296,9 +300,13 @@ BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengl, engine::RendererKind::OpenG
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengl_clipped_cover, engine::RendererKind::OpenGL, true)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrameDrawnWithClearFeel720x1280, opengl, engine::RendererKind::OpenGL)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengles2, engine::RendererKind::OpenGLES2, false)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengles2_clipped_cover, engine::RendererKind::OpenGLES2, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BusyFrameDrawnWithClearFeel720x1280, opengles2, engine::RendererKind::OpenGLES2)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGames)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_VerifyProofs)->Unit(benchmark::kMicrosecond);

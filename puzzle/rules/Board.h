@@ -253,12 +253,14 @@ inline uint64_t fitCorners(uint64_t occupied, const ShapeMask& mask) {
 /// Every board cell at which the shape's (0, 0) may stand and the shape fits (bit row × 8 +
 /// column) on a board whose jewels are the set bits of `occupied`; the fit test at all 64
 /// anchors at once.
-inline uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
-    const ShapeMask& mask = shape.mask();
+inline uint64_t fitAnchors(uint64_t occupied, const ShapeMask& mask) {
     // Both shifts, one of them by 0: the offset's sign differs from shape to shape.
     const int32_t offset = mask.cornerOffset;
     const int32_t right = offset > 0 ? offset : 0;
     return fitCorners(occupied, mask) >> right << (right - offset);
+}
+inline uint64_t fitAnchors(uint64_t occupied, const Shape& shape) {
+    return fitAnchors(occupied, shape.mask());
 }
 inline uint64_t fitAnchors(const Board& board, const Shape& shape) {
     return fitAnchors(board.occupied(), shape);

@@ -14,47 +14,60 @@ int32_t drawFrom(const std::array<int32_t, N>& list, Source& random) {
     return list[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(N)))];
 }
 
-// A gap list by its distinct pieces: each with the mask of its places in the list.
+// The list a gap of 1 … 5 cells draws from, by its distinct pieces, each with the mask of its
+// places in the list. Gaps of 4 and 5 take their draw untested.
 struct GapList {
+    static constexpr std::size_t kMaxPieces = 5;
     std::span<const int32_t> entries;
-    std::array<int32_t, 12> pieces{};
-    std::array<uint32_t, 12> places{};
-    std::size_t pieceCount = 0;
+    bool tested = true;
+    // Padded to kMaxPieces with the first piece at no place, so that every list tests the same
+    // number of pieces: a count that changed from gap to gap would mispredict the loop's end.
+    std::array<int32_t, kMaxPieces> pieces{};
+    std::array<uint32_t, kMaxPieces> places{};
+    int32_t largestPiece = 0;
 };
 
 template <std::size_t N>
-constexpr GapList makeGapList(const std::array<int32_t, N>& list) {
-    static_assert(N <= 12, "room for every entry, and one bit per entry");
-    GapList gapList{.entries = list};
+constexpr GapList makeGapList(const std::array<int32_t, N>& list, bool tested) {
+    static_assert(N <= 32, "one bit per entry");
+    GapList gapList{.entries = list, .tested = tested};
+    std::size_t count = 0;
     for (std::size_t k = 0; k < N; ++k) {
         std::size_t d = 0;
-        while (d < gapList.pieceCount && gapList.pieces[d] != list[k]) ++d;
-        if (d == gapList.pieceCount) gapList.pieces[gapList.pieceCount++] = list[k];
+        while (d < count && gapList.pieces[d] != list[k]) ++d;
+        if (d == count) {
+            if (count == GapList::kMaxPieces) throw "more distinct pieces than a gap list holds";
+            gapList.pieces[count++] = list[k];
+        }
         gapList.places[d] |= 1u << k;
+        gapList.largestPiece = std::max(gapList.largestPiece, list[k]);
     }
+    for (std::size_t d = count; d < GapList::kMaxPieces; ++d) gapList.pieces[d] = gapList.pieces[0];
     return gapList;
 }
-constexpr GapList kGapList1 = makeGapList(ModeListMax_Easy_1);
-constexpr GapList kGapList2 = makeGapList(ModeListMax_Easy_2);
-constexpr GapList kGapList3 = makeGapList(ModeListMax_Easy_3);
+// By gap length 1 … 5.
+constexpr std::array<GapList, 5> kGapLists{
+    makeGapList(ModeListMax_Easy_1, true),  makeGapList(ModeListMax_Easy_2, true),
+    makeGapList(ModeListMax_Easy_3, true),  makeGapList(ModeListMax_Easy_4, false),
+    makeGapList(ModeListMax_Easy_5, false),
+};
 
 // Bit k: entry k of the list fits with its (0, 0) on `first`. Each distinct piece is tested
 // once, and without a branch: whether it fits is anyone's guess.
 uint32_t fittingEntries(const GapList& list, const Board& board, const ShapeCatalogue& catalogue, CellPos first) {
     uint32_t fitting = 0;
-    if (!onBoard(first.row, first.col)) {
-        for (std::size_t d = 0; d < list.pieceCount; ++d) {
+    if (!onBoard(first.row, first.col) || static_cast<std::size_t>(list.largestPiece) >= catalogue.size()) {
+        for (std::size_t d = 0; d < GapList::kMaxPieces; ++d) {
             fitting |= canFillToBlank(board, catalogue, list.pieces[d], first) ? list.places[d] : 0;
         }
         return fitting;
     }
     const int32_t anchor = cellIndex(first);
-    for (std::size_t d = 0; d < list.pieceCount; ++d) {
-        const Shape* shape = shapeFor(catalogue, list.pieces[d]);
-        if (shape == nullptr) continue;
+#pragma GCC unroll 5
+    for (std::size_t d = 0; d < GapList::kMaxPieces; ++d) {
         // An anchor off the shape's valid ones gives a shift out of range: masked, and the
         // result discarded.
-        const ShapeMask& mask = shape->mask();
+        const ShapeMask& mask = catalogue[static_cast<std::size_t>(list.pieces[d])].mask();
         const uint64_t placed = mask.cells << ((anchor + mask.cornerOffset) & (kBoardCells - 1));
         const auto fits = static_cast<uint32_t>(mask.anchors >> anchor & 1) & uint32_t{(placed & board.occupied()) == 0};
         fitting |= (0u - fits) & list.places[d];
@@ -62,12 +75,14 @@ uint32_t fittingEntries(const GapList& list, const Board& board, const ShapeCata
     return fitting;
 }
 
+// Types 1 … 3 draw until a piece fits with its (0, 0) on the gap's first cell; types 4 and 5
+// take their one draw.
 template <typename Source>
-int32_t drawUntilFits(const GapList& list, const Board& board, const ShapeCatalogue& catalogue, CellPos first,
-                      Source& random) {
-    // Which entries fit is found once; each draw is then a bit test.
-    const uint32_t fitting = fittingEntries(list, board, catalogue, first);
+int32_t drawForGap(const GapList& list, const Board& board, const ShapeCatalogue& catalogue, CellPos first,
+                   Source& random) {
     const auto size = static_cast<int32_t>(list.entries.size());
+    // Which entries fit is found once; each draw is then a bit test.
+    const uint32_t fitting = list.tested ? fittingEntries(list, board, catalogue, first) : (1u << size) - 1;
     for (int32_t attempt = 0; attempt < kMaxGapDraws; ++attempt) {
         if (const int32_t k = random.nextInt(size); (fitting >> k & 1) != 0) {
             return list.entries[static_cast<std::size_t>(k)];
@@ -79,21 +94,13 @@ int32_t drawUntilFits(const GapList& list, const Board& board, const ShapeCatalo
 
 template <typename Source>
 int32_t modeIdForGap(const Board& board, const ShapeCatalogue& catalogue, const BlankType& gap, Source& random) {
-    const CellPos first{gap.row, gap.col};
-    switch (gap.type) {
-        case 1:
-            return drawUntilFits(kGapList1, board, catalogue, first, random);
-        case 2:
-            return drawUntilFits(kGapList2, board, catalogue, first, random);
-        case 3:
-            return drawUntilFits(kGapList3, board, catalogue, first, random);
-        case 4:
-            return drawFrom(ModeListMax_Easy_4, random);
-        case 5:
-            return drawFrom(ModeListMax_Easy_5, random);
-        default:
-            return drawFrom(ModeListMax_Easy, random);
+    // A table rather than a switch: the jump of a switch on the gap's length is mispredicted
+    // about every other time.
+    if (gap.type < 1 || gap.type > 5) {
+        return drawFrom(ModeListMax_Easy, random);
     }
+    return drawForGap(kGapLists[static_cast<std::size_t>(gap.type - 1)], board, catalogue, {gap.row, gap.col},
+                      random);
 }
 
 template <typename Source>
@@ -155,21 +162,19 @@ auto withConcreteSource(RandomSource& random, Work work) {
 }  // namespace
 
 int32_t getModeListMax(int32_t score) {
-    struct Band {
-        int32_t above;
-        int32_t reach;
-    };
-    static constexpr Band kBands[] = {
-        {8000, 34}, {7000, 33}, {6000, 32}, {5000, 31}, {4400, 30}, {4200, 29}, {4000, 28}, {3800, 27},
-        {3600, 26}, {3400, 25}, {3200, 24}, {3008, 23}, {2814, 22}, {2615, 21}, {2328, 20}, {2252, 19},
-        {1218, 18}, {958, 17},  {670, 16},  {542, 15},  {343, 14},  {200, 13},  {100, 12},
-    };
-    for (const Band& band : kBands) {
-        if (score > band.above) {
-            return band.reach;
+    // The reach grows by one above each of these scores, from 11. Searched from the low end:
+    // most sets are dealt at low scores, so the search ends after a few steps.
+    static constexpr std::array<int32_t, 23> kSteps{100,  200,  343,  542,  670,  958,  1218, 2252,
+                                                    2328, 2615, 2814, 3008, 3200, 3400, 3600, 3800,
+                                                    4000, 4200, 4400, 5000, 6000, 7000, 8000};
+    int32_t reach = 11;
+    for (const int32_t above : kSteps) {
+        if (score <= above) {
+            break;
         }
+        ++reach;
     }
-    return 11;
+    return reach;
 }
 
 namespace {
@@ -218,15 +223,15 @@ void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
         rows[static_cast<std::size_t>(r)] =
             (static_cast<uint32_t>(counts >> (r * kBoardCols)) & 0xFFu) << 4 | static_cast<uint32_t>(r);
     }
-    gaps.clear();
     // The game's own exchange sort of the rows holding jewels; not stable, and the order of equal
     // rows is part of the rules. The empty rows take part as rows of count 0: that leaves the
     // others in the same order (checked for every count of every row) and ahead of them, and
-    // gives every pass a fixed length. Pass p settles place p, so passes run only while gaps
-    // are wanted (until 7 are found).
+    // makes the sort a fixed network, unrolled and without branches (the outcome of each
+    // compare is anyone's guess).
+#pragma GCC unroll 8
     for (std::size_t p = 0; p < kBoardRows; ++p) {
-        // Without branches: the outcome of each compare is anyone's guess.
         uint32_t held = rows[p];
+#pragma GCC unroll 8
         for (std::size_t q = p + 1; q < kBoardRows; ++q) {
             const uint32_t other = rows[q];
             const uint32_t swap = 0u - static_cast<uint32_t>((other >> 4) > (held >> 4));
@@ -234,10 +239,15 @@ void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
             rows[q] = other ^ differ;
             held ^= differ;
         }
-        if ((held >> 4) == 0) {
+        rows[p] = held;
+    }
+    gaps.clear();
+    // Rows in that order until 7 or more gaps are found.
+    for (const uint32_t packed : rows) {
+        if ((packed >> 4) == 0) {
             break;
         }
-        const auto row = static_cast<int32_t>(held & 0xFu);
+        const auto row = static_cast<int32_t>(packed & 0xFu);
         RowRuns runs = kRowRuns[static_cast<uint32_t>(occupied >> (row * kBoardCols)) & 0xFFu];
         for (BlankType& gap : runs.gaps) gap.row = row;
         gaps.append(runs.gaps, runs.count);

@@ -4,21 +4,6 @@
 
 namespace rules {
 
-bool offerEmpty(const Offer& offer) {
-    for (int32_t id : offer) {
-        if (id != kNoPiece) return false;
-    }
-    return true;
-}
-
-bool checkIsSameModeID(const Offer& offer, int32_t pieceId, int32_t threshold) {
-    int32_t same = 0;
-    for (int32_t id : offer) {
-        if (id != kNoPiece && id == pieceId) ++same;
-    }
-    return same >= threshold;
-}
-
 int32_t pieceColor(int32_t colorBase, int32_t pieceId) {
     const int32_t sum = (colorBase + pieceId) % kJewelColors;
     return (sum < 0 ? sum + kJewelColors : sum) + 1;

@@ -19,10 +19,18 @@ using Offer = std::array<int32_t, kSlotCount>;
 inline constexpr Offer kEmptyOffer{kNoPiece, kNoPiece, kNoPiece};
 
 /// True when every slot is empty (time for a new set).
-bool offerEmpty(const Offer& offer);
+inline bool offerEmpty(const Offer& offer) {
+    static_assert(kSlotCount == 3, "three slots");
+    return offer[0] == kNoPiece && offer[1] == kNoPiece && offer[2] == kNoPiece;
+}
 
 /// True when at least `threshold` slots hold `pieceId`.
-bool checkIsSameModeID(const Offer& offer, int32_t pieceId, int32_t threshold);
+inline bool checkIsSameModeID(const Offer& offer, int32_t pieceId, int32_t threshold) {
+    // Counted without branches: called for every easy candidate while a set is dealt.
+    int32_t same = 0;
+    for (const int32_t id : offer) same += (id != kNoPiece && id == pieceId) ? 1 : 0;
+    return same >= threshold;
+}
 
 /// Colour of a piece created by id alone: (colorBase + pieceId) mod 6 + 1.
 int32_t pieceColor(int32_t colorBase, int32_t pieceId);

@@ -35,10 +35,23 @@ RandomSource& RulesGame::random() {
 
 void RulesGame::findFits() {
     // Every slot, not only up to the first that fits: a player reads them all for its move.
+    // Without branches: which slots are empty changes from move to move. An empty slot reads a
+    // mask that fits nowhere, walked like any small shape.
+    static const ShapeMask kNowhere{.cellCount = 1};
+    if (catalogue_.empty()) {
+        fits_ = {};
+        over_ = true;
+        return;
+    }
     uint64_t any = 0;
+#pragma GCC unroll 3
     for (std::size_t k = 0; k < fits_.size(); ++k) {
-        const Shape* shape = offer_[k] == kNoPiece ? nullptr : shapeFor(catalogue_, offer_[k]);
-        fits_[k] = shape != nullptr ? fitAnchors(board_, *shape) : 0;
+        const int32_t id = offer_[k];
+        // kNoPiece is negative, so one unsigned compare also refuses it.
+        const bool known = static_cast<std::size_t>(static_cast<uint32_t>(id)) < catalogue_.size();
+        const ShapeMask* shapes[2] = {&kNowhere, &catalogue_[known ? static_cast<std::size_t>(id) : 0].mask()};
+        const ShapeMask& mask = *shapes[known ? 1 : 0];
+        fits_[k] = fitAnchors(board_.occupied(), mask);
         any |= fits_[k];
     }
     over_ = any == 0;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <span>
 
 #include "ShippedCatalogue.h"
 #include "data/Tools.h"
@@ -258,6 +259,50 @@ TEST(Generation, GapDrawsFollowTheUnboundedSequenceWhereAPieceFits) {
         } while (!canFillToBlank(board, catalogue, expected, {gap.row, gap.col}));
         ASSERT_EQ(id, expected) << "seed " << seed;
         ASSERT_EQ(bounded.nextBits(), unbounded.nextBits()) << "seed " << seed << " drew a different count";
+    }
+}
+
+TEST(Generation, PieceForAGapAgreesWithDrawingUntilOneFitsOnRandomBoards) {
+    // The plain definition, one draw and one fit test at a time; compared for the piece and for
+    // the draws taken (the generator's next output), on random boards and gaps, on the shipped
+    // catalogue and on one that lacks most of the listed pieces.
+    const auto byDefinition = [](const Board& board, const ShapeCatalogue& catalogue, const BlankType& gap,
+                                 SeededRandom& random) {
+        const auto untilFits = [&](std::span<const int32_t> list) {
+            const auto fits = [&](int32_t id) { return canFillToBlank(board, catalogue, id, {gap.row, gap.col}); };
+            for (int32_t attempt = 0; attempt < kMaxGapDraws; ++attempt) {
+                const int32_t id = list[static_cast<size_t>(random.nextInt(static_cast<int32_t>(list.size())))];
+                if (fits(id)) return id;
+            }
+            for (const int32_t id : list)
+                if (fits(id)) return id;
+            return list.front();
+        };
+        switch (gap.type) {
+            case 1: return untilFits(ModeListMax_Easy_1);
+            case 2: return untilFits(ModeListMax_Easy_2);
+            case 3: return untilFits(ModeListMax_Easy_3);
+            case 4: return ModeListMax_Easy_4[static_cast<size_t>(random.nextInt(1))];
+            case 5: return ModeListMax_Easy_5[static_cast<size_t>(random.nextInt(2))];
+            default: return ModeListMax_Easy[static_cast<size_t>(random.nextInt(16))];
+        }
+    };
+    const ShapeCatalogue shipped = shippedCatalogue();
+    const ShapeCatalogue few(shipped.begin(), shipped.begin() + 5);
+    SeededRandom random(4242);
+    for (int32_t round = 0; round < 4000; ++round) {
+        Board board;
+        const int32_t density = random.nextInt(101);
+        for (int32_t i = 0; i < kBoardCells; ++i) {
+            if (random.nextInt(100) < density) board.setId(cellAt(i), 1 + random.nextInt(kJewelColors));
+        }
+        const BlankType gap{random.nextInt(10) - 1, random.nextInt(10) - 1, random.nextInt(9)};
+        const ShapeCatalogue& catalogue = round % 4 == 0 ? few : shipped;
+        const uint64_t seed = random.nextBits();
+        SeededRandom dealt(seed), expected(seed);
+        ASSERT_EQ(getModeIdByBlankType(board, catalogue, gap, dealt), byDefinition(board, catalogue, gap, expected))
+            << "round " << round << " gap " << gap.row << "," << gap.col << " type " << gap.type;
+        ASSERT_EQ(dealt.nextBits(), expected.nextBits()) << "round " << round << " drew a different count";
     }
 }
 

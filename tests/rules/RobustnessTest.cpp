@@ -72,4 +72,9 @@ TEST(Robustness, RandomCataloguesPlayToTheEndSafely) {
     // The random catalogues must really be played, lines and all, for the checks to mean much.
     EXPECT_GT(movesPlayed, 1000u);
     EXPECT_GT(linesCleared, 50);
+
+    const ShapeCatalogue none;
+    const RulesGame empty(none, {.seed = 1});
+    EXPECT_TRUE(empty.over()) << "no shape, nothing fits";
+    EXPECT_TRUE(empty.legalMoves().empty());
 }

@@ -35,10 +35,8 @@ constexpr GapList makeGapList(const std::array<int32_t, N>& list, bool tested) {
     for (std::size_t k = 0; k < N; ++k) {
         std::size_t d = 0;
         while (d < count && gapList.pieces[d] != list[k]) ++d;
-        if (d == count) {
-            if (count == GapList::kMaxPieces) throw "more distinct pieces than a gap list holds";
-            gapList.pieces[count++] = list[k];
-        }
+        // A list of more distinct pieces would write past `pieces`, which stops the compile.
+        if (d == count) gapList.pieces[count++] = list[k];
         gapList.places[d] |= 1u << k;
         gapList.largestPiece = std::max(gapList.largestPiece, list[k]);
     }

@@ -177,10 +177,11 @@ int32_t getModeListMax(int32_t score) {
 
 namespace {
 
-// The runs of empty cells of every row pattern (bit c = column c holds a jewel), left to right,
-// as gaps of row 0; a row holding a jewel has at most four.
+// The runs of empty cells of every row pattern (bit c = column c holds a jewel), left to right:
+// first columns and lengths; a row holding a jewel has at most four.
 struct RowRuns {
-    std::array<BlankType, 4> gaps{};
+    std::array<uint8_t, 4> firsts{};
+    std::array<uint8_t, 4> lengths{};
     std::size_t count = 0;
 };
 
@@ -193,10 +194,10 @@ constexpr std::array<RowRuns, 256> makeRowRuns() {
                 ++c;
                 continue;
             }
-            BlankType& gap = runs.gaps[runs.count++];
-            gap.col = c;
+            const int32_t first = c;
             while (c < kBoardCols && (pattern >> c & 1u) == 0) ++c;
-            gap.type = c - gap.col;
+            runs.firsts[runs.count] = static_cast<uint8_t>(first);
+            runs.lengths[runs.count++] = static_cast<uint8_t>(c - first);
         }
     }
     return table;
@@ -246,9 +247,8 @@ void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
             break;
         }
         const auto row = static_cast<int32_t>(packed & 0xFu);
-        RowRuns runs = kRowRuns[static_cast<uint32_t>(occupied >> (row * kBoardCols)) & 0xFFu];
-        for (BlankType& gap : runs.gaps) gap.row = row;
-        gaps.append(runs.gaps, runs.count);
+        const RowRuns& runs = kRowRuns[static_cast<uint32_t>(occupied >> (row * kBoardCols)) & 0xFFu];
+        gaps.appendRow(row, runs.firsts, runs.lengths, runs.count);
         if (gaps.size() >= 7) {
             break;
         }

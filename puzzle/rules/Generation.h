@@ -60,15 +60,17 @@ public:
     void push_back(const BlankType& gap) {
         if (size_ < kCapacity) items_[size_++] = gap;
     }
-    /// Adds the first `count` (≤ 4) of the gaps; those past the capacity are dropped. With room
-    /// for all four they are all written, so the count decides no branch.
-    void append(const std::array<BlankType, 4>& gaps, std::size_t count) {
-        if (size_ + gaps.size() <= kCapacity) {
-            std::copy(gaps.begin(), gaps.end(), items_.begin() + static_cast<std::ptrdiff_t>(size_));
-            size_ += std::min(count, gaps.size());
+    /// Adds the gaps of one row: the first `count` (≤ 4) of the runs starting at `firsts` with
+    /// `lengths`; those past the capacity are dropped. With room for all four they are all
+    /// written, so the count decides no branch.
+    void appendRow(int32_t row, const std::array<uint8_t, 4>& firsts, const std::array<uint8_t, 4>& lengths,
+                   std::size_t count) {
+        if (size_ + firsts.size() <= kCapacity) {
+            for (std::size_t k = 0; k < firsts.size(); ++k) items_[size_ + k] = {row, firsts[k], lengths[k]};
+            size_ += std::min(count, firsts.size());
             return;
         }
-        for (std::size_t k = 0; k < count && k < gaps.size(); ++k) push_back(gaps[k]);
+        for (std::size_t k = 0; k < count && k < firsts.size(); ++k) push_back({row, firsts[k], lengths[k]});
     }
     void clear() { size_ = 0; }
     std::size_t size() const { return size_; }

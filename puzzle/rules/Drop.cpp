@@ -14,20 +14,8 @@ Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& sh
     return preview;
 }
 
-DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
-                     ClearingSequence& sequence) {
-    DropEvent event;
-    event.anchor = anchor;
-    event.cellsPlaced = static_cast<int32_t>(shape.size());
-    setModeToMap(board, shape, anchor, colorId);
-    // The sequence's list is reused from drop to drop, so a drop rarely allocates.
-    sequence.disLines.clear();
-    // Most drops complete nothing: leave the scan as it is then, which also spares copying a
-    // returned scan through memory.
-    const uint16_t full = board.fullLines();
-    if (full == 0) {
-        return event;
-    }
+void commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
+                          ClearingSequence& sequence, uint16_t full, DropEvent& event) {
     event.scan = scanCompletedLines(board, shape, anchor, colorId, &sequence.disLines, full);
     if (event.scan.any) {
         sequence.clearing = true;
@@ -36,7 +24,6 @@ DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t c
         event.lineBonus = lineBonus(event.linesCompleted);
         event.praise = praiseFor(event.linesCompleted);
     }
-    return event;
 }
 
 std::optional<DropEvent> dropPiece(Board& board, const BoardGeometry& geometry, const Shape& shape,

@@ -33,10 +33,29 @@ struct Preview {
 Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& shape, Point piecePos,
                     int32_t colorId, int32_t teachIndex);
 
+/// The part of a drop that completed lines (`full`, bits as in `fullLines`): finds, shades and
+/// records them and starts the clearing sequence.
+void commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
+                          ClearingSequence& sequence, uint16_t full, DropEvent& event);
+
 /// Commits a drop that passed the landing test: writes the piece, finds the completed lines
 /// (recorded outwards from each piece cell) and, when any, starts the clearing sequence.
-DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
-                     ClearingSequence& sequence);
+/// Inline: most drops complete nothing, and then this is a few word operations and the cell
+/// writes.
+inline DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
+                            ClearingSequence& sequence) {
+    DropEvent event;
+    event.anchor = anchor;
+    event.cellsPlaced = static_cast<int32_t>(shape.size());
+    setModeToMap(board, shape, anchor, colorId);
+    // The sequence's list is reused from drop to drop, so a drop rarely allocates.
+    sequence.disLines.clear();
+    // Most drops complete nothing: leave the scan as it is then.
+    if (const uint16_t full = board.fullLines(); full != 0) {
+        commitCompletedLines(board, shape, anchor, colorId, sequence, full, event);
+    }
+    return event;
+}
 
 /// The finger lifts with the piece's cell (0, 0) at `piecePos`: resets the preview shadows,
 /// runs the landing test with drop (tutorial rules included, `teachIndex` advanced only on

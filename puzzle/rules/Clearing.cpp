@@ -53,14 +53,15 @@ void finishClearing(ClearingSequence& sequence, Board& board) {
         return;
     }
     // Every referenced cell that holds a jewel ends empty, whatever the order of the ticks.
+    // Without branches, each entry's eight references in one go.
     uint64_t referenced = 0;
     for (DisLine& line : sequence.disLines) {
+#pragma GCC unroll 8
         for (int8_t& ref : line.cells) {
-            if (ref >= 0 && ref < kBoardCells) {
-                referenced |= uint64_t{1} << ref;
-            }
-            ref = -1;
+            const auto cell = static_cast<uint8_t>(ref);
+            referenced |= uint64_t{cell < kBoardCells} << (cell & (kBoardCells - 1));
         }
+        line = DisLine{};
     }
     board.clearCells(referenced & board.occupied());
     sequence.clearing = false;

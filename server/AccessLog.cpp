@@ -11,6 +11,9 @@
 namespace lbserver {
 namespace {
 
+// Room for a few hundred lines between two flushes.
+constexpr size_t kBufferBytes = 64 * 1024;
+
 std::string utcTimestamp() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
@@ -26,16 +29,41 @@ std::string utcTimestamp() {
 
 }  // namespace
 
-std::unique_ptr<AccessLog> AccessLog::open(const std::string& destination) {
-    if (destination.empty()) return std::unique_ptr<AccessLog>(new AccessLog(nullptr, false));
-    if (destination == "-") return std::unique_ptr<AccessLog>(new AccessLog(stdout, false));
+AccessLog::AccessLog(std::FILE* file, bool owned, std::chrono::milliseconds flushInterval)
+    : file_(file, FileCloser{owned}) {
+    if (file_) flusher_ = std::thread([this, flushInterval] { flushPeriodically(flushInterval); });
+}
+
+AccessLog::~AccessLog() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+    }
+    closing_.notify_one();
+    if (flusher_.joinable()) flusher_.join();
+    if (file_) std::fflush(file_.get());
+}
+
+void AccessLog::flushPeriodically(std::chrono::milliseconds interval) {
+    std::unique_lock lock(mutex_);
+    while (!closing_.wait_for(lock, interval, [this] { return closed_; })) {
+        if (!unwritten_) continue;
+        std::fflush(file_.get());
+        unwritten_ = false;
+    }
+}
+
+std::unique_ptr<AccessLog> AccessLog::open(const std::string& destination, std::chrono::milliseconds flushInterval) {
+    if (destination.empty()) return std::unique_ptr<AccessLog>(new AccessLog(nullptr, false, flushInterval));
+    if (destination == "-") return std::unique_ptr<AccessLog>(new AccessLog(stdout, false, flushInterval));
     std::FILE* file = std::fopen(destination.c_str(), "a");
+    if (file) std::setvbuf(file, nullptr, _IOFBF, kBufferBytes);
     if (!file) {
         engine::logFormat(engine::LogLevel::Error, "server", "cannot open the access log %s",
                           destination.c_str());
         return nullptr;
     }
-    return std::unique_ptr<AccessLog>(new AccessLog(file, true));
+    return std::unique_ptr<AccessLog>(new AccessLog(file, true, flushInterval));
 }
 
 void AccessLog::write(const AccessEntry& entry) {
@@ -67,7 +95,7 @@ void AccessLog::write(const AccessEntry& entry) {
     std::lock_guard lock(mutex_);
     std::fputs(buffer.GetString(), file_.get());
     std::fputc('\n', file_.get());
-    std::fflush(file_.get());
+    unwritten_ = true;
 }
 
 }  // namespace lbserver

@@ -19,6 +19,7 @@ struct Request {
 struct Reply {
     int http = 200;
     std::string body;
+    int retryAfterSeconds = 0;  // sent as Retry-After when positive
 };
 
 /// What the HTTP layer serves requests with.

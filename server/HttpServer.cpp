@@ -192,6 +192,7 @@ private:
         response_.version(version_);
         response_.result(static_cast<http::status>(reply.http));
         response_.set(http::field::content_type, "application/json");
+        if (reply.retryAfterSeconds > 0) response_.set(http::field::retry_after, std::to_string(reply.retryAfterSeconds));
         response_.body() = std::move(reply.body);
         response_.keep_alive(keepAlive);
         response_.prepare_payload();

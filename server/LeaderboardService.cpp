@@ -1,5 +1,6 @@
 #include "server/LeaderboardService.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "server/ReplyJson.h"
@@ -11,6 +12,8 @@ using Outcome = LeaderboardService::Outcome;
 
 constexpr size_t kMaxBodyBytes = 1024;
 constexpr std::string_view kProofPath = "/api/index/setRakProof";
+// A replay takes milliseconds: a refused proof is worth sending again soon.
+constexpr int kRetryAfterSeconds = 1;
 
 Outcome refused(std::string reason) {
     std::string body = failureReply(reason);
@@ -33,6 +36,12 @@ std::string loggedPlayer(const QueryParams& params, const OpaqueId& ids) {
     return ids.of(appId == params.end() ? "" : appId->second, uid->second);
 }
 
+// Gives a taken replay slot back however the replay ends.
+struct SlotHeld {
+    std::counting_semaphore<>& slots;
+    ~SlotHeld() { slots.release(); }
+};
+
 std::string pathOf(std::string_view target) {
     return percentDecode(target.substr(0, target.find('?')), false);
 }
@@ -41,7 +50,11 @@ std::string pathOf(std::string_view target) {
 
 LeaderboardService::LeaderboardService(LeaderboardStore& store, const OpaqueId& ids, AccessLog& accessLog,
                                        ServiceOptions options)
-    : store_(store), ids_(ids), accessLog_(accessLog), options_(std::move(options)) {}
+    : store_(store),
+      ids_(ids),
+      accessLog_(accessLog),
+      options_(std::move(options)),
+      replaySlots_(std::max(1, options_.proofReplays)) {}
 
 size_t LeaderboardService::bodyLimit(std::string_view path) const {
     return path == kProofPath ? rules::kMaxProofTextBytes : kMaxBodyBytes;
@@ -74,7 +87,7 @@ Reply LeaderboardService::serve(const Request& request) {
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - started;
     accessLog_.write(AccessEntry{request.method, target.path, outcome.http, outcome.http == 200 ? 1 : 0,
                                  loggedPlayer(target.params, ids_), elapsed.count(), outcome.refusal});
-    return {outcome.http, outcome.body};
+    return {outcome.http, outcome.body, outcome.retryAfterSeconds};
 }
 
 Reply LeaderboardService::refuse(int http, std::string_view why, const Request& request) {
@@ -110,8 +123,11 @@ Outcome LeaderboardService::submitProof(const QueryParams& params, std::string_v
     auto checked = checkProofRequest(params, body, options_.limits, options_.clock());
     if (!checked.request) return refused(std::move(checked.refusal));
     const ProofRequest& request = *checked.request;
-    const rules::ProofReport report =
-        rules::replayProof(*options_.catalogue, request.proof, request.score, options_.easyLimits);
+    if (!replaySlots_.try_acquire()) return {503, failureReply("server busy"), "proof replays busy", kRetryAfterSeconds};
+    const rules::ProofReport report = [&] {
+        const SlotHeld held{replaySlots_};
+        return options_.replay(*options_.catalogue, request.proof, request.score, options_.easyLimits);
+    }();
     // The access log keeps the refusal beside the opaque player id, never the device id.
     if (!report.verified()) return refused("proof refused: " + std::string(rules::verdictText(report.verdict)));
     const std::optional<bool> marked = store_.markVerified(request.board, request.uid, request.score);

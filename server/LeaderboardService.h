@@ -11,6 +11,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <semaphore>
 
 #include "puzzle/rules/ProofReplay.h"
 #include "server/AccessLog.h"
@@ -32,6 +33,14 @@ struct ServiceOptions {
     rules::EasyLimits easyLimits;
     /// Rankings list only the entries a replayed proof verified.
     bool verifiedOnly = false;
+    /// Proofs replayed at once at most: a replay costs a worker's CPU for its whole length, so
+    /// proofs beyond this are answered "server busy" (503, Retry-After) and the game sends them later.
+    int proofReplays = 4;
+    /// Replays a proof; the rules' replay unless a test holds it.
+    std::function<rules::ProofReport(const ShapeCatalogue&, const rules::GameProof&, std::int32_t,
+                                     const rules::EasyLimits&)>
+        replay = [](const ShapeCatalogue& shapes, const rules::GameProof& proof, std::int32_t score,
+                    const rules::EasyLimits& bounds) { return rules::replayProof(shapes, proof, score, bounds); };
 };
 
 /// Answers the four endpoints from a store; one instance serves every worker thread.
@@ -53,6 +62,7 @@ public:
         int http = 200;
         std::string body;
         std::string refusal;
+        int retryAfterSeconds = 0;
     };
 
 private:
@@ -66,6 +76,7 @@ private:
     const OpaqueId& ids_;
     AccessLog& accessLog_;
     ServiceOptions options_;
+    std::counting_semaphore<> replaySlots_;
 };
 
 }  // namespace lbserver

@@ -145,6 +145,14 @@ constexpr Option kOptions[] = {
     {"--catalogue", "SHARDLINE_SERVER_CATALOGUE",
      "the game's piece catalogue (ModesRowCol.json): submitted games are replayed with it (default: off)",
      [](ServerSettings& s, const std::string& v) { return !(s.cataloguePath = v).empty(); }},
+    {"--proof-replays", "SHARDLINE_SERVER_PROOF_REPLAYS",
+     "proofs replayed at once at most; more are answered 503 with Retry-After (default 4)",
+     [](ServerSettings& s, const std::string& v) {
+         long long replays = 0;
+         const bool ok = parseInt(v, 1, 1024, replays);
+         s.proofReplays = static_cast<int>(replays);
+         return ok;
+     }},
     {"--verified-only", "SHARDLINE_SERVER_VERIFIED_ONLY", "yes: rankings list only verified scores (default no)",
      [](ServerSettings& s, const std::string& v) {
          s.verifiedOnly = v == "yes";

@@ -33,6 +33,7 @@ struct ServerSettings {
     Limits limits;
     std::string cataloguePath;  // piece catalogue ("ModesRowCol.json") proofs replay with; none: off
     bool verifiedOnly = false;  // rankings list only verified entries
+    int proofReplays = 4;       // proofs replayed at once at most
 };
 
 /// The shortest id key the server accepts, in bytes.

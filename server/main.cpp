@@ -105,7 +105,10 @@ int main(int argc, char** argv) {
     lbserver::LeaderboardService service(
         *store, ids, *accessLog,
         lbserver::ServiceOptions{
-            .limits = settings.limits, .catalogue = catalogue, .verifiedOnly = settings.verifiedOnly});
+            .limits = settings.limits,
+            .catalogue = catalogue,
+            .verifiedOnly = settings.verifiedOnly,
+            .proofReplays = settings.proofReplays});
 
     raiseDescriptorLimit();
     lbserver::HttpServer server(lbserver::HttpOptions{.host = settings.host,

@@ -1,6 +1,7 @@
 #include "server/RedisStore.h"
 
 #include <hiredis.h>
+#include <openssl/evp.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -53,6 +54,31 @@ redis.call('ZADD', KEYS[2], packed, ARGV[1])
 redis.call('EXPIREAT', KEYS[2], ARGV[4])
 return 1
 )lua";
+
+// A script and the SHA-1 that Redis knows it by once it has run it.
+struct Script {
+    explicit Script(const char* source) : body(source) {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        EVP_Digest(source, std::char_traits<char>::length(source), digest, &length, EVP_sha1(), nullptr);
+        static constexpr char kHex[] = "0123456789abcdef";
+        for (unsigned int i = 0; i < length; ++i) {
+            sha1 += kHex[digest[i] >> 4];
+            sha1 += kHex[digest[i] & 15];
+        }
+    }
+    const char* body;
+    std::string sha1;
+};
+
+const Script& submitScript() {
+    static const Script script(kSubmitScript);
+    return script;
+}
+const Script& markScript() {
+    static const Script script(kMarkScript);
+    return script;
+}
 
 struct ReplyFree {
     void operator()(redisReply* reply) const { freeReplyObject(reply); }
@@ -160,8 +186,43 @@ public:
     /// The replies of everything appended, in order; empty (and the connection dropped) on a
     /// transport failure or an error reply.
     std::optional<std::vector<ReplyPtr>> collect() {
-        std::vector<ReplyPtr> replies;
+        std::optional<std::vector<ReplyPtr>> replies = read();
+        if (!replies) return std::nullopt;
         bool ok = true;
+        for (const ReplyPtr& reply : *replies) {
+            if (reply->type == REDIS_REPLY_ERROR) ok = refused(*reply);
+        }
+        if (!ok) return std::nullopt;
+        return replies;
+    }
+
+    /// Runs `script` by its SHA-1, with the text only when Redis lacks it (a restarted Redis, or
+    /// one whose scripts were flushed), so a submission does not carry the script every time.
+    /// The script's reply; empty on failure.
+    std::optional<ReplyPtr> evaluate(const Script& script, std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"EVALSHA", script.sha1});
+        append(arguments);
+        std::optional<std::vector<ReplyPtr>> replies = read();
+        if (!replies) return std::nullopt;
+        ReplyPtr reply = std::move(replies->front());
+        if (reply->type != REDIS_REPLY_ERROR) return reply;
+        if (std::string_view(reply->str, reply->len).rfind("NOSCRIPT", 0) != 0) {
+            refused(*reply);
+            return std::nullopt;
+        }
+        arguments[0] = "EVAL";
+        arguments[1] = script.body;
+        append(arguments);
+        replies = collect();
+        if (!replies) return std::nullopt;
+        return std::move(replies->front());
+    }
+
+private:
+    /// The replies of everything appended, error replies among them; empty (and the connection
+    /// dropped) on a transport failure.
+    std::optional<std::vector<ReplyPtr>> read() {
+        std::vector<ReplyPtr> replies;
         for (; pending_ > 0; --pending_) {
             void* raw = nullptr;
             if (redisGetReply(context_.get(), &raw) != REDIS_OK || !raw) {
@@ -171,19 +232,18 @@ public:
                 pending_ = 0;
                 return std::nullopt;
             }
-            ReplyPtr reply(static_cast<redisReply*>(raw));
-            if (reply->type == REDIS_REPLY_ERROR) {
-                lastError_ = std::string(reply->str, reply->len);
-                engine::logFormat(engine::LogLevel::Error, kTag, "redis: %s", reply->str);
-                ok = false;
-            }
-            replies.push_back(std::move(reply));
+            replies.emplace_back(static_cast<redisReply*>(raw));
         }
-        if (!ok) return std::nullopt;
         return replies;
     }
 
-private:
+    /// Notes an error reply; false.
+    bool refused(const redisReply& reply) {
+        lastError_ = std::string(reply.str, reply.len);
+        engine::logFormat(engine::LogLevel::Error, kTag, "redis: %s", lastError_.c_str());
+        return false;
+    }
+
     const RedisOptions& options_;
     std::unique_ptr<redisContext, ContextFree> context_;
     int pending_ = 0;
@@ -246,22 +306,24 @@ bool RedisStore::submitScore(const BoardKey& board, std::string_view uid, std::i
     ConnectionPool<Connection>::Lease lease(pool_);
     Connection* connection = connected(lease);
     if (!connection) return false;
-    connection->append({"EVAL", kSubmitScript, "4", boardKey(board), tiesKey(board),
-                        profileKey(board.appId, uid), verifiedKey(board), std::string(uid), std::to_string(score),
-                        std::to_string(static_cast<long long>(kTieSpan)), profile.nick, profile.other,
-                        expiryOf(board)});
-    return connection->collect().has_value();
+    return connection
+        ->evaluate(submitScript(), {"4", boardKey(board), tiesKey(board), profileKey(board.appId, uid),
+                                    verifiedKey(board), std::string(uid), std::to_string(score),
+                                    std::to_string(static_cast<long long>(kTieSpan)), profile.nick, profile.other,
+                                    expiryOf(board)})
+        .has_value();
 }
 
 std::optional<bool> RedisStore::markVerified(const BoardKey& board, std::string_view uid, std::int32_t score) {
     ConnectionPool<Connection>::Lease lease(pool_);
     Connection* connection = connected(lease);
     if (!connection) return std::nullopt;
-    connection->append({"EVAL", kMarkScript, "2", boardKey(board), verifiedKey(board), std::string(uid),
-                        std::to_string(score), std::to_string(static_cast<long long>(kTieSpan)), expiryOf(board)});
-    const auto replies = connection->collect();
-    if (!replies || replies->front()->type != REDIS_REPLY_INTEGER) return std::nullopt;
-    return replies->front()->integer == 1;
+    const auto reply = connection->evaluate(markScript(), {"2", boardKey(board), verifiedKey(board), std::string(uid),
+                                                           std::to_string(score),
+                                                           std::to_string(static_cast<long long>(kTieSpan)),
+                                                           expiryOf(board)});
+    if (!reply || (*reply)->type != REDIS_REPLY_INTEGER) return std::nullopt;
+    return (*reply)->integer == 1;
 }
 
 std::optional<RankingPage> RedisStore::ranking(const BoardKey& board, std::string_view uid, int start,

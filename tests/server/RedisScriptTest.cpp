@@ -1,0 +1,51 @@
+// Submissions name their script by its digest: its text travels once per Redis that lacks it,
+// also after Redis forgot its scripts, and no submission is lost on the way.
+
+#include <gtest/gtest.h>
+#include <hiredis.h>
+
+#include "fixtures/server/ServerHarness.h"
+#include "server/RedisStore.h"
+
+namespace lbtest {
+namespace {
+
+// The number after "calls=" in INFO commandstats for `command`; 0 when it never ran.
+long long callsOf(redisContext* redis, const std::string& command) {
+    auto* reply = static_cast<redisReply*>(redisCommand(redis, "INFO commandstats"));
+    const std::string text =
+        reply && reply->type == REDIS_REPLY_STRING ? std::string(reply->str, reply->len) : std::string();
+    if (reply) freeReplyObject(reply);
+    const size_t at = text.find("cmdstat_" + command + ":calls=");
+    return at == std::string::npos ? 0 : std::atoll(text.c_str() + at + command.size() + 15);
+}
+
+TEST(RedisScripts, ScriptTextIsSentOnlyWhenRedisLacksIt) {
+    std::string why;
+    auto redis = RedisProcess::start(why);
+    if (!redis) GTEST_SKIP() << why;
+    auto store = lbserver::RedisStore::open({.port = redis->port(), .connectionCount = 1});
+    ASSERT_TRUE(store);
+    const lbserver::BoardKey board{"1001", "weeklist", "202611"};
+    timeval timeout{2, 0};
+    std::unique_ptr<redisContext, void (*)(redisContext*)> admin(redisConnectWithTimeout("127.0.0.1", redis->port(), timeout),
+                                                                 redisFree);
+    ASSERT_TRUE(admin && !admin->err);
+
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(store->submitScore(board, "dev-" + std::to_string(i), 100 + i, {"N", "US"}));
+    EXPECT_EQ(callsOf(admin.get(), "eval"), 1);
+    freeReplyObject(redisCommand(admin.get(), "SCRIPT FLUSH"));
+    for (int i = 5; i < 10; ++i) ASSERT_TRUE(store->submitScore(board, "dev-" + std::to_string(i), 100 + i, {"N", "US"}));
+    ASSERT_TRUE(store->markVerified(board, "dev-9", 109).value_or(false));
+    EXPECT_EQ(callsOf(admin.get(), "eval"), 3) << "once for each script Redis lacked";
+
+    const auto page = store->ranking(board, "dev-0", 0, 10);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->rows.size(), 10u) << "a submission was lost";
+    EXPECT_EQ(page->rows.front().uid, "dev-9");
+    EXPECT_TRUE(page->rows.front().verified);
+    EXPECT_EQ(page->own.rank, 10);
+}
+
+}  // namespace
+}  // namespace lbtest

@@ -4,10 +4,13 @@
 // prints latency percentiles counted from each request's due time.
 //   leaderboard_load [--backend sqlite|redis|both] [--players N] [--rate REQUESTS_PER_SECOND]
 //                    [--connections 8,64,256] [--run-seconds N] [--threads N] [--client-threads N]
-//                    [--access-log FILE|off] [--database FILE]
-// --database keeps the SQLite board in FILE and reuses it when FILE exists (same --players).
+//                    [--access-log FILE|off] [--database FILE] [--redis-port PORT]
+// --database keeps the SQLite board in FILE and reuses it when FILE exists (same --players);
+// --redis-port uses the redis-server already listening on that loopback port, seeded only when its
+// board is empty.
 // Exits non-zero when a request fails or a backend cannot be started.
 
+#include <hiredis.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,6 +44,7 @@ struct Settings {
     int clientThreads = 2;
     std::string accessLog;  // empty: a file beside the database
     std::string database;   // empty: a fresh one in a temporary folder
+    int redisPort = 0;      // 0: a redis-server of its own
 };
 
 std::string uidOf(int player) {
@@ -85,6 +89,7 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
                       : flag == "--run-seconds"    ? &settings.runSeconds
                       : flag == "--threads"        ? &settings.threads
                       : flag == "--client-threads" ? &settings.clientThreads
+                      : flag == "--redis-port"     ? &settings.redisPort
                                                    : nullptr;
         if (!target) return false;
         *target = std::atoi(value.c_str());
@@ -111,6 +116,21 @@ bool seed(lbserver::LeaderboardStore& store, const lbserver::BoardKey& board, in
     return ok;
 }
 
+// Players on the board in the redis-server at `port`; 0 when it cannot be asked.
+long long boardSize(int port, const lbserver::BoardKey& board) {
+    const timeval timeout{2, 0};
+    redisContext* context = redisConnectWithTimeout("127.0.0.1", port, timeout);
+    long long size = 0;
+    if (context && !context->err) {
+        const std::string key = "sl:{" + board.appId + "}:board:" + board.tag + ":" + board.week;
+        auto* reply = static_cast<redisReply*>(redisCommand(context, "ZCARD %b", key.data(), key.size()));
+        if (reply && reply->type == REDIS_REPLY_INTEGER) size = reply->integer;
+        if (reply) freeReplyObject(reply);
+    }
+    if (context) redisFree(context);
+    return size;
+}
+
 double loadAverage() {
     double load[1] = {0};
     return getloadavg(load, 1) == 1 ? load[0] : 0;
@@ -124,7 +144,7 @@ int main(int argc, char** argv) {
         std::fputs(
             "usage: leaderboard_load [--backend sqlite|redis|both] [--players N] [--rate REQUESTS_PER_SECOND]\n"
             "                        [--connections 8,64,256] [--run-seconds N] [--threads N] [--client-threads N]\n"
-            "                        [--access-log FILE|off] [--database FILE]\n",
+            "                        [--access-log FILE|off] [--database FILE] [--redis-port PORT]\n",
             stderr);
         return 2;
     }
@@ -143,9 +163,12 @@ int main(int argc, char** argv) {
         storeSettings.backend = backend;
         storeSettings.databasePath =
             settings.database.empty() ? (dir.path() / "leaderboard.sqlite3").string() : settings.database;
-        const bool seeded = backend == lbserver::Backend::Sqlite && std::filesystem::exists(storeSettings.databasePath);
+        bool seeded = backend == lbserver::Backend::Sqlite && std::filesystem::exists(storeSettings.databasePath);
         storeSettings.threads = 32;
-        if (backend == lbserver::Backend::Redis) {
+        if (backend == lbserver::Backend::Redis && settings.redisPort > 0) {
+            storeSettings.redisPort = settings.redisPort;
+            seeded = boardSize(settings.redisPort, board) > 0;
+        } else if (backend == lbserver::Backend::Redis) {
             std::string why;
             redis = lbtest::RedisProcess::start(why);
             if (!redis) {
@@ -173,7 +196,7 @@ int main(int argc, char** argv) {
         const std::string accessLog = settings.accessLog.empty()    ? (dir.path() / "access.log").string()
                                       : settings.accessLog == "off" ? std::string("off")
                                                                     : settings.accessLog;
-        if (seeded) std::fprintf(stderr, "%s: reusing %s\n", backendName, storeSettings.databasePath.c_str());
+        if (seeded) std::fprintf(stderr, "%s: reusing the seeded board\n", backendName);
         lbtest::ServerProcess::Options options;
         options.backend = backend;
         options.databasePath = storeSettings.databasePath;

@@ -276,6 +276,12 @@ std::unique_ptr<RedisStore> RedisStore::open(const RedisOptions& options) {
                               : why.c_str());
         return nullptr;
     }
+    // An unknown command is an array holding nil; a Redis that refuses COMMAND gets the per-row reads.
+    connection->append({"COMMAND", "INFO", "ZMSCORE"});
+    const auto zmscore = connection->collect();
+    store->marksInOneCommand_ = options.marksInOneCommand && zmscore && zmscore->front()->type == REDIS_REPLY_ARRAY &&
+                                zmscore->front()->elements == 1 &&
+                                zmscore->front()->element[0]->type == REDIS_REPLY_ARRAY;
     return store;
 }
 
@@ -366,19 +372,30 @@ std::optional<RankingPage> RedisStore::page(const BoardKey& board, bool verified
     if (!wantsRows) return page;
 
     const redisReply* window = results->element[3];
-    // Each row's profile, and on the whole board whether the row's entry is verified.
-    const size_t perRow = verifiedOnly ? 1 : 2;
+    if (window->type != REDIS_REPLY_ARRAY || window->elements == 0) return page;
+    // Each row's profile, and on the whole board whether the row's entry is verified: one ZMSCORE
+    // for all the rows where Redis has it, else one ZSCORE per row.
+    const bool marksPerRow = !verifiedOnly && !marksInOneCommand_;
+    std::vector<std::string> marks = {"ZMSCORE", verifiedKey(board)};
     for (size_t i = 0; i + 1 < window->elements; i += 2) {
         page.rows.push_back(
             RankedRow{text(window->element[i]), unpackScore(window->element[i + 1]), {}, verifiedOnly});
-        connection->append({"HMGET", profileKey(board.appId, page.rows.back().uid), "nick", "other"});
-        if (!verifiedOnly) connection->append({"ZSCORE", verifiedKey(board), page.rows.back().uid});
+        const std::string& rowUid = page.rows.back().uid;
+        connection->append({"HMGET", profileKey(board.appId, rowUid), "nick", "other"});
+        if (marksPerRow) connection->append({"ZSCORE", verifiedKey(board), rowUid});
+        marks.push_back(rowUid);
     }
+    if (!verifiedOnly && marksInOneCommand_) connection->append(marks);
     const auto details = connection->collect();
     if (!details) return std::nullopt;
+    const size_t perRow = marksPerRow ? 2 : 1;
+    const redisReply* allMarks = !verifiedOnly && marksInOneCommand_ ? details->back().get() : nullptr;
+    if (allMarks && (allMarks->type != REDIS_REPLY_ARRAY || allMarks->elements != page.rows.size()))
+        return std::nullopt;
     for (size_t i = 0; i < page.rows.size(); ++i) {
         page.rows[i].profile = profileOf((*details)[i * perRow].get()).value_or(PlayerInfo{});
-        if (!verifiedOnly) page.rows[i].verified = !isNil((*details)[i * perRow + 1].get());
+        if (marksPerRow) page.rows[i].verified = !isNil((*details)[i * perRow + 1].get());
+        if (allMarks) page.rows[i].verified = !isNil(allMarks->element[i]);
     }
     return page;
 }

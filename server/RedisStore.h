@@ -18,6 +18,9 @@ struct RedisOptions {
     int connectionCount = 8;  // requests served in parallel
     int timeoutMs = 2000;     // connect and command time-out
     std::string password;     // sent with AUTH when set; never logged
+    /// Whole-board downloads read their rows' verified marks with one ZMSCORE when Redis has it
+    /// (6.2 and later); off, or on an older Redis, with one ZSCORE per row.
+    bool marksInOneCommand = true;
 };
 
 /// The leaderboard store over Redis; each call borrows one connection from the pool.
@@ -48,6 +51,7 @@ private:
                                     int end);
 
     RedisOptions options_;
+    bool marksInOneCommand_ = false;
     ConnectionPool<Connection> pool_;
 };
 

@@ -1,5 +1,6 @@
-// Submissions name their script by its digest: its text travels once per Redis that lacks it,
-// also after Redis forgot its scripts, and no submission is lost on the way.
+// The Redis store's own ways with Redis: submissions name their script by its digest (its text
+// travels once per Redis that lacks it, also after Redis forgot its scripts), and a download's
+// verified marks read in one command or per row give the same rows.
 
 #include <gtest/gtest.h>
 #include <hiredis.h>
@@ -45,6 +46,42 @@ TEST(RedisScripts, ScriptTextIsSentOnlyWhenRedisLacksIt) {
     EXPECT_EQ(page->rows.front().uid, "dev-9");
     EXPECT_TRUE(page->rows.front().verified);
     EXPECT_EQ(page->own.rank, 10);
+}
+
+TEST(RedisMarks, OneCommandAndPerRowReadsGiveTheSameMarks) {
+    std::string why;
+    auto redis = RedisProcess::start(why);
+    if (!redis) GTEST_SKIP() << why;
+    const lbserver::BoardKey board{"1001", "weeklist", "202611"};
+    {
+        auto store = lbserver::RedisStore::open({.port = redis->port()});
+        ASSERT_TRUE(store);
+        for (int i = 0; i < 12; ++i) {
+            ASSERT_TRUE(store->submitScore(board, "dev-" + std::to_string(i), 100 + i, {"N" + std::to_string(i), "US"}));
+            if (i % 3 == 0) {
+                ASSERT_TRUE(store->markVerified(board, "dev-" + std::to_string(i), 100 + i).value_or(false));
+            }
+        }
+    }
+    for (const bool inOne : {true, false}) {
+        SCOPED_TRACE(inOne ? "one ZMSCORE" : "a ZSCORE per row");
+        auto store = lbserver::RedisStore::open({.port = redis->port(), .marksInOneCommand = inOne});
+        ASSERT_TRUE(store);
+        const auto page = store->ranking(board, "dev-4", 2, 9);
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->own.rank, 8);
+        ASSERT_EQ(page->rows.size(), 7u);
+        for (size_t r = 0; r < page->rows.size(); ++r) {
+            const int player = 9 - static_cast<int>(r);  // positions 2..8 hold dev-9 .. dev-3
+            EXPECT_EQ(page->rows[r].uid, "dev-" + std::to_string(player));
+            EXPECT_EQ(page->rows[r].profile.nick, "N" + std::to_string(player));
+            EXPECT_EQ(page->rows[r].verified, player % 3 == 0) << page->rows[r].uid;
+        }
+        const auto empty = store->ranking(board, "dev-4", 20, 30);
+        ASSERT_TRUE(empty);
+        EXPECT_TRUE(empty->rows.empty());
+        EXPECT_EQ(empty->own.rank, 8);
+    }
 }
 
 }  // namespace

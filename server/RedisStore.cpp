@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -254,7 +256,8 @@ RedisStore::Connection* RedisStore::connected(ConnectionPool<Connection>::Lease&
     return lease->ensureConnected() ? &*lease : nullptr;
 }
 
-RedisStore::RedisStore(RedisOptions options) : options_(std::move(options)) {}
+RedisStore::RedisStore(RedisOptions options)
+    : options_(std::move(options)), guesses_(std::make_unique<WindowGuesses>()) {}
 RedisStore::~RedisStore() = default;
 
 std::unique_ptr<RedisStore> RedisStore::open(const RedisOptions& options) {
@@ -342,6 +345,61 @@ std::optional<RankingPage> RedisStore::verifiedRanking(const BoardKey& board, st
     return page(board, true, uid, start, end);
 }
 
+// The members each window held when it was last read; a hint for the next read of that window,
+// never served as such. Bounded: past its size it starts over.
+class RedisStore::WindowGuesses {
+public:
+    std::vector<std::string> members(const std::string& window) {
+        std::lock_guard lock(mutex_);
+        const auto found = members_.find(window);
+        return found == members_.end() ? std::vector<std::string>() : found->second;
+    }
+    void remember(const std::string& window, std::vector<std::string> members) {
+        std::lock_guard lock(mutex_);
+        if (members_.size() >= kMaxWindows && !members_.contains(window)) members_.clear();
+        members_[window] = std::move(members);
+    }
+
+private:
+    static constexpr size_t kMaxWindows = 256;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::vector<std::string>> members_;
+};
+
+void RedisStore::appendDetailReads(Connection& connection, const BoardKey& board, bool verifiedOnly,
+                                   const std::vector<std::string>& uids) const {
+    if (uids.empty()) return;
+    for (const std::string& uid : uids) {
+        connection.append({"HMGET", profileKey(board.appId, uid), "nick", "other"});
+        if (!verifiedOnly && !marksInOneCommand_) connection.append({"ZSCORE", verifiedKey(board), uid});
+    }
+    if (verifiedOnly || !marksInOneCommand_) return;
+    std::vector<std::string> marks = {"ZMSCORE", verifiedKey(board)};
+    marks.insert(marks.end(), uids.begin(), uids.end());
+    connection.append(marks);
+}
+
+size_t RedisStore::detailReplyCount(bool verifiedOnly, size_t rows) const {
+    if (rows == 0) return 0;
+    if (verifiedOnly) return rows;
+    return marksInOneCommand_ ? rows + 1 : 2 * rows;
+}
+
+bool RedisStore::readDetails(const redisReply* const* replies, bool verifiedOnly, const std::vector<std::string>& uids,
+                             std::unordered_map<std::string, RowDetail>& details) const {
+    if (uids.empty()) return true;
+    const bool marksPerRow = !verifiedOnly && !marksInOneCommand_;
+    const size_t perRow = marksPerRow ? 2 : 1;
+    const redisReply* allMarks = !verifiedOnly && marksInOneCommand_ ? replies[uids.size()] : nullptr;
+    if (allMarks && (allMarks->type != REDIS_REPLY_ARRAY || allMarks->elements != uids.size())) return false;
+    for (size_t i = 0; i < uids.size(); ++i) {
+        RowDetail& detail = details[uids[i]];
+        detail.profile = profileOf(replies[i * perRow]).value_or(PlayerInfo{});
+        detail.verified = verifiedOnly || (marksPerRow ? !isNil(replies[i * perRow + 1]) : !isNil(allMarks->element[i]));
+    }
+    return true;
+}
+
 std::optional<RankingPage> RedisStore::page(const BoardKey& board, bool verifiedOnly, std::string_view uid,
                                             int start, int end) {
     ConnectionPool<Connection>::Lease lease(pool_);
@@ -349,19 +407,27 @@ std::optional<RankingPage> RedisStore::page(const BoardKey& board, bool verified
     if (!connection) return std::nullopt;
     const std::string key = verifiedOnly ? verifiedKey(board) : boardKey(board);
     const std::string member(uid);
-    // The own record and the window come from one transaction, so they agree with each other.
+    const bool wantsRows = end > start;  // ZREVRANGE 0 -1 would mean the whole board
+    const std::string window = key + ":" + std::to_string(start) + ":" + std::to_string(end);
+    // The own record, the window and the details of the rows the window held last time come from
+    // one transaction, so they agree with each other, and while the window is unchanged (the top of
+    // a big board moves rarely) a download is this one round trip.
+    const std::vector<std::string> guessed = wantsRows ? guesses_->members(window) : std::vector<std::string>();
     connection->append({"MULTI"});
     connection->append({"ZREVRANK", key, member});
     connection->append({"ZSCORE", key, member});
     connection->append({"HMGET", profileKey(board.appId, uid), "nick", "other"});
-    const bool wantsRows = end > start;  // ZREVRANGE 0 -1 would mean the whole board
     if (wantsRows)
         connection->append({"ZREVRANGE", key, std::to_string(start), std::to_string(end - 1), "WITHSCORES"});
+    appendDetailReads(*connection, board, verifiedOnly, guessed);
     connection->append({"EXEC"});
     const auto replies = connection->collect();
     if (!replies) return std::nullopt;
     const redisReply* results = replies->back().get();
-    if (results->type != REDIS_REPLY_ARRAY || results->elements != (wantsRows ? 4u : 3u)) return std::nullopt;
+    const size_t first = wantsRows ? 4 : 3;
+    if (results->type != REDIS_REPLY_ARRAY ||
+        results->elements != first + detailReplyCount(verifiedOnly, guessed.size()))
+        return std::nullopt;
 
     RankingPage page;
     if (results->element[0]->type == REDIS_REPLY_INTEGER) {
@@ -370,33 +436,33 @@ std::optional<RankingPage> RedisStore::page(const BoardKey& board, bool verified
     }
     page.own.profile = profileOf(results->element[2]);
     if (!wantsRows) return page;
+    const redisReply* rows = results->element[3];
+    if (rows->type != REDIS_REPLY_ARRAY) return std::nullopt;
 
-    const redisReply* window = results->element[3];
-    if (window->type != REDIS_REPLY_ARRAY || window->elements == 0) return page;
-    // Each row's profile, and on the whole board whether the row's entry is verified: one ZMSCORE
-    // for all the rows where Redis has it, else one ZSCORE per row.
-    const bool marksPerRow = !verifiedOnly && !marksInOneCommand_;
-    std::vector<std::string> marks = {"ZMSCORE", verifiedKey(board)};
-    for (size_t i = 0; i + 1 < window->elements; i += 2) {
-        page.rows.push_back(
-            RankedRow{text(window->element[i]), unpackScore(window->element[i + 1]), {}, verifiedOnly});
-        const std::string& rowUid = page.rows.back().uid;
-        connection->append({"HMGET", profileKey(board.appId, rowUid), "nick", "other"});
-        if (marksPerRow) connection->append({"ZSCORE", verifiedKey(board), rowUid});
-        marks.push_back(rowUid);
+    std::unordered_map<std::string, RowDetail> details;
+    if (!readDetails(results->element + first, verifiedOnly, guessed, details)) return std::nullopt;
+    std::vector<std::string> uids;
+    std::vector<std::string> missed;
+    for (size_t i = 0; i + 1 < rows->elements; i += 2) {
+        page.rows.push_back(RankedRow{text(rows->element[i]), unpackScore(rows->element[i + 1]), {}, verifiedOnly});
+        uids.push_back(page.rows.back().uid);
+        if (!details.contains(uids.back())) missed.push_back(uids.back());
     }
-    if (!verifiedOnly && marksInOneCommand_) connection->append(marks);
-    const auto details = connection->collect();
-    if (!details) return std::nullopt;
-    const size_t perRow = marksPerRow ? 2 : 1;
-    const redisReply* allMarks = !verifiedOnly && marksInOneCommand_ ? details->back().get() : nullptr;
-    if (allMarks && (allMarks->type != REDIS_REPLY_ARRAY || allMarks->elements != page.rows.size()))
-        return std::nullopt;
-    for (size_t i = 0; i < page.rows.size(); ++i) {
-        page.rows[i].profile = profileOf((*details)[i * perRow].get()).value_or(PlayerInfo{});
-        if (marksPerRow) page.rows[i].verified = !isNil((*details)[i * perRow + 1].get());
-        if (allMarks) page.rows[i].verified = !isNil(allMarks->element[i]);
+    // Rows the window did not hold last time: their details in a second round trip.
+    if (!missed.empty()) {
+        appendDetailReads(*connection, board, verifiedOnly, missed);
+        const auto more = connection->collect();
+        if (!more) return std::nullopt;
+        std::vector<const redisReply*> moreReplies;
+        for (const ReplyPtr& reply : *more) moreReplies.push_back(reply.get());
+        if (!readDetails(moreReplies.data(), verifiedOnly, missed, details)) return std::nullopt;
     }
+    for (RankedRow& row : page.rows) {
+        const RowDetail& detail = details[row.uid];
+        row.profile = detail.profile;
+        row.verified = detail.verified;
+    }
+    guesses_->remember(window, std::move(uids));
     return page;
 }
 

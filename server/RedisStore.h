@@ -5,9 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "server/ConnectionPool.h"
 #include "server/LeaderboardStore.h"
+
+struct redisReply;
 
 namespace lbserver {
 
@@ -43,15 +47,30 @@ public:
 
 private:
     class Connection;
+    class WindowGuesses;
+    struct RowDetail {
+        PlayerInfo profile;
+        bool verified = false;
+    };
     /// The pool's connection, connected; null when Redis cannot be reached.
     static Connection* connected(ConnectionPool<Connection>::Lease& lease);
     explicit RedisStore(RedisOptions options);
     /// The own record and the rows of the whole board, or of its verified entries alone.
     std::optional<RankingPage> page(const BoardKey& board, bool verifiedOnly, std::string_view uid, int start,
                                     int end);
+    /// Appends the reads of the rows' details: an HMGET per row for the profile and, on the whole
+    /// board, the verified marks (one ZMSCORE, or a ZSCORE per row on an older Redis).
+    void appendDetailReads(Connection& connection, const BoardKey& board, bool verifiedOnly,
+                           const std::vector<std::string>& uids) const;
+    /// How many replies those reads give for `rows` rows.
+    size_t detailReplyCount(bool verifiedOnly, size_t rows) const;
+    /// Reads their replies back into `details`, by device id; false when they are malformed.
+    bool readDetails(const redisReply* const* replies, bool verifiedOnly, const std::vector<std::string>& uids,
+                     std::unordered_map<std::string, RowDetail>& details) const;
 
     RedisOptions options_;
     bool marksInOneCommand_ = false;
+    std::unique_ptr<WindowGuesses> guesses_;
     ConnectionPool<Connection> pool_;
 };
 

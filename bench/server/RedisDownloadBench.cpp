@@ -1,7 +1,8 @@
-// A whole-board download from the Redis store, its rows' verified marks read with one ZMSCORE
-// against the reference of one ZSCORE per row, in the same run on the same board. Besides the time
-// per download it counts redis-server's own CPU per download ("redis_us"), the one thread that
-// every server process shares.
+// Whole-board downloads from the Redis store, in the same run on the same board: the window the
+// last download read (its rows' details come in the window's own round trip) against windows no
+// download read lately (a second round trip for the rows), and the rows' verified marks read with
+// one ZMSCORE against one ZSCORE per row. Besides the time per download it counts redis-server's
+// own CPU per download ("redis_us"), the one thread that every server process shares.
 //   redis_download_bench [--players N] [benchmark flags]
 
 #include <benchmark/benchmark.h>
@@ -67,29 +68,43 @@ double redisCpuMicros() {
     return seconds * 1e6;
 }
 
-void download(benchmark::State& state, bool marksInOneCommand) {
+// More windows than the store remembers, so none is the one it read last; each starts one row
+// below the one before, so all of them stay near the top like the one window they are set against.
+constexpr int kFreshWindows = 300;
+
+void download(benchmark::State& state, bool marksInOneCommand, bool freshWindows) {
     auto store = lbserver::RedisStore::open({.port = gRedis->port(), .connectionCount = 1,
                                              .marksInOneCommand = marksInOneCommand});
     if (!store) return state.SkipWithError("redis cannot be reached");
     std::mt19937 random(7);
     std::uniform_int_distribution<int> player(0, gPlayers - 1);
     const double cpuBefore = redisCpuMicros();
+    int window = 0;
     for (auto _ : state) {
-        const auto page = store->ranking(kBoard, uidOf(player(random)), 0, 33);
+        const int start = freshWindows ? window++ % kFreshWindows : 0;
+        const auto page = store->ranking(kBoard, uidOf(player(random)), start, start + 33);
         if (!page || page->rows.size() != 33) state.SkipWithError("the window was not read");
         benchmark::DoNotOptimize(page);
     }
     state.counters["redis_us"] = (redisCpuMicros() - cpuBefore) / static_cast<double>(state.iterations());
 }
 
-void BM_DownloadMarksInOneCommand(benchmark::State& state) {
-    download(state, true);
+void BM_DownloadSameWindow(benchmark::State& state) {
+    download(state, true, false);
 }
-void BM_DownloadMarksPerRow(benchmark::State& state) {
-    download(state, false);
+void BM_DownloadFreshWindows(benchmark::State& state) {
+    download(state, true, true);
 }
-BENCHMARK(BM_DownloadMarksPerRow)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_DownloadMarksInOneCommand)->Unit(benchmark::kMicrosecond)->UseRealTime();
+void BM_DownloadSameWindowMarksPerRow(benchmark::State& state) {
+    download(state, false, false);
+}
+void BM_DownloadFreshWindowsMarksPerRow(benchmark::State& state) {
+    download(state, false, true);
+}
+BENCHMARK(BM_DownloadFreshWindowsMarksPerRow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DownloadFreshWindows)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DownloadSameWindowMarksPerRow)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_DownloadSameWindow)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The Redis store's own ways with Redis: submissions name their script by its digest (its text
-// travels once per Redis that lacks it, also after Redis forgot its scripts), and a download's
-// verified marks read in one command or per row give the same rows.
+// travels once per Redis that lacks it, also after Redis forgot its scripts); a download's
+// verified marks read in one command or per row give the same rows; a window read again shows
+// what changed in it since, although the store guesses its rows from the last read.
 
 #include <gtest/gtest.h>
 #include <hiredis.h>
@@ -81,6 +82,50 @@ TEST(RedisMarks, OneCommandAndPerRowReadsGiveTheSameMarks) {
         ASSERT_TRUE(empty);
         EXPECT_TRUE(empty->rows.empty());
         EXPECT_EQ(empty->own.rank, 8);
+    }
+}
+
+TEST(RedisWindows, AWindowReadAgainShowsWhatChangedInItSince) {
+    std::string why;
+    auto redis = RedisProcess::start(why);
+    if (!redis) GTEST_SKIP() << why;
+    for (const bool inOne : {true, false}) {
+        SCOPED_TRACE(inOne ? "one ZMSCORE" : "a ZSCORE per row");
+        ASSERT_TRUE(redis->flushAll());
+        auto store = lbserver::RedisStore::open({.port = redis->port(), .marksInOneCommand = inOne});
+        ASSERT_TRUE(store);
+        const lbserver::BoardKey board{"1001", "weeklist", "202611"};
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(store->submitScore(board, "dev-" + std::to_string(i), 100 + i, {"Old" + std::to_string(i), "US"}));
+        }
+        const auto before = store->ranking(board, "dev-0", 0, 5);  // dev-19 … dev-15
+        ASSERT_TRUE(before);
+        ASSERT_EQ(before->rows.size(), 5u);
+
+        // A newcomer on top pushes dev-15 out; dev-17 is renamed, dev-16 proves its score.
+        ASSERT_TRUE(store->submitScore(board, "dev-new", 500, {"Newcomer", "FR"}));
+        ASSERT_TRUE(store->saveNick("1001", "dev-17", "Renamed"));
+        ASSERT_TRUE(store->markVerified(board, "dev-16", 116).value_or(false));
+        const auto after = store->ranking(board, "dev-0", 0, 5);
+        ASSERT_TRUE(after);
+        struct Row {
+            const char* uid;
+            const char* nick;
+            bool verified;
+        };
+        const Row expected[] = {{"dev-new", "Newcomer", false},
+                                {"dev-19", "Old19", false},
+                                {"dev-18", "Old18", false},
+                                {"dev-17", "Renamed", false},
+                                {"dev-16", "Old16", true}};
+        ASSERT_EQ(after->rows.size(), std::size(expected));
+        for (size_t r = 0; r < std::size(expected); ++r) {
+            EXPECT_EQ(after->rows[r].uid, expected[r].uid);
+            EXPECT_EQ(after->rows[r].profile.nick, expected[r].nick) << expected[r].uid;
+            EXPECT_EQ(after->rows[r].verified, expected[r].verified) << expected[r].uid;
+        }
+        EXPECT_EQ(after->rows.front().profile.other, "FR");
+        EXPECT_EQ(after->own.rank, 21);
     }
 }
 

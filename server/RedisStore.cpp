@@ -346,24 +346,28 @@ std::optional<RankingPage> RedisStore::verifiedRanking(const BoardKey& board, st
 }
 
 // The members each window held when it was last read; a hint for the next read of that window,
-// never served as such. Bounded: past its size it starts over.
+// never served as such. Bounded: past its size it starts over. Every download asks it, so the lock
+// is held for a lookup and a reference count, never for copying or freeing the rows.
 class RedisStore::WindowGuesses {
 public:
-    std::vector<std::string> members(const std::string& window) {
+    using Members = std::shared_ptr<const std::vector<std::string>>;
+
+    Members members(const std::string& window) {
         std::lock_guard lock(mutex_);
         const auto found = members_.find(window);
-        return found == members_.end() ? std::vector<std::string>() : found->second;
+        return found == members_.end() ? Members() : found->second;
     }
-    void remember(const std::string& window, std::vector<std::string> members) {
+    void remember(const std::string& window, Members members) {
+        std::unordered_map<std::string, Members> dropped;
         std::lock_guard lock(mutex_);
-        if (members_.size() >= kMaxWindows && !members_.contains(window)) members_.clear();
-        members_[window] = std::move(members);
-    }
+        if (members_.size() >= kMaxWindows && !members_.contains(window)) dropped.swap(members_);
+        members_[window].swap(members);
+    }  // the lock is released before what was replaced or dropped is freed
 
 private:
     static constexpr size_t kMaxWindows = 256;
     std::mutex mutex_;
-    std::unordered_map<std::string, std::vector<std::string>> members_;
+    std::unordered_map<std::string, Members> members_;
 };
 
 void RedisStore::appendDetailReads(Connection& connection, const BoardKey& board, bool verifiedOnly,
@@ -412,7 +416,9 @@ std::optional<RankingPage> RedisStore::page(const BoardKey& board, bool verified
     // The own record, the window and the details of the rows the window held last time come from
     // one transaction, so they agree with each other, and while the window is unchanged (the top of
     // a big board moves rarely) a download is this one round trip.
-    const std::vector<std::string> guessed = wantsRows ? guesses_->members(window) : std::vector<std::string>();
+    const WindowGuesses::Members remembered = wantsRows ? guesses_->members(window) : nullptr;
+    static const std::vector<std::string> kNone;
+    const std::vector<std::string>& guessed = remembered ? *remembered : kNone;
     connection->append({"MULTI"});
     connection->append({"ZREVRANK", key, member});
     connection->append({"ZSCORE", key, member});
@@ -462,7 +468,7 @@ std::optional<RankingPage> RedisStore::page(const BoardKey& board, bool verified
         row.profile = detail.profile;
         row.verified = detail.verified;
     }
-    guesses_->remember(window, std::move(uids));
+    if (uids != guessed) guesses_->remember(window, std::make_shared<const std::vector<std::string>>(std::move(uids)));
     return page;
 }
 

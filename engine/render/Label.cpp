@@ -160,28 +160,63 @@ Size Label::textSize() {
 
 void Label::refresh() {
     dirty_ = false;
+    pending_.reset();
     texture_ = nullptr;
     quad_ = {};
-    const float scale = std::clamp(Director::shared().designScale().y, 0.5f, 4.0f);
+    Raster raster;
+    raster.scale = std::clamp(Director::shared().designScale().y, 0.5f, 4.0f);
     const Size box = options_.dimensions;
-    int pixelSize = std::max(1, static_cast<int>(std::lround(options_.fontSize * scale)));
-    const int outline =
-        options_.outlineColor ? std::max(1, static_cast<int>(std::lround(options_.outlineWidth * scale))) : 0;
+    raster.pixelSize = std::max(1, static_cast<int>(std::lround(options_.fontSize * raster.scale)));
+    raster.outline = options_.outlineColor
+                         ? std::max(1, static_cast<int>(std::lround(options_.outlineWidth * raster.scale)))
+                         : 0;
     shown_ = options_.text;
     const bool fitted = options_.fitWidth > 0;
-    if (fitted && FontCache::shared().get(options_.font, pixelSize, 0)) pixelSize = fitText(pixelSize, outline, scale);
-    const FontPair fonts = fontsAt(pixelSize, 0);
+    if (fitted && FontCache::shared().get(options_.font, raster.pixelSize, 0))
+        raster.pixelSize = fitText(raster.pixelSize, raster.outline, raster.scale);
+    const FontPair fonts = fontsAt(raster.pixelSize, 0);
     if (!fonts.main || shown_.empty()) {
         setContentSize({box.width, box.height});
         return;
     }
-    const int wrap = box.width > 0 && !fitted ? std::max(1, static_cast<int>(box.width * scale)) : 0;
-    SDL_Surface* glyphs = renderText(fonts, shown_, options_.color, wrap, options_.alignment);
-    if (!glyphs) {
-        setContentSize({box.width, box.height});
+    raster.wrap = box.width > 0 && !fitted ? std::max(1, static_cast<int>(box.width * raster.scale)) : 0;
+    // A single unwrapped line in the main font measures to exactly what it renders to, so
+    // the glyphs wait for the first draw: text that changes every frame (a score counting
+    // up) or is never drawn (a headless run) is laid out without being rasterised.
+    const bool oneLine = raster.wrap == 0 && shown_.find('\n') == std::string::npos;
+    if (oneLine && !needsFallback(fonts, shown_)) {
+        int width = 0;
+        int height = 0;
+        if (TTF_SizeUTF8(fonts.main, shown_.c_str(), &width, &height) != 0 || width <= 0 || height <= 0) {
+            setContentSize({box.width, box.height});
+            return;
+        }
+        raster.laidOut = layoutSize(width, height, raster.scale);
+        setContentSize(*raster.laidOut);
+        pending_ = raster;
         return;
     }
-    const FontPair outlineFonts = outline > 0 ? fontsAt(pixelSize, outline) : FontPair{};
+    rasterise(raster);
+}
+
+Size Label::layoutSize(int glyphWidth, int glyphHeight, float scale) const {
+    const Size box = options_.dimensions;
+    const Size block{static_cast<float>(glyphWidth) / scale, static_cast<float>(glyphHeight) / scale};
+    return {box.width > 0 ? box.width : block.width, box.height > 0 ? box.height : block.height};
+}
+
+void Label::rasterise(const Raster& raster) {
+    const float scale = raster.scale;
+    const int outline = raster.outline;
+    const int wrap = raster.wrap;
+    const Size box = options_.dimensions;
+    const FontPair fonts = fontsAt(raster.pixelSize, 0);
+    SDL_Surface* glyphs = fonts.main ? renderText(fonts, shown_, options_.color, wrap, options_.alignment) : nullptr;
+    if (!glyphs) {
+        if (!raster.laidOut) setContentSize({box.width, box.height});
+        return;
+    }
+    const FontPair outlineFonts = outline > 0 ? fontsAt(raster.pixelSize, outline) : FontPair{};
     TTF_Font* outlineFont = outlineFonts.main;
 
     // Pieces back to front: shadow, outline, glyphs; the glyph block sits at (0, 0).
@@ -224,15 +259,15 @@ void Label::refresh() {
         for (const Piece& p : pieces) SDL_FreeSurface(p.surface);
     }
     if (!canvas) {
-        setContentSize({box.width, box.height});
+        if (!raster.laidOut) setContentSize({box.width, box.height});
         return;
     }
     texture_ = textureFromSurface(canvas, scale);
 
     // Lay the glyph block out in the content area; shadow and outline hang around it.
     const Size block{static_cast<float>(glyphW) / scale, static_cast<float>(glyphH) / scale};
-    const Size content{box.width > 0 ? box.width : block.width, box.height > 0 ? box.height : block.height};
-    setContentSize(content);
+    const Size content = raster.laidOut ? *raster.laidOut : layoutSize(glyphW, glyphH, scale);
+    if (!raster.laidOut) setContentSize(content);
     float x0 = 0;
     if (options_.alignment == TextAlignment::Center) x0 = (content.width - block.width) / 2;
     if (options_.alignment == TextAlignment::Right) x0 = content.width - block.width;
@@ -246,6 +281,11 @@ void Label::refresh() {
 
 void Label::draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t shownOpacity) {
     if (dirty_) refresh();
+    if (pending_) {
+        const Raster raster = *pending_;
+        pending_.reset();
+        rasterise(raster);
+    }
     if (!texture_) return;
     const Color3B tint = color();
     const Rect source{

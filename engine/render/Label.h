@@ -35,8 +35,8 @@ struct LabelOptions {
     float minFitScale = 0.6f;
 };
 
-/// A line (or block) of UTF-8 text. The text is rasterised at the screen's resolution when
-/// it changes and drawn like a sprite (anchor at the centre, tinted by the node colour).
+/// A line (or block) of UTF-8 text. The text is laid out when it changes and rasterised at
+/// the screen's resolution (a single line when it is next drawn) and drawn like a sprite (anchor at the centre, tinted by the node colour).
 /// A font that cannot be loaded logs once per name and the label shows nothing.
 class Label : public Node {
 public:
@@ -65,7 +65,19 @@ public:
     explicit Label(LabelOptions options);
 
 private:
+    /// How the shown text is rasterised: the screen scale, pixel sizes and wrap width.
+    struct Raster {
+        float scale = 1;
+        int pixelSize = 1;
+        int outline = 0;
+        int wrap = 0;
+        std::optional<Size> laidOut;  ///< the content size, when it was laid out before rasterising
+    };
+    /// Lays the text out (content size); rasterises it at once unless it can wait for a draw.
     void refresh();
+    void rasterise(const Raster& raster);
+    /// The content size for a glyph block of these pixels.
+    Size layoutSize(int glyphWidth, int glyphHeight, float scale) const;
     /// The fonts at a size (the fallback only when the shown text needs it).
     FontPair fontsAt(int pixelSize, int outline) const;
     std::string fallbackFontName() const;
@@ -78,6 +90,7 @@ private:
     RefPtr<Texture> texture_;
     Rect quad_;  // where the texture is drawn, in node space
     bool dirty_ = true;
+    std::optional<Raster> pending_;  // laid out, rasterised at the next draw
 };
 
 }  // namespace engine

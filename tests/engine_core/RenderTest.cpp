@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,44 @@ TEST_F(RenderTest, CharactersTheMainFontLacksAreDrawnByTheFallback) {
     RefPtr<Label> han = Label::create({.text = "漢字", .font = wide, .fontSize = 40});
     EXPECT_NEAR(mixed->textSize().width, latin->textSize().width + han->textSize().width, 2);
     EXPECT_LT(mixed->textSize().height, latin->textSize().height * 1.5f);
+}
+
+// Single lines are laid out from the font's measure and rasterised only when drawn: the
+// measure must be the glyphs' own size, or the text shifts inside its box (left- and
+// right-aligned copies part) and stands taller or shorter than the same line rasterised
+// at once (wrapped text is).
+TEST_F(RenderTest, SingleLinesLaidOutBeforeDrawingMatchTheirGlyphs) {
+    const std::optional<Color4B> none;
+    const Color4B brown{90, 30, 10, 255};
+    struct Case {
+        const char* text;
+        float size;
+        std::optional<Color4B> outline;
+        std::optional<Color4B> shadow;
+    };
+    const Case cases[] = {
+        {"Score 12,345", 28, none, none},
+        {"Great!", 57, brown, none},
+        {"x", 12, brown, Color4B{0, 0, 0, 200}},
+        {"Zoë & tab\tstop", 40, none, Color4B{0, 0, 0, 200}},
+    };
+    for (const Case& c : cases) {
+        const auto label = [&](TextAlignment alignment, Size dimensions) {
+            return Label::create({.text = c.text,
+                                  .fontSize = c.size,
+                                  .alignment = alignment,
+                                  .dimensions = dimensions,
+                                  .outlineColor = c.outline,
+                                  .shadowColor = c.shadow});
+        };
+        RefPtr<Label> left = label(TextAlignment::Left, {});
+        const Size laidOut = left->textSize();
+        const Ink leftInk = inkOf(*host, *scene, left);
+        EXPECT_GT(leftInk.width, 0) << c.text;
+        EXPECT_EQ(left->textSize(), laidOut) << c.text << ": drawing moved the layout";
+        EXPECT_EQ(inkOf(*host, *scene, label(TextAlignment::Right, {})), leftInk) << c.text;
+        EXPECT_EQ(label(TextAlignment::Left, {2000, 0})->textSize().height, laidOut.height) << c.text;
+    }
 }
 
 TEST_F(RenderTest, FittedTextStaysOnOneLineWithinItsWidth) {

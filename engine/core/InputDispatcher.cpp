@@ -49,6 +49,7 @@ void InputDispatcher::addTouchListener(RefPtr<TouchListener> listener, Node* nod
     assert(listener && node);
     if (!listener || !node) return;
     TouchListener* raw = listener.get();
+    node->hasListeners_ = true;
     registrations_.push_back(Registration{RefPtr<Ref>(raw), raw, nullptr, node, 0});
 }
 
@@ -63,6 +64,7 @@ void InputDispatcher::addKeyboardListener(RefPtr<KeyboardListener> listener, Nod
     assert(listener && node);
     if (!listener || !node) return;
     KeyboardListener* raw = listener.get();
+    node->hasListeners_ = true;
     registrations_.push_back(Registration{RefPtr<Ref>(raw), nullptr, raw, node, 0});
 }
 

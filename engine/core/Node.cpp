@@ -15,8 +15,8 @@ RefPtr<Node> Node::create() {
 Node::~Node() {
     Director& director = Director::shared();
     director.actionManager().removeAllActionsFromTarget(this);
-    director.scheduler().unscheduleAllFor(this);
-    director.input().removeListenersFor(this);
+    if (usesScheduler_) director.scheduler().unscheduleAllFor(this);
+    if (hasListeners_) director.input().removeListenersFor(this);
     // Children that live on elsewhere must not point back at a dead parent.
     for (RefPtr<Node>& child : children_) child->parent_ = nullptr;
 }
@@ -197,6 +197,7 @@ std::size_t Node::runningActionCount() const {
 }
 
 void Node::scheduleUpdate(int priority) {
+    usesScheduler_ = true;
     Director::shared().scheduler().scheduleUpdate(
         this, priority, [this](float dt) { update(dt); }, !running_);
 }
@@ -206,11 +207,13 @@ void Node::unscheduleUpdate() {
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, std::string key) {
+    usesScheduler_ = true;
     Director::shared().scheduler().schedule(this, std::move(key), std::move(callback), interval,
                                             Scheduler::kForever, 0, !running_);
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, std::string key) {
+    usesScheduler_ = true;
     Director::shared().scheduler().scheduleOnce(this, std::move(key), std::move(callback), delay, !running_);
 }
 
@@ -223,13 +226,13 @@ bool Node::isScheduled(const std::string& key) const {
 }
 
 void Node::unscheduleAllCallbacks() {
-    Director::shared().scheduler().unscheduleAllFor(this);
+    if (usesScheduler_) Director::shared().scheduler().unscheduleAllFor(this);
 }
 
 void Node::onEnter() {
     running_ = true;
     Director& director = Director::shared();
-    director.scheduler().resumeTarget(this);
+    if (usesScheduler_) director.scheduler().resumeTarget(this);
     director.actionManager().resumeTarget(this);
     // A copy: an onEnter may add or remove siblings.
     const std::vector<RefPtr<Node>> snapshot = children_;
@@ -244,7 +247,7 @@ void Node::onExit() {
         if (child->parent_ == this && child->running_) child->onExit();
     }
     Director& director = Director::shared();
-    director.scheduler().pauseTarget(this);
+    if (usesScheduler_) director.scheduler().pauseTarget(this);
     director.actionManager().pauseTarget(this);
     running_ = false;
 }
@@ -252,7 +255,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    Director::shared().input().removeListenersFor(this);
+    if (hasListeners_) Director::shared().input().removeListenersFor(this);
     const std::vector<RefPtr<Node>> snapshot = children_;
     for (const RefPtr<Node>& child : snapshot) child->cleanup();
 }

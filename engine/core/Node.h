@@ -159,6 +159,7 @@ protected:
 
 private:
     friend class ActionManager;
+    friend class InputDispatcher;
     static constexpr std::uint32_t kNoActionEntry = ~std::uint32_t{0};
 
     void insertChild(Node* child, int zOrder);
@@ -180,6 +181,10 @@ private:
     std::uint8_t opacity_ = 255;
     Color3B color_;
     std::uint32_t actionEntry_ = kNoActionEntry;  // the action manager's handle to this node's actions
+    // Whether the scheduler or the input dispatcher may hold anything of this node: most nodes
+    // never schedule or listen, and entering, leaving and dying then skip their searches.
+    bool usesScheduler_ = false;
+    bool hasListeners_ = false;
 };
 
 }  // namespace engine

@@ -28,6 +28,10 @@ void syncDirectoryOf(const std::string& path) {
     ::close(fd);
 }
 
+std::string tempPathOf(const std::string& recordPath) {
+    return recordPath + ".tmp";
+}
+
 }  // namespace
 
 RecordFile::RecordFile(FILE* file, std::string recordPath, std::string tempPath)
@@ -88,7 +92,7 @@ std::string RecordStore::pathFor(std::string_view recordName) {
 }
 
 std::string RecordStore::tempPathFor(std::string_view recordName) {
-    return pathFor(recordName) + ".tmp";
+    return tempPathOf(pathFor(recordName));
 }
 
 RecordFile RecordStore::openRecordStore(std::string_view recordName, RMS_Operator mode) {
@@ -98,21 +102,39 @@ RecordFile RecordStore::openRecordStore(std::string_view recordName, RMS_Operato
         if (!file) return {};
         return RecordFile(file, std::move(path), {});
     }
-    std::string tempPath = tempPathFor(recordName);
+    return openReplacement(std::move(path));
+}
+
+RecordFile RecordStore::openReplacement(std::string recordPath) {
+    std::string tempPath = tempPathOf(recordPath);
     FILE* file = std::fopen(tempPath.c_str(), "wb");
     if (!file) return {};
-    return RecordFile(file, std::move(path), std::move(tempPath));
+    return RecordFile(file, std::move(recordPath), std::move(tempPath));
+}
+
+bool RecordStore::replaceFile(const std::string& recordPath, std::string_view bytes) {
+    RecordFile file = openReplacement(recordPath);
+    if (!file) {
+        logFailure("open", tempPathOf(recordPath));
+        return false;
+    }
+    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
+    // A write error surfaces in commit, which then leaves the record as it was.
+    return file.commit();
 }
 
 bool RecordStore::removeRecord(std::string_view recordName) {
-    const std::string path = pathFor(recordName);
-    if (std::remove(path.c_str()) != 0) {
+    return removeFile(pathFor(recordName));
+}
+
+bool RecordStore::removeFile(const std::string& recordPath) {
+    if (std::remove(recordPath.c_str()) != 0) {
         if (errno == ENOENT) return true;
-        logFailure("remove", path);
+        logFailure("remove", recordPath);
         return false;
     }
     // Without the sync a power cut could bring back a record the game has finished with.
-    syncDirectoryOf(path);
+    syncDirectoryOf(recordPath);
     return true;
 }
 

@@ -60,4 +60,14 @@ public:
     /// Deletes the record, durably (the directory is synced); true when it is gone, also
     /// when there was none.
     static bool removeRecord(std::string_view recordName);
+
+    /// The operations on a record's file by its path (`pathFor`), for a thread that must not
+    /// read the writable directory itself. Replaces the file with `bytes` (temporary, sync,
+    /// rename); false with one log line, the file unchanged, on failure.
+    static bool replaceFile(const std::string& recordPath, std::string_view bytes);
+    /// `removeRecord` by path.
+    static bool removeFile(const std::string& recordPath);
+
+private:
+    static RecordFile openReplacement(std::string recordPath);
 };

@@ -1,7 +1,6 @@
 #include "puzzle/progress/GameRecord.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 #include "data/RecordStore.h"
@@ -41,16 +40,18 @@ std::optional<std::string> readRecord(bool& readable) {
 
 }  // namespace
 
-bool GameRecord::save(const SavedGame& game) {
-    RecordFile file = RecordStore::openRecordStore(kRecordName, RMS_Operator::Write);
-    if (!file) {
-        engine::logFormat(engine::LogLevel::Error, "main", "saved game not written: %s", std::strerror(errno));
-        return false;
-    }
-    const std::string bytes = encodeSavedGame(game);
-    std::fwrite(bytes.data(), 1, bytes.size(), file.get());
-    // A write error surfaces in commit, which then leaves the previous record in place.
-    return file.commit();
+GameRecord::GameRecord() : writer_(kRecordName) {}
+
+void GameRecord::save(const SavedGame& game) {
+    writer_.replace(encodeSavedGame(game));
+}
+
+void GameRecord::remove() {
+    writer_.remove();
+}
+
+bool GameRecord::flush() {
+    return writer_.flush();
 }
 
 std::optional<SavedGame> GameRecord::load(const ShapeCatalogue& catalogue) {
@@ -72,10 +73,6 @@ std::optional<SavedGame> GameRecord::load(const ShapeCatalogue& catalogue) {
             break;
     }
     return std::nullopt;
-}
-
-void GameRecord::remove() {
-    RecordStore::removeRecord(kRecordName);
 }
 
 }  // namespace progress

@@ -319,6 +319,7 @@ void LayerMain::onKeyReleased(engine::KeyCode key) {
         return;
     }
     uiRms::writeRMS();
+    flushProgress();
     TeskSDK::onQuit();
 }
 
@@ -344,7 +345,10 @@ void LayerMain::showLayerPause() {
     if (auto pause = LayerPauseGame::create()) {
         pause->setGameActions({.resume = [this] { ScoreMoveRight(); },
                                .restart = [this] { resetGame(); },
-                               .leave = [this] { saveProgress(); }});
+                               .leave = [this] {
+                                   saveProgress();
+                                   flushProgress();
+                               }});
         openDialog(this, pause);
     }
 }

@@ -16,6 +16,7 @@
 #include "engine/core/TouchListener.h"
 #include "engine/ui/Timeline.h"
 #include "engine/ui/Widget.h"
+#include "puzzle/progress/GameRecord.h"
 #include "puzzle/progress/SavedGame.h"
 #include "puzzle/rules/Board.h"
 #include "puzzle/rules/Clearing.h"
@@ -103,11 +104,18 @@ public:
 
     // The game in progress on disk. It is written whenever the board has settled (clearing
     // over, every point credited) and again on the moments below, always as it last settled,
-    // so a process killed mid-clearing goes on from before that drop.
-    /// Writes the game as it last settled.
+    // so a process killed mid-clearing goes on from before that drop. The writes run on the
+    // record's own thread; the moments after which the process may end wait for them.
+    /// Writes the game as it last settled (once the scene is on the stage: until then the
+    /// scene it replaces may still be writing the record).
     void saveProgress();
-    /// Going to the background saves the game: the process may not come back.
+    /// Waits until the last save or removal of the game is on disk; false (logged) on failure.
+    bool flushProgress();
+    /// Going to the background saves the game and waits for it: the process may not come back.
     void onEnterBackground() override;
+    void onEnter() override;
+    /// A scene that leaves the stage finishes its writes, before the next scene's begin.
+    void onExit() override;
     /// Nothing is moving: clearing over and every point credited.
     bool isSettled() const { return !clearing_.clearing && pendingPoints_ == 0; }
     /// The game as it last settled (what saveProgress writes).
@@ -256,6 +264,7 @@ private:
     /// Counts the games of this scene; a popup of an earlier game credits nothing.
     int32_t gameNumber_ = 0;
     progress::SavedGame settled_;
+    progress::GameRecord record_;
 
     engine::Node* nodeUiTop_ = nullptr;
     engine::Node* nodeUiMid_ = nullptr;

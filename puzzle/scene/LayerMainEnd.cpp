@@ -10,7 +10,6 @@
 #include "engine/core/Director.h"
 #include "engine/core/InstantActions.h"
 #include "engine/render/Sprite.h"
-#include "puzzle/progress/GameRecord.h"
 #include "puzzle/rules/Generation.h"
 #include "puzzle/rules/Landing.h"
 #include "puzzle/rules/RandomSource.h"
@@ -197,7 +196,9 @@ void LayerMain::showWinScene() {
     ++uiData::dayWinCount;
     // The best may exist only in the saved game so far: keep it before that record goes.
     uiRms::writeRMS();
-    progress::GameRecord::remove();
+    record_.remove();
+    // A relaunch must not find the finished game again.
+    flushProgress();
     ++gameNumber_;
     engine::Director::shared().replaceScene(LayerWinEngine::createScene(isBreakingNewTop, proof_));
 }
@@ -251,6 +252,7 @@ void LayerMain::resetGame() {
     resetPreviewLooks();
     startDealing(Tools::drawSeed());
     produceMode();
-    // The new game replaces the old one in the record.
+    // The new game replaces the old one in the record, before the player can leave it.
     saveIfSettled();
+    flushProgress();
 }

@@ -29,11 +29,29 @@ void LayerMain::saveIfSettled() {
 }
 
 void LayerMain::saveProgress() {
-    progress::GameRecord::save(settled_);
+    // A scene being set up saves when it enters (onEnter below).
+    if (isRunning()) {
+        record_.save(settled_);
+    }
+}
+
+bool LayerMain::flushProgress() {
+    return record_.flush();
 }
 
 void LayerMain::onEnterBackground() {
     saveProgress();
+    flushProgress();
+}
+
+void LayerMain::onEnter() {
+    LayerBase::onEnter();
+    saveProgress();
+}
+
+void LayerMain::onExit() {
+    flushProgress();
+    LayerBase::onExit();
 }
 
 progress::SavedGame LayerMain::snapshot() const {

@@ -92,6 +92,8 @@ TEST(Lifecycle, GoingToTheBackgroundSavesTheGameInProgress) {
     game.stage.host().step(1);
     ASSERT_NE(game.screen<LayerMain>(), nullptr);
     const std::string record = RecordStore::pathFor(progress::GameRecord::kRecordName);
+    // The save made when the game began lands first, so that only the background's can bring it back.
+    ASSERT_TRUE(game.screen<LayerMain>()->flushProgress());
     std::filesystem::remove(record);
 
     game.shell->didEnterBackground();

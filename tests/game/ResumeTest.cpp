@@ -115,7 +115,8 @@ protected:
     void useRecords() { engine::FileUtils::shared().setWritablePath(records_.string() + "/"); }
     std::filesystem::path recordPath() const { return records_ / "game_rms_db"; }
 
-    // The process ends as a killed one does (nothing more is written) and the app is started
+    // The process ends as a killed one does once its last save is on disk (the game scene
+    // finishes its writes as it goes; nothing more is written) and the app is started
     // again on the same records, up to its home screen.
     void relaunch() {
         stage_.reset();
@@ -131,6 +132,12 @@ protected:
         uiData::teachIndex = 3;
         allowRevive(true, true);
         goHome();
+    }
+    // Puts this game in the record, as an earlier launch left it.
+    void plant(const progress::SavedGame& game) {
+        progress::GameRecord record;
+        record.save(game);
+        ASSERT_TRUE(record.flush());
     }
     void goHome() {
         engine::Director::shared().replaceScene(LayerMainUI::createScene());
@@ -218,8 +225,9 @@ TEST_F(ResumeTest, TheCrownOrTheNewBestBadgeComesBackAsLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove(recordPath());
+        // Once the last launch is over: its game scene finishes its writes as it goes.
         relaunch();
+        std::filesystem::remove(recordPath());
         uiData::highScore = c.bestBefore;
         ASSERT_TRUE(uiRms::writeRMS());
         pressPlay();
@@ -244,8 +252,8 @@ TEST_F(ResumeTest, TheCrownOrTheNewBestBadgeComesBackAsLeft) {
 TEST_F(ResumeTest, AKillWhileClearingGoesOnFromTheLastSettledBoard) {
     for (const bool killMidClearing : {true, false}) {
         SCOPED_TRACE(killMidClearing ? "killed mid-clearing" : "killed after the board settled");
-        std::filesystem::remove(recordPath());
         goHome();
+        std::filesystem::remove(recordPath());
         LayerMain& scene = pressPlay();
         auto almostFullRow = rowsFilled({7});
         almostFullRow[static_cast<size_t>(rules::cellIndex({7, 7}))] = 0;
@@ -254,10 +262,12 @@ TEST_F(ResumeTest, AKillWhileClearingGoesOnFromTheLastSettledBoard) {
         dragSlotTo(0, cellCentre({0, 0}));  // no line: the board settles at once
         ASSERT_TRUE(scene.isSettled());
         const progress::SavedGame settled = scene.settledGame();
+        ASSERT_TRUE(scene.flushProgress());
         EXPECT_EQ(progress::GameRecord::load(uiData::getInstance()->modeShapes), settled);
 
         dragSlotTo(1, cellCentre({7, 7}));  // completes row 7
         ASSERT_TRUE(scene.isClearing());
+        ASSERT_TRUE(scene.flushProgress());
         EXPECT_EQ(progress::GameRecord::load(uiData::getInstance()->modeShapes), settled);
         if (!killMidClearing) {
             stepSeconds(2);
@@ -278,8 +288,11 @@ TEST_F(ResumeTest, TheRecordIsWrittenOnPauseHomeAndBackgroundAndGoesWithTheGame)
     LayerMain& scene = pressPlay();
     playDrops(2);
 
+    // Each moment's write is looked for after the earlier ones have landed.
+    ASSERT_TRUE(scene.flushProgress());
     std::filesystem::remove(recordPath());
     scene.showLayerPause();
+    ASSERT_TRUE(scene.flushProgress());
     EXPECT_TRUE(std::filesystem::exists(recordPath())) << "opening the pause dialog saves";
 
     std::filesystem::remove(recordPath());
@@ -320,6 +333,7 @@ TEST_F(ResumeTest, TheEndOfTheGameRemovesTheRecordAndKeepsTheBest) {
     // Fills the board: row 0 and column 0 clear, and no 3 x 3 square fits in what they leave.
     dragSlotTo(0, cellCentre({0, 0}));
     ASSERT_TRUE(scene.isClearing());
+    ASSERT_TRUE(scene.flushProgress());
     ASSERT_TRUE(std::filesystem::exists(recordPath()));
     for (int i = 0; i < 60 * 8 && !onResult(); ++i) step();
     ASSERT_TRUE(onResult());
@@ -364,8 +378,8 @@ TEST_F(ResumeTest, AGameSavedWithoutAProofGoesOnAndEndsWithoutOne) {
     progress::SavedGame saved = game().settledGame();
     ASSERT_TRUE(saved.proof.has_value());
     saved.proof.reset();
-    ASSERT_TRUE(progress::GameRecord::save(saved));
     relaunch();
+    plant(saved);
     deliverRewards();
     LayerMain& again = pressPlay();
     EXPECT_EQ(again.settledGame().colors, saved.colors) << "the saved game goes on";
@@ -391,9 +405,8 @@ TEST_F(ResumeTest, AResumedBoardWhereNothingFitsFollowsTheEndRules) {
         saved.easy.reviveOffered = reviveUsed;
         saved.seed = 5;
         saved.random = PortableRandom(5).state();
-        useRecords();
-        ASSERT_TRUE(progress::GameRecord::save(saved));
         relaunch();
+        plant(saved);
         LayerMain& scene = pressPlay();
         EXPECT_TRUE(scene.isLocked());
         EXPECT_EQ(scene.getChildByTag(LayerMain::kReviveDialogTag) != nullptr, !reviveUsed);

@@ -1,6 +1,6 @@
-// A child process saves both record files over and over and is killed at a random moment; the
-// parent then reads them. Every time, each file must be a whole record the child wrote (its
-// fields agree with each other) and never older than the last save the child had finished.
+// A child process saves both record files over and over (or hands a record to a writer thread)
+// and is killed at a random moment; the parent then reads them. Every time, each file must be a
+// whole record the child wrote and never older than the last save the child had finished.
 
 #include <gtest/gtest.h>
 
@@ -11,16 +11,23 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "data/RecordWriter.h"
 #include "data/uiData.h"
 #include "data/uiRms.h"
 #include "engine/core/FileUtils.h"
 #include "engine/core/Log.h"
+#include "tests/data/RecordGenerations.h"
 
 namespace {
+
+using datatest::generationBytes;
+using datatest::generationOf;
 
 // Generation k of the saved state: the fields every reader can check against each other.
 void setGeneration(int32_t k) {
@@ -55,6 +62,38 @@ int32_t musicGeneration() {
         const char done = 1;
         if (k == from && write(ready, &done, 1) != 1) _exit(4);
     }
+}
+
+// Forks a child that runs `save`: it writes a byte to the pipe it is given once its first save
+// is finished, then saves until it is killed. The child is killed `delay` after that byte and
+// reaped; false (with a failure) when it ended otherwise.
+bool killedWhileSaving(const std::function<void(int ready)>& save, std::chrono::microseconds delay) {
+    int ready[2];
+    if (pipe(ready) != 0) {
+        ADD_FAILURE() << "no pipe";
+        return false;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        save(ready[1]);
+        _exit(5);
+    }
+    // The delay counts from the child's first finished save (a fresh child is slow to start,
+    // much slower under the sanitizers), so kills land among the saves that follow.
+    char go = 0;
+    const bool started = child > 0 && read(ready[0], &go, 1) == 1;
+    close(ready[0]);
+    close(ready[1]);
+    if (child < 0) {
+        ADD_FAILURE() << "no child";
+        return false;
+    }
+    std::this_thread::sleep_for(delay);
+    kill(child, SIGKILL);
+    int status = 0;
+    const bool reaped = waitpid(child, &status, 0) == child;
+    EXPECT_TRUE(started && reaped && WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
+    return started && reaped && WIFSIGNALED(status);
 }
 
 class RecordCrashSafety : public ::testing::Test {
@@ -104,23 +143,9 @@ TEST_F(RecordCrashSafety, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
     int32_t seenMusic = 1;
     int roundsWithNewRecord = 0;
     for (int round = 0; round < kRounds; ++round) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
         const int32_t first = std::max(seenEngine, seenMusic) + 1;
-        if (child == 0) saveForever(first, ready[1]);
-        // The delay counts from the child's first finished save (a fresh child is slow to start,
-        // much slower under the sanitizers), so kills land among the saves that follow.
-        char go = 0;
-        const bool started = read(ready[0], &go, 1) == 1;
-        close(ready[0]);
-        close(ready[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started && WIFSIGNALED(status)) << "the saving child stopped by itself, status " << status;
+        ASSERT_TRUE(killedWhileSaving([first](int ready) { saveForever(first, ready); },
+                                      std::chrono::microseconds(delayMicros(random))));
 
         setGeneration(0);
         ASSERT_TRUE(uiRms::readRMS()) << "round " << round;
@@ -137,6 +162,38 @@ TEST_F(RecordCrashSafety, KilledWhileSavingLeavesTheOldOrTheNewRecord) {
     }
     std::printf("%d rounds, %d killed after a later save, last generation %d, one save %ld us\n", kRounds,
                 roundsWithNewRecord, seenEngine, static_cast<long>(saveMicros));
+}
+
+// Hands generation `from` to a record writer and waits for it, says so through `ready`, then
+// hands over the following generations as fast as it can until killed.
+[[noreturn]] void handOverForever(int from, int ready) {
+    RecordWriter writer("writer_rms");
+    writer.replace(generationBytes(from));
+    if (!writer.flush()) _exit(3);
+    const char done = 1;
+    if (write(ready, &done, 1) != 1) _exit(4);
+    for (int k = from + 1;; ++k) writer.replace(generationBytes(k));
+}
+
+// The same with the record written from the writer's thread: whatever the writer was doing when
+// the process died, the record is a whole generation no older than the last one waited for.
+TEST_F(RecordCrashSafety, AWriterKilledMidWriteLeavesAWholeRecordNoOlderThanItsLastFlush) {
+    constexpr int kRounds = 300;
+    std::mt19937 random(20261231);
+    std::uniform_int_distribution<long> delayMicros(0, 2000);
+    int seen = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(testing::Message() << "round " << round);
+        const int first = seen + 1;
+        ASSERT_TRUE(killedWhileSaving([first](int ready) { handOverForever(first, ready); },
+                                      std::chrono::microseconds(delayMicros(random))));
+        std::ifstream in(dir_ / "writer_rms_db", std::ios::binary);
+        ASSERT_TRUE(in) << "the record is gone";
+        const int generation = generationOf(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_GE(generation, first) << "a torn or older record";
+        seen = generation;
+    }
+    std::printf("%d rounds, last generation %d\n", kRounds, seen);
 }
 
 }  // namespace

@@ -205,15 +205,19 @@ TEST_F(GameRecordTest, SavedGameIsReadBackFromItsOwnRecord) {
     EXPECT_TRUE(logLines_.empty()) << "a missing record is no problem";
 
     const SavedGame game = sampleGame();
-    ASSERT_TRUE(GameRecord::save(game));
+    GameRecord record;
+    record.save(game);
+    ASSERT_TRUE(record.flush());
     EXPECT_EQ(recordPath(), writableFile("game_rms_db"));
     EXPECT_FALSE(std::filesystem::exists(RecordStore::tempPathFor(GameRecord::kRecordName)));
     EXPECT_EQ(GameRecord::load(kCatalogue), game);
 
-    GameRecord::remove();
+    record.remove();
+    EXPECT_TRUE(record.flush());
     EXPECT_FALSE(std::filesystem::exists(recordPath()));
     EXPECT_FALSE(GameRecord::load(kCatalogue).has_value());
-    GameRecord::remove();  // removing what is gone is fine
+    record.remove();
+    EXPECT_TRUE(record.flush()) << "removing what is gone is fine";
 }
 
 // What reaches the disk: each kind of damage gives nothing, one log line, and leaves the

@@ -1,0 +1,59 @@
+#include "data/RecordWriter.h"
+
+#include <utility>
+
+#include "data/RecordStore.h"
+
+RecordWriter::RecordWriter(std::string recordName)
+    : recordName_(std::move(recordName)), thread_([this] { run(); }) {}
+
+RecordWriter::~RecordWriter() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void RecordWriter::replace(std::string bytes) {
+    handOver(std::move(bytes));
+}
+
+void RecordWriter::remove() {
+    handOver(std::nullopt);
+}
+
+bool RecordWriter::flush() {
+    std::unique_lock lock(mutex_);
+    const uint64_t last = handedOver_;
+    carriedOut_.wait(lock, [&] { return finished_ >= last; });
+    return lastSucceeded_;
+}
+
+void RecordWriter::handOver(std::optional<std::string> bytes) {
+    std::string path = RecordStore::pathFor(recordName_);
+    {
+        std::lock_guard lock(mutex_);
+        waiting_ = Request{std::move(path), std::move(bytes), ++handedOver_};
+    }
+    wake_.notify_one();
+}
+
+void RecordWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return waiting_ || stopping_; });
+        if (!waiting_) return;
+        const Request request = std::move(*waiting_);
+        waiting_.reset();
+        lock.unlock();
+        const bool succeeded = request.bytes ? RecordStore::replaceFile(request.recordPath, *request.bytes)
+                                             : RecordStore::removeFile(request.recordPath);
+        lock.lock();
+        // The requests dropped for this one count as carried out with it.
+        finished_ = request.number;
+        lastSucceeded_ = succeeded;
+        carriedOut_.notify_all();
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// One record written from a thread of its own, so that the thread handing it over (the game's,
+// which draws the frames) never waits for the disk.
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+/// Replaces or removes one record (through `RecordStore`, so atomically and synced) on a thread
+/// it starts and joins. A hand-over returns at once. While one request is being carried out only
+/// the newest one handed over since waits: the others are dropped, so an older state never lands
+/// after a newer one, and a removal is never undone by a write handed over before it. A failed
+/// request leaves the record as it was and logs one line (`RecordStore`); the next one tries again.
+/// The destructor carries out the waiting request, then joins.
+class RecordWriter {
+public:
+    explicit RecordWriter(std::string recordName);
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    /// The record's next contents.
+    void replace(std::string bytes);
+    /// The record is to go.
+    void remove();
+    /// Waits until the last request handed over has been carried out (on disk, synced); false
+    /// when it failed. True at once when there is nothing to wait for.
+    bool flush();
+
+private:
+    struct Request {
+        /// Resolved when handed over: the writable directory belongs to the caller's thread.
+        std::string recordPath;
+        /// Nothing for a removal.
+        std::optional<std::string> bytes;
+        uint64_t number = 0;
+    };
+
+    void handOver(std::optional<std::string> bytes);
+    void run();
+
+    const std::string recordName_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable carriedOut_;
+    std::optional<Request> waiting_;
+    uint64_t handedOver_ = 0;
+    uint64_t finished_ = 0;
+    bool lastSucceeded_ = true;
+    bool stopping_ = false;
+    std::thread thread_;  ///< last: it starts once everything above exists
+};

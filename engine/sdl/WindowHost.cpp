@@ -164,8 +164,10 @@ void WindowHost::Impl::fitFrameToWindow() {
     if (width <= 0 || height <= 0 || points <= 0) return;
     pixelsPerPoint = static_cast<float>(width) / static_cast<float>(points);
     const float scale = std::min(width / options.screen.width, height / options.screen.height);
-    const int frameWidth = std::max(1, static_cast<int>(options.screen.width * scale));
-    const int frameHeight = std::max(1, static_cast<int>(options.screen.height * scale));
+    // Rounded: cut down, a scale that fills the window's height exactly can come out a pixel
+    // short of it and leave a one-pixel band.
+    const int frameWidth = std::clamp(static_cast<int>(std::lround(options.screen.width * scale)), 1, width);
+    const int frameHeight = std::clamp(static_cast<int>(std::lround(options.screen.height * scale)), 1, height);
     frameOrigin = {(width - frameWidth) / 2, (height - frameHeight) / 2};
     frame->setFrameArea(frameOrigin.x, frameOrigin.y, frameWidth, frameHeight);
 }

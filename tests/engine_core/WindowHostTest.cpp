@@ -223,5 +223,107 @@ TEST(WindowHostTest, DrawsStraightIntoTheWindowAndLetterboxesWhenResized) {
     Director::shared().reset();
 }
 
+// Every screen shape the game runs at (with the design area and fit it chooses for each) in
+// windows wider, taller, square and of odd sizes: the frame is the largest with the screen's
+// aspect that fits, centred between black bands, and a click lands on the design point under
+// it (on a band, on the frame's nearest edge).
+TEST(WindowHostTest, EveryScreenShapeIsLetterboxedAndClickedThroughInAnyWindow) {
+    struct Shape {
+        Size screen;
+        Size design;
+        ResolutionPolicy policy;
+    };
+    const Shape shapes[] = {
+        {{1080, 1920}, {720, 1280}, ResolutionPolicy::ExactFit},
+        {{1080, 2400}, {720, 1600}, ResolutionPolicy::FixedWidth},
+        {{1536, 2048}, {800, 1280}, ResolutionPolicy::FixedHeight},
+    };
+    const SDL_Point windowSizes[] = {{900, 500}, {400, 760}, {501, 677}, {333, 333}};
+    const Color4B paint{40, 200, 90, 255};
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    for (const Shape& shape : shapes) {
+        Director::shared().reset();
+        std::unique_ptr<WindowHost> window = WindowHost::create({.screen = shape.screen, .maxFrames = 1});
+        ASSERT_TRUE(window);
+        Director::shared().setDesignResolution(shape.design.width, shape.design.height, shape.policy);
+        RefPtr<Scene> scene = Scene::create();
+        scene->addChild(ColorLayer::create(paint));
+        Director::shared().runWithScene(scene);
+        std::vector<Vec2> touches;
+        RefPtr<TouchListener> touch = TouchListener::create();
+        touch->onTouchBegan = [&](Touch& t) {
+            touches.push_back(t.location);
+            return true;
+        };
+        Director::shared().input().addTouchListener(touch, scene.get());
+        SDL_Window* sdlWindow = openWindow();
+        ASSERT_NE(sdlWindow, nullptr);
+        RecordingApplication app;
+
+        for (const SDL_Point size : windowSizes) {
+            const std::string where = std::to_string(static_cast<int>(shape.screen.width)) + "x" +
+                                      std::to_string(static_cast<int>(shape.screen.height)) + " in " +
+                                      std::to_string(size.x) + "x" + std::to_string(size.y);
+            SDL_SetWindowSize(sdlWindow, size.x, size.y);
+            SDL_PumpEvents();
+            EXPECT_EQ(window->run(app), 0);  // takes the new size
+            const Renderer& frame = *Director::shared().renderer();
+            const int fw = frame.width(), fh = frame.height();
+            const int left = (size.x - fw) / 2, top = (size.y - fh) / 2;
+            // The largest frame with the screen's aspect: it fills the window one way.
+            EXPECT_TRUE(fw == size.x || fh == size.y) << where << ": " << fw << "x" << fh;
+            EXPECT_LE(fw, size.x) << where;
+            EXPECT_LE(fh, size.y) << where;
+            EXPECT_NEAR(static_cast<float>(fw) / static_cast<float>(fh), shape.screen.width / shape.screen.height,
+                        1.5f / static_cast<float>(std::min(fw, fh)))
+                << where;
+
+            // Clicks at the frame's centre and inner corners, and at the window's corner (a band,
+            // unless the frame fills the window there).
+            const std::vector<SDL_Point> clicks = {
+                {left + fw / 2, top + fh / 2}, {left, top}, {left + fw - 1, top + fh - 1}, {0, size.y - 1}};
+            touches.clear();
+            for (const SDL_Point at : clicks) {
+                pushMouse(SDL_MOUSEBUTTONDOWN, at.x, at.y);
+                pushMouse(SDL_MOUSEBUTTONUP, at.x, at.y);
+            }
+            EXPECT_EQ(window->run(app), 0);
+            const Size visible = Director::shared().visibleSize();
+            const float slack = 1.5f * visible.width / static_cast<float>(fw);  // a window pixel, and some
+            const std::vector<Vec2> expected = {
+                {visible.width / 2, visible.height / 2}, {0, visible.height}, {visible.width, 0}, {0, 0}};
+            ASSERT_EQ(touches.size(), expected.size()) << where;
+            for (std::size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_NEAR(touches[i].x, expected[i].x, slack) << where << ", click " << i;
+                EXPECT_NEAR(touches[i].y, expected[i].y, slack) << where << ", click " << i;
+            }
+
+            // Black bands around the painted frame, in the window itself.
+            SDL_Surface* shown = SDL_GetWindowSurface(sdlWindow);
+            ASSERT_NE(shown, nullptr);
+            ASSERT_EQ(shown->w, size.x);
+            const auto colourAt = [&](int x, int y) {
+                Uint8 r = 0, g = 0, b = 0;
+                const auto* row = static_cast<const Uint8*>(shown->pixels) + static_cast<std::ptrdiff_t>(y) * shown->pitch;
+                SDL_GetRGB(*reinterpret_cast<const Uint32*>(row + static_cast<std::ptrdiff_t>(x) * 4), shown->format, &r,
+                           &g, &b);
+                return Color4B{r, g, b, 255};
+            };
+            const int midX = left + fw / 2, midY = top + fh / 2;
+            for (const SDL_Point inside : {SDL_Point{midX, midY}, SDL_Point{left, midY}, SDL_Point{left + fw - 1, midY},
+                                           SDL_Point{midX, top}, SDL_Point{midX, top + fh - 1}})
+                EXPECT_EQ(colourAt(inside.x, inside.y), paint) << where << " at " << inside.x << "," << inside.y;
+            std::vector<SDL_Point> bands;
+            if (left > 0) bands.insert(bands.end(), {{left - 1, midY}, {left + fw, midY}, {0, midY}, {size.x - 1, midY}});
+            if (top > 0) bands.insert(bands.end(), {{midX, top - 1}, {midX, top + fh}, {midX, 0}, {midX, size.y - 1}});
+            for (const SDL_Point band : bands)
+                EXPECT_EQ(colourAt(band.x, band.y), (Color4B{0, 0, 0, 255})) << where << " at " << band.x << "," << band.y;
+        }
+        scene = nullptr;
+        window.reset();
+    }
+    Director::shared().reset();
+}
+
 }  // namespace
 }  // namespace engine::testing

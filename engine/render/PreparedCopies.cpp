@@ -28,7 +28,7 @@ float length(Vec2 v) {
 }
 
 // Copies this large or larger are worth reading back once to find their visible parts.
-constexpr int kSmallestSplit = 1024;
+constexpr int kSmallestSplit = 256;
 // Rows are looked at in bands this high, and gaps narrower than this within a band are drawn
 // over: each SDL copy costs about as much as blending a few dozen pixels.
 constexpr int kBand = 8;

@@ -294,6 +294,10 @@ BENCHMARK(BM_BusyFrameStepDrawn720x1280)->Unit(benchmark::kMicrosecond)->Iterati
 BENCHMARK(BM_BusyFrameStepDrawnWithClearFeel720x1280)->Unit(benchmark::kMicrosecond)->Iterations(120);
 BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, software_clipped_cover, engine::RendererKind::Software, true)
     ->Unit(benchmark::kMicrosecond);
+// And the clipped cover over the plain busy frame's 120 frames: what the cover adds, frame for frame.
+BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, software_clipped_cover, engine::RendererKind::Software, true)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(120);
 // CPU time is the drawing thread's: what the game and the driver spend submitting a frame;
 // Mesa's rasteriser threads show in the real time only.
 BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengl, engine::RendererKind::OpenGL, false)

@@ -1,5 +1,7 @@
 package com.android.client;
 
+import java.lang.annotation.Retention;
+import java.lang.annotation.RetentionPolicy;
 import java.util.ArrayList;
 import java.util.List;
 
@@ -24,6 +26,10 @@ public final class Lumen {
 
     private Lumen() {}
 
+    /** What the tests call to steer and read this double; the app's class has none of it. */
+    @Retention(RetentionPolicy.RUNTIME)
+    @interface Control {}
+
     // Native reports into the game.
     static native void rr(boolean success, int rewardId);
     static native void sns(int a, boolean b, int c);
@@ -40,16 +46,20 @@ public final class Lumen {
     static native void nd();
 
     // Test controls.
+    @Control
     public static boolean loaded() { return true; }
 
+    @Control
     public static void setAnswers(boolean bool, int number) {
         boolAnswer = bool;
         intAnswer = number;
     }
 
+    @Control
     public static void setRewardSuccess(boolean success) { rewardSuccess = success; }
 
     /** Every call since the last take, one per line: method+signature, then the arguments. */
+    @Control
     public static synchronized String takeCalls() {
         String text = String.join("\n", calls);
         calls.clear();
@@ -57,6 +67,7 @@ public final class Lumen {
     }
 
     /** Calls every native report from a thread of its own, with texts of 1- to 4-byte characters. */
+    @Control
     public static void fireReportsFromThread() throws InterruptedException {
         Thread sdkThread = new Thread(() -> {
             sns(3, true, -4);
@@ -76,6 +87,7 @@ public final class Lumen {
         sdkThread.join();
     }
 
+    @Control
     public static int failing() { throw new IllegalStateException("thrown on purpose"); }
 
     // The SDK operations.

@@ -1,0 +1,6 @@
+package android.content.pm;
+
+/** The part of the platform's PackageInfo that the app's SDK class uses. */
+public class PackageInfo {
+    public String versionName;
+}

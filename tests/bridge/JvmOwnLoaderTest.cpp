@@ -22,27 +22,34 @@ JavaVM* gVm = nullptr;
 // Loads the SDK class through a URLClassLoader of its own over the test jar and initialises it,
 // which loads the game library and so runs its JNI_OnLoad in that loader's context.
 bool loadThroughOwnLoader(JNIEnv* env) {
+    // Every step may throw, and no JNI call may follow with an exception pending.
+    const auto thrown = [env] {
+        if (!env->ExceptionCheck()) return false;
+        env->ExceptionDescribe();
+        return true;
+    };
     jclass fileClass = env->FindClass("java/io/File");
     jclass uriClass = env->FindClass("java/net/URI");
     jclass urlClass = env->FindClass("java/net/URL");
     jclass loaderClass = env->FindClass("java/net/URLClassLoader");
     jclass classClass = env->FindClass("java/lang/Class");
-    if (!fileClass || !uriClass || !urlClass || !loaderClass || !classClass) return false;
+    if (thrown() || !fileClass || !uriClass || !urlClass || !loaderClass || !classClass) return false;
     jobject file = env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"),
                                   env->NewStringUTF(SL_LUMEN_JAR));
+    if (thrown()) return false;
     jobject uri = env->CallObjectMethod(file, env->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"));
+    if (thrown()) return false;
     jobject url = env->CallObjectMethod(uri, env->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
+    if (thrown()) return false;
     jobjectArray urls = env->NewObjectArray(1, urlClass, url);
+    if (thrown()) return false;
     jobject loader = env->NewObject(loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
+    if (thrown()) return false;
     jmethodID forName = env->GetStaticMethodID(classClass, "forName",
                                                "(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;");
     jobject lumen = env->CallStaticObjectMethod(classClass, forName, env->NewStringUTF("com.android.client.Lumen"),
                                                 JNI_TRUE, loader);
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        return false;
-    }
-    return lumen != nullptr;
+    return !thrown() && lumen != nullptr;
 }
 
 class OwnLoaderEnvironment : public ::testing::Environment {

@@ -140,7 +140,11 @@ for _ in range(30):
 print("30 downloads beside 400 slow and idle TLS connections, slowest %.1f ms" % (worst * 1000))
 PY
 
-# No query string, so no device id, in any log.
+# The server writes out its buffered access log as it stops; then no query string, so no device
+# id, in any log.
+kill -TERM "${pids[0]}"
+wait "${pids[0]}" || fail "the server did not stop cleanly"
+grep -q '"endpoint":"/api/index/setRaktype"' "$work/data/access.log" || fail "the server's access log lacks the submission"
 for log in "$work/prefix/logs/"*.log "$work/data/access.log"; do
   if grep -q 'dev-proxy\|uid=' "$log"; then fail "$(basename "$log") holds a query string or device id"; fi
 done

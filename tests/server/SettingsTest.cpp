@@ -51,6 +51,7 @@ TEST(ServerSettings, RefusesUnusableValues) {
         {{"--backend", "mysql"}, kKeyOnly},
         {{"--redis", "localhost"}, kKeyOnly},
         {{"--max-score", "-1"}, kKeyOnly},
+        {{"--proof-replays", "0"}, kKeyOnly},  // no proof could ever be replayed
         {{"--id-key-file", "/nonexistent/key"}, {}},
     };
     for (const Case& c : cases) {

@@ -27,6 +27,8 @@ constexpr engine::Vec2 kScorePanelAside{0, 1200};
 constexpr float kPanelSlideSeconds = 0.3f;
 constexpr int32_t kBannerRefreshFrame = 599;
 constexpr int32_t kTeachOverlayZ = 1001;
+// Bursts of cleared cells: above the jewels, the pieces and the points popups.
+constexpr int32_t kBurstZ = 2;
 
 rules::SafeArea currentSafeArea() {
     return {.needUp = uiData::mobile_NeedUpUI,
@@ -115,6 +117,8 @@ bool LayerMain::setUpFrame() {
     shiftForSafeArea();
     boardLayer_ = engine::Node::create();
     addChild(boardLayer_);
+    burstLayer_ = engine::Node::create();
+    addChild(burstLayer_, kBurstZ);
     return true;
 }
 
@@ -123,7 +127,7 @@ void LayerMain::finishSetUp() {
     if (clearFeel_) {
         addChild(clearFeel_, ClearFeel::kZOrder);
         // The board's frame and its jewels shake; the background, bars and tray hold still.
-        clearFeel_->shakeAlong({nodeUiMid_, boardLayer_.get()});
+        clearFeel_->shakeAlong({nodeUiMid_, boardLayer_.get(), burstLayer_.get()});
     }
     MusicHelper::shared()->loadGAMEEffect();
     updateShowScore();

@@ -156,8 +156,9 @@ public:
     int32_t frameCount() const { return frameCounter_; }
     /// The flash, shake, streak and board-clear effects of this scene.
     ClearFeel* clearFeel() const { return clearFeel_.get(); }
-    /// The jewels and the bursts of cleared cells, in the layer's own space.
+    /// The jewels, and the bursts of cleared cells, each in the layer's own space.
     engine::Node* boardLayer() const { return boardLayer_.get(); }
+    engine::Node* burstLayer() const { return burstLayer_.get(); }
     /// The seed the running game deals from, and where its generator stands now.
     uint32_t gameSeed() const { return gameSeed_; }
     const PortableRandom& dealRandom() const { return dealRandom_; }
@@ -237,9 +238,10 @@ private:
     /// The best score that stood when this game began: with none yet, passing it is no news.
     int32_t bestAtStart_ = 0;
     engine::RefPtr<ClearFeel> clearFeel_;
-    // One node for the jewels (and so for the bursts of their cells), so that a shake moves
-    // the board alone.
+    // The jewels below the pieces, and the bursts of cleared cells above them: one node each,
+    // so that a shake moves the board alone.
     engine::RefPtr<engine::Node> boardLayer_;
+    engine::RefPtr<engine::Node> burstLayer_;
     int32_t draggedSlot_ = 0;
     engine::Vec2 lastTouch_;
     bool dragging_ = false;

@@ -240,7 +240,7 @@ void LayerMain::showDrop(const rules::DropEvent& drop) {
 void LayerMain::updateEngine() {
     const rules::TickEvents tick = rules::updateEngine(clearing_, board_, uiData::teachIndex);
     for (const rules::Explosion& explosion : tick.exploded) {
-        jewels_[static_cast<size_t>(rules::cellIndex(explosion.cell))]->setDisExp();
+        jewels_[static_cast<size_t>(rules::cellIndex(explosion.cell))]->setDisExp(*burstLayer_);
     }
     if (tick.soundIndex > 0) {
         MusicHelper::shared()->playEffect(rules::clearingSoundName(tick.soundIndex));

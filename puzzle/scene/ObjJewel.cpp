@@ -32,19 +32,15 @@ void ObjJewel::setXY(int32_t x, int32_t y) {
     look.node->setPosition(static_cast<float>(x), static_cast<float>(y));
 }
 
-void ObjJewel::setDisExp() {
+void ObjJewel::setDisExp(engine::Node& bursts) {
     // A cell whose shadow was never set (−1 from construction) explodes in its own colour.
     const int32_t effectColor = shadowID > 0 ? shadowID : id;
     id = 0;
     shadowID = 0;
     look.show(0);
     look.node->runAction(engine::ScaleTo::create(kSettleSeconds, 1.0f));
-    engine::Node* parent = look.node->parent();
-    if (!parent) {
-        return;
-    }
     if (auto effect = ObjEffectExp::create(effectColor)) {
         effect->setPosition(look.node->position());
-        parent->addChild(effect, 2);
+        bursts.addChild(effect);
     }
 }

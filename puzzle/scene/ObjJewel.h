@@ -28,8 +28,9 @@ public:
     int32_t getID() const { return id; }
     int32_t getShadowID() const { return shadowID; }
     /// Explodes the cell: in its shadow colour when one is set (above 0), else its id; the cell becomes empty
-    /// and an explosion effect of that colour is added beside the node (z-order 2).
-    void setDisExp();
+    /// and an explosion effect of that colour is added to `bursts` (a node in the same space as
+    /// the jewel's parent) where the cell is.
+    void setDisExp(engine::Node& bursts);
     engine::Node* node() const { return look.node.get(); }
 
 private:

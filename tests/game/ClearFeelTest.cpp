@@ -67,7 +67,7 @@ TEST_F(ClearFeelTest, FlashAndShakeGrowWithTheLinesAndReducedMotionCalmsThem) {
     }
 }
 
-// The board's frame, its jewels and the flash on them shake as one; the background, the bars
+// The board's frame, its jewels, their bursts and the flash on them shake as one; the background, the bars
 // and the tray hold still, so a shaken frame can still begin from the kept background.
 TEST_F(ClearFeelTest, TheBoardShakesAndTheRestOfTheScreenHoldsStill) {
     LayerMain& scene = startGame();
@@ -88,6 +88,7 @@ TEST_F(ClearFeelTest, TheBoardShakesAndTheRestOfTheScreenHoldsStill) {
     const engine::Vec2 frameAt = worldOf(boardFrame);
     const engine::Vec2 jewelAt = worldOf(jewel);
     const engine::Vec2 feelAt = worldOf(scene.clearFeel());
+    const engine::Vec2 burstsAt = worldOf(scene.burstLayer());
     scene.clearFeel()->dropped(4);
     bool moved = false;
     for (int frame = 0; frame < 30; ++frame) {
@@ -96,6 +97,7 @@ TEST_F(ClearFeelTest, TheBoardShakesAndTheRestOfTheScreenHoldsStill) {
         moved = moved || off != engine::Vec2{0, 0};
         EXPECT_EQ(worldOf(jewel) - jewelAt, off) << frame;
         EXPECT_EQ(worldOf(scene.clearFeel()) - feelAt, off) << frame << ": the flash stays on the board";
+        EXPECT_EQ(worldOf(scene.burstLayer()) - burstsAt, off) << frame << ": so do the bursts";
         for (size_t i = 0; i < still.size(); ++i) EXPECT_EQ(worldOf(still[i]), stillAt[i]) << still[i]->name();
     }
     EXPECT_TRUE(moved) << "the shake ran";

@@ -138,7 +138,7 @@ TEST_F(GameOverTest, AWatchedVideoDealsAFittingSetAndBlastsTheCentre) {
     // Cells that were never previewed still explode in their own colour.
     step(8);
     int effects = 0;
-    for (const auto& child : scene.boardLayer()->children()) {
+    for (const auto& child : scene.burstLayer()->children()) {
         if (auto* effect = dynamic_cast<ObjEffectExp*>(child.get())) {
             ++effects;
             EXPECT_EQ(effect->type(), 3);

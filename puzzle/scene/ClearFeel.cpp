@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeSeconds = 0.22f;
 constexpr float kShakeHz = 19.0f;
 constexpr float kFlashSeconds = 0.3f;
 constexpr float kCalmFlashSeconds = 0.6f;

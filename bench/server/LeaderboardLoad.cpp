@@ -14,17 +14,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OpenLoopClient.h"
+#include "SeedScores.h"
 #include "fixtures/server/GameClient.h"
 #include "fixtures/server/ServerHarness.h"
 #include "server/StoreFactory.h"
@@ -98,22 +97,11 @@ bool parseArguments(int argc, char** argv, Settings& settings) {
     return argc % 2 == 1;
 }
 
-// Every player gets a profile and a score, from many threads so that group commits fill up.
+// Every player gets a profile and a score.
 bool seed(lbserver::LeaderboardStore& store, const lbserver::BoardKey& board, int players) {
-    std::atomic<int> next{0};
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> seeders;
-    for (int t = 0; t < 32; ++t) {
-        seeders.emplace_back([&, t] {
-            std::mt19937 random(static_cast<unsigned>(t));
-            for (int i = next++; i < players && ok; i = next++) {
-                const int score = std::uniform_int_distribution<int>(0, 1'000'000)(random);
-                if (!store.submitScore(board, uidOf(i), score, {"Player" + std::to_string(i), "US"})) ok = false;
-            }
-        });
-    }
-    for (std::thread& seeder : seeders) seeder.join();
-    return ok;
+    return lbbench::seedScores(players, 32, [&](int player, int score) {
+        return store.submitScore(board, uidOf(player), score, {"Player" + std::to_string(player), "US"});
+    });
 }
 
 // Players on the board in the redis-server at `port`; 0 when it cannot be asked.

@@ -5,14 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "SeedScores.h"
 #include "fixtures/server/ServerHarness.h"
 #include "server/SqliteStore.h"
 #include "server/WeekKey.h"
@@ -33,20 +31,9 @@ std::string uidOf(int player) {
 }
 
 bool seed(lbserver::SqliteStore& store) {
-    std::atomic<int> next{0};
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> seeders;
-    for (int t = 0; t < 16; ++t) {
-        seeders.emplace_back([&, t] {
-            std::mt19937 random(static_cast<unsigned>(t));
-            for (int i = next++; i < gPlayers && ok; i = next++) {
-                const int score = std::uniform_int_distribution<int>(0, 1'000'000)(random);
-                if (!store.submitScore(board(), uidOf(i), score, {"Player", "US"})) ok = false;
-            }
-        });
-    }
-    for (std::thread& seeder : seeders) seeder.join();
-    return ok;
+    return lbbench::seedScores(gPlayers, 16, [&](int player, int score) {
+        return store.submitScore(board(), uidOf(player), score, {"Player", "US"});
+    });
 }
 
 void window(benchmark::State& state, int start) {

@@ -8,14 +8,12 @@
 #include <benchmark/benchmark.h>
 #include <hiredis.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
-#include <thread>
-#include <vector>
 
+#include "SeedScores.h"
 #include "fixtures/server/ServerHarness.h"
 #include "server/RedisStore.h"
 
@@ -31,21 +29,10 @@ std::string uidOf(int player) {
 
 // Every player scores; every tenth is verified.
 bool seed(lbserver::RedisStore& store) {
-    std::atomic<int> next{0};
-    std::atomic<bool> ok{true};
-    std::vector<std::thread> seeders;
-    for (int t = 0; t < 16; ++t) {
-        seeders.emplace_back([&, t] {
-            std::mt19937 random(static_cast<unsigned>(t));
-            for (int i = next++; i < gPlayers && ok; i = next++) {
-                const int score = std::uniform_int_distribution<int>(0, 1'000'000)(random);
-                if (!store.submitScore(kBoard, uidOf(i), score, {"Player", "US"})) ok = false;
-                if (i % 10 == 0 && !store.markVerified(kBoard, uidOf(i), score).value_or(false)) ok = false;
-            }
-        });
-    }
-    for (std::thread& seeder : seeders) seeder.join();
-    return ok;
+    return lbbench::seedScores(gPlayers, 16, [&](int player, int score) {
+        return store.submitScore(kBoard, uidOf(player), score, {"Player", "US"}) &&
+               (player % 10 != 0 || store.markVerified(kBoard, uidOf(player), score).value_or(false));
+    });
 }
 
 // redis-server's CPU time so far, in microseconds.

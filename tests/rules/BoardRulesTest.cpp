@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "RandomBoards.h"
 #include "puzzle/rules/Board.h"
 #include "puzzle/rules/Drop.h"
 #include "puzzle/rules/Geometry.h"
@@ -483,11 +484,8 @@ TEST(LineTest, DropsAgreeWithTheCellByCellRule) {
     };
     int32_t dropsWithLines = 0;
     for (int32_t round = 0; round < 3000; ++round) {
-        Board board;
         const int32_t density = 40 + random.nextInt(61);
-        for (int32_t i = 0; i < kBoardCells; ++i) {
-            if (random.nextInt(100) < density) board.setId(cellAt(i), 1 + random.nextInt(kJewelColors));
-        }
+        Board board = randomBoard(random, density);
         Shape shape;
         const int32_t size = 1 + random.nextInt(12);
         for (int32_t k = 0; k < size; ++k) shape.push_back({random.nextInt(5) - 1, random.nextInt(5) - 1});

@@ -8,6 +8,7 @@
 #include <set>
 #include <span>
 
+#include "RandomBoards.h"
 #include "ShippedCatalogue.h"
 #include "data/Tools.h"
 #include "puzzle/rules/Generation.h"
@@ -183,11 +184,8 @@ TEST(Generation, GapAnalysisAgreesWithTheRowByRowDefinitionOnRandomBoards) {
     // Rows of equal counts are common at every density, so the sort's order of ties is tested.
     SeededRandom random(77);
     for (int32_t round = 0; round < 5000; ++round) {
-        Board board;
         const int32_t density = random.nextInt(101);
-        for (int32_t i = 0; i < kBoardCells; ++i) {
-            if (random.nextInt(100) < density) board.setId(cellAt(i), 1 + random.nextInt(kJewelColors));
-        }
+        Board board = randomBoard(random, density);
         BlankTypes gaps{{9, 9, 9}};
         easyCalculateAllBlankTypes(board, gaps);
         const std::vector<BlankType> expected = byDefinition(board);
@@ -291,11 +289,8 @@ TEST(Generation, PieceForAGapAgreesWithDrawingUntilOneFitsOnRandomBoards) {
     const ShapeCatalogue few(shipped.begin(), shipped.begin() + 5);
     SeededRandom random(4242);
     for (int32_t round = 0; round < 4000; ++round) {
-        Board board;
         const int32_t density = random.nextInt(101);
-        for (int32_t i = 0; i < kBoardCells; ++i) {
-            if (random.nextInt(100) < density) board.setId(cellAt(i), 1 + random.nextInt(kJewelColors));
-        }
+        Board board = randomBoard(random, density);
         const BlankType gap{random.nextInt(10) - 1, random.nextInt(10) - 1, random.nextInt(9)};
         const ShapeCatalogue& catalogue = round % 4 == 0 ? few : shipped;
         const uint64_t seed = random.nextBits();

@@ -36,6 +36,20 @@ std::vector<int32_t> cellsOf(const DisLine& line) {
     return out;
 }
 
+// The full rows (bits 0–7) and columns (bits 8–15) of a board, read cell by cell.
+uint16_t fullLinesOf(const Board& board) {
+    uint16_t full = 0;
+    for (int32_t k = 0; k < kBoardRows; ++k) {
+        bool row = true, col = true;
+        for (int32_t j = 0; j < kBoardCols; ++j) {
+            row = row && board.at({k, j}).filled();
+            col = col && board.at({j, k}).filled();
+        }
+        full |= static_cast<uint16_t>((row ? 1u : 0u) << k | (col ? 1u : 0u) << (kBoardRows + k));
+    }
+    return full;
+}
+
 }  // namespace
 
 TEST(Fit, EdgesCornersAndOccupiedCells) {
@@ -107,15 +121,7 @@ TEST(Fit, MasksAgreeWithTheCellByCellRule) {
             anywhere = anywhere || expected;
         }
         ASSERT_EQ(anyFits(board, {shape}, {0, kNoPiece, kNoPiece}), anywhere) << "round " << round;
-        uint16_t full = 0;
-        for (int32_t k = 0; k < kBoardRows; ++k) {
-            bool row = true, col = true;
-            for (int32_t j = 0; j < kBoardCols; ++j) {
-                row = row && board.at({k, j}).filled();
-                col = col && board.at({j, k}).filled();
-            }
-            full |= static_cast<uint16_t>((row ? 1u : 0u) << k | (col ? 1u : 0u) << (kBoardRows + k));
-        }
+        const uint16_t full = fullLinesOf(board);
         ASSERT_EQ(board.fullLines(), full) << "round " << round;
     }
 }
@@ -497,15 +503,7 @@ TEST(LineTest, DropsAgreeWithTheCellByCellRule) {
 
         Board expected = board;
         for (const RowColData& d : shape) expected.setId({anchor.row + d.row, anchor.col + d.col}, 3);
-        uint16_t full = 0;
-        for (int32_t k = 0; k < kBoardRows; ++k) {
-            bool row = true, col = true;
-            for (int32_t j = 0; j < kBoardCols; ++j) {
-                row = row && expected.at({k, j}).filled();
-                col = col && expected.at({j, k}).filled();
-            }
-            full |= static_cast<uint16_t>((row ? 1u : 0u) << k | (col ? 1u : 0u) << (kBoardRows + k));
-        }
+        const uint16_t full = fullLinesOf(expected);
         std::vector<std::vector<int32_t>> entries;
         uint64_t lit = 0;
         uint16_t lines = 0;

@@ -178,6 +178,8 @@ private:
     void addJewels();
     void setBoardFromColors(const std::array<int32_t, rules::kBoardCells>& colors);
     void addTeachOverlay(const char* file);
+    /// The tutorial's last board is on show: its tip, and no celebration when it empties.
+    void showLastTutorialTip();
     void removeTeachOverlay();
     void removePraiseBanners();
     bool boardEmpty() const;

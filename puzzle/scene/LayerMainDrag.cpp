@@ -259,15 +259,19 @@ void LayerMain::endOfClearing() {
         setBoardFromColors(rules::TeachMap3);
         uiData::teachIndex = rules::kTeachDone;
         uiRms::writeRMS();
-        // The last board has no cover, only a word on what the game is about.
-        addTeachOverlay(kTeachLastTip);
-        onTutorialBoard_ = true;
+        showLastTutorialTip();
     } else {
         if (clearFeel_ && boardEmpty() && !onTutorialBoard_) clearFeel_->boardCleared();
         onTutorialBoard_ = false;
     }
     saveIfSettled();
     endIfNothingFits();
+}
+
+void LayerMain::showLastTutorialTip() {
+    // The last board has no cover, only a word on what the game is about.
+    addTeachOverlay(kTeachLastTip);
+    onTutorialBoard_ = true;
 }
 
 void LayerMain::endIfNothingFits() {

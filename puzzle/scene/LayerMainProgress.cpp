@@ -121,5 +121,9 @@ void LayerMain::installSavedGame(const progress::SavedGame& saved) {
         addTeachOverlay("Layer_Teach1.csb");
     } else if (uiData::teachIndex == 1) {
         addTeachOverlay("Layer_Teach2.csb");
+    } else if (saved.colors == rules::TeachMap3) {
+        // Saved on the tutorial's last board before its first drop (the tutorial counts as
+        // done once that board shows; a played game is most unlikely to leave this very pattern).
+        showLastTutorialTip();
     }
 }

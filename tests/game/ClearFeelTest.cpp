@@ -152,10 +152,7 @@ TEST_F(ClearFeelTest, AnEmptiedBoardIsCelebratedAndOnlyThen) {
         dragSlotTo(0, cellCentre({2, 7}));
         finishClearing();
         step();
-        const bool celebrated =
-            std::any_of(scene.clearFeel()->children().begin(), scene.clearFeel()->children().end(),
-                        [](const auto& child) { return child->name() == "Node_Board_Clear"; });
-        EXPECT_EQ(celebrated, !leavesOne);
+        EXPECT_EQ(celebratingClearBoard(scene), !leavesOne);
     }
 }
 

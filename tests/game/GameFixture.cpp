@@ -1,5 +1,6 @@
 #include "tests/game/GameFixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ADsControl.h"
@@ -69,6 +70,12 @@ void GameFixture::finishClearing() {
 void GameFixture::allowRevive(bool reviveable, bool videoReady) {
     (*sdk_)->setAnswer("getRemoteConfigBoolean", "(Ljava/lang/String;)Z", reviveable);
     (*sdk_)->setAnswer("hasRewardAd", "()Z", videoReady);
+}
+
+bool GameFixture::celebratingClearBoard(const LayerMain& scene) {
+    const auto& children = scene.clearFeel()->children();
+    return std::any_of(children.begin(), children.end(),
+                       [](const auto& child) { return child->name() == "Node_Board_Clear"; });
 }
 
 std::array<int32_t, rules::kBoardCells> GameFixture::rowsFilled(std::initializer_list<int32_t> rows) {

@@ -37,6 +37,8 @@ protected:
     /// Answers true for the remote switch "reviveable" and for "hasRewardAd".
     void allowRevive(bool reviveable, bool videoReady);
 
+    /// The emptied board's celebration is showing.
+    static bool celebratingClearBoard(const LayerMain& scene);
     /// A board with the given rows completely filled with colour 1.
     static std::array<int32_t, rules::kBoardCells> rowsFilled(std::initializer_list<int32_t> rows);
 

@@ -17,6 +17,7 @@
 #include "puzzle/autoplay/AutoPlayer.h"
 #include "leaderboard/LeaderBoardSession.h"
 #include "puzzle/progress/GameRecord.h"
+#include "puzzle/rules/Landing.h"
 #include "puzzle/rules/ProofReplay.h"
 #include "screens/LayerMainUI.h"
 #include "screens/LayerPauseGame.h"
@@ -281,6 +282,31 @@ TEST_F(ResumeTest, AKillWhileClearingGoesOnFromTheLastSettledBoard) {
         EXPECT_EQ(again.currentOffer()[1], killMidClearing ? kSingle : rules::kNoPiece);
         EXPECT_EQ(again.board().at({0, 0}).id != 0, true);
     }
+}
+
+// The tutorial counts as done once its last board shows, so that board is saved like any
+// other; played on after a relaunch it still shows its tip and empties without a celebration.
+TEST_F(ResumeTest, TheTutorialsLastBoardGoesOnAsTheTutorialLeftIt) {
+    goHome();
+    uiData::teachIndex = 0;
+    LayerMain& scene = pressPlay();
+    for (const rules::CellPos anchor : {rules::CellPos{4, 2}, rules::CellPos{2, 4}}) {
+        dragSlotTo(1, cellCentre(anchor));
+        finishClearing();
+    }
+    ASSERT_TRUE(scene.flushProgress());
+
+    relaunch();
+    LayerMain& again = pressPlay();
+    for (int32_t i = 0; i < rules::kBoardCells; ++i) {
+        ASSERT_EQ(again.board().cells[static_cast<size_t>(i)].id, rules::TeachMap3[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_NE(again.getChildByTag(LayerMain::kTeachOverlayTag), nullptr) << "the last board's tip";
+    dragSlotTo(1, cellCentre({3, 3}));
+    finishClearing();
+    step();
+    EXPECT_EQ(again.board().cells[static_cast<size_t>(rules::cellIndex({0, 3}))].id, 0) << "the board emptied";
+    EXPECT_FALSE(celebratingClearBoard(again));
 }
 
 TEST_F(ResumeTest, TheRecordIsWrittenOnPauseHomeAndBackgroundAndGoesWithTheGame) {

@@ -11,12 +11,6 @@
 
 namespace {
 
-bool celebrating(const LayerMain& scene) {
-    const auto& children = scene.clearFeel()->children();
-    return std::any_of(children.begin(), children.end(),
-                       [](const auto& child) { return child->name() == "Node_Board_Clear"; });
-}
-
 bool boardShows(const LayerMain& scene, const std::array<int32_t, rules::kBoardCells>& colors) {
     for (int32_t i = 0; i < rules::kBoardCells; ++i) {
         if (scene.board().cells[static_cast<size_t>(i)].id != colors[static_cast<size_t>(i)]) return false;
@@ -92,7 +86,7 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
         EXPECT_EQ(scene.getChildByTag(LayerMain::kTeachOverlayTag) != nullptr, s.overlayAfter);
         EXPECT_EQ(scene.getChildByTag(LayerMain::kPraiseBannerTag), nullptr)
             << "the praise of the last board does not hang over the next";
-        EXPECT_FALSE(celebrating(scene)) << "a tutorial board empties by design";
+        EXPECT_FALSE(celebratingClearBoard(scene)) << "a tutorial board empties by design";
     }
     // The third board is shown: progress is done and already saved.
     EXPECT_EQ(uiData::teachIndex, 3);
@@ -107,7 +101,7 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
     EXPECT_EQ(scene.getChildByTag(LayerMain::kTeachOverlayTag), nullptr) << "the tip goes with the first drop";
     finishClearing();
     EXPECT_TRUE(boardShows(scene, {})) << "the last board empties at its first drop too";
-    EXPECT_FALSE(celebrating(scene)) << "and that is no feat either";
+    EXPECT_FALSE(celebratingClearBoard(scene)) << "and that is no feat either";
     // From now on sets are full.
     for (int32_t i = 0; i < 3; ++i) EXPECT_NE(scene.slot(i), nullptr) << "slot " << i;
 
@@ -120,7 +114,7 @@ TEST_F(TutorialTest, EachBoardPlaysThroughWithItsPieceAndAnchor) {
     dragSlotTo(0, cellCentre({5, 7}));
     finishClearing();
     step();
-    EXPECT_TRUE(celebrating(scene));
+    EXPECT_TRUE(celebratingClearBoard(scene));
 }
 
 TEST_F(TutorialTest, ThePauseButtonOnlyClicksDuringTheTutorial) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -155,10 +156,10 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
                                                     at(-hw, hh, u0, v1)};
             SDL_RenderGeometry(renderer, image, quad.data(), 4, kQuadIndices, 6);
         }
-        if (copy.width * copy.height >= kSmallestSplit) {
-            readRect({0, 0, copy.width, copy.height}, scratch);
-            copy.visible = visibleParts(scratch, copy.width, copy.height);
-        }
+        readRect({0, 0, copy.width, copy.height}, scratch);
+        copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
+        std::memcpy(copy.pixels.data(), scratch.data(), copy.pixels.size() * sizeof(std::uint32_t));
+        if (copy.width * copy.height >= kSmallestSplit) copy.visible = visibleParts(scratch, copy.width, copy.height);
         bind(drawingInto);
         applyClip();
         preparedPixels += static_cast<std::int64_t>(copy.width) * copy.height;
@@ -183,17 +184,19 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
     SDL_SetTextureBlendMode(copy.texture, mode);
     SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(copy.texture, tint.a);
-    if (mode == SDL_BLENDMODE_NONE || copy.visible.empty()) {
-        counted(copy.texture);
-        SDL_RenderCopy(renderer, copy.texture, nullptr, &dst);
-        return true;
-    }
-    for (const SDL_Rect& part : copy.visible) {
-        if (part.w <= 0) continue;
+    const bool own = ownFrame() != nullptr;
+    const auto drawPart = [&](const SDL_Rect& part) {
         const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
+        if (own && blendOntoFrame(copy.pixels.data(), copy.width, copy.height, part, to, tint, mode)) return;
         counted(copy.texture);
         SDL_RenderCopy(renderer, copy.texture, &part, &to);
+    };
+    if (mode == SDL_BLENDMODE_NONE || copy.visible.empty()) {
+        drawPart({0, 0, copy.width, copy.height});
+        return true;
     }
+    for (const SDL_Rect& part : copy.visible)
+        if (part.w > 0) drawPart(part);
     return true;
 }
 

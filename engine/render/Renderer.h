@@ -39,7 +39,8 @@ struct Vertex {
 
 /// What drawing has cost since the renderer was made (counters only grow).
 struct RenderCounters {
-    std::uint64_t drawCalls = 0;        ///< SDL draw calls issued
+    std::uint64_t drawCalls = 0;        ///< draw calls issued (to SDL, or to the software frame's own loops)
+    std::uint64_t ownBlends = 0;        ///< of those, unscaled copies the software frame drew itself
     std::uint64_t textureSwitches = 0;  ///< draw calls with a different texture than the one before
     std::uint64_t targetSwitches = 0;   ///< changes of the render target (layers of clipped groups)
     std::uint64_t frameReadbacks = 0;   ///< whole frames read back (pictures, screenshots)

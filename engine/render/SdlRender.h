@@ -45,6 +45,7 @@ struct PreparedCopy {
     // Blending or adding a transparent pixel leaves the frame as it was, so drawing only these
     // draws the same frame.
     std::vector<SDL_Rect> visible;
+    std::vector<std::uint32_t> pixels;  // ARGB8888, read back once when made (see FrameBlends.cpp)
 };
 
 struct Texture::Impl {
@@ -61,6 +62,7 @@ struct Texture::Impl {
     SDL_Texture* uploaded = nullptr;
     std::vector<Stencil> stencils;
     std::unordered_map<PreparedKey, PreparedCopy, PreparedKeyHash> prepared;
+    std::vector<std::uint32_t> argb;  // the pixels as ARGB8888, made when the software frame first draws them itself
 
     /// Takes the surface (RGBA32) and notes whether it is opaque.
     explicit Impl(SDL_Surface* rgba);
@@ -220,6 +222,16 @@ struct Renderer::Impl {
     /// when it is not such a draw (left to the caller).
     bool drawPrepared(const Texture& texture, const SDL_Rect& source, const Vec2 corners[3],
                       const SDL_Rect* upright, Color4B tint, SDL_BlendMode mode, bool flipX, bool flipY);
+    /// The frame's pixels when the software renderer draws into a surface this renderer may write
+    /// itself (its offscreen frame, or the window's surface) and that is what is bound; else null.
+    SDL_Surface* ownFrame();
+    /// Draws the part `source` of a width × height ARGB8888 image unscaled at `to` onto the frame
+    /// with the loops of SoftwareBlend.h, after what SDL still holds queued; false (nothing
+    /// drawn) when the frame is not `ownFrame()` or it is no such draw (left to SDL).
+    bool blendOntoFrame(const std::uint32_t* pixels, int width, int height, const SDL_Rect& source,
+                        const SDL_Rect& to, Color4B tint, SDL_BlendMode mode);
+    /// The texture's pixels as ARGB8888 (made on first use).
+    const std::uint32_t* argbPixels(const Texture& texture);
     /// Software renderer only: fills `rect` (frame pixels) with a translucent colour by copies of
     /// a strip of that colour; false when it is not such a fill (left to the caller).
     bool fillTranslucent(const SDL_Rect& rect, Color4B colour);

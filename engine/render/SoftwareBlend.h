@@ -1,0 +1,24 @@
+#pragma once
+// Private to engine/render: the software frame's own loops for unscaled copies (see
+// FrameBlends.cpp for where and why they are used). Pixels are 32-bit words 0xAARRGGBB
+// (ARGB8888; a window's frame may leave the top byte unused), straight alpha. The results are
+// the ones SDL's software renderer gives for the same copy, to the bit, so a draw looks the same
+// whichever of the two made it.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/Geometry.h"
+
+namespace engine {
+
+/// How a copy meets the frame: replaces it, is blended over it, or added to it.
+enum class PixelBlend : std::uint8_t { Copy, Over, Add };
+
+/// Draws `width × height` pixels from `src` onto `dst` (pitches in pixels), each source pixel's
+/// colour and alpha first multiplied by `tint` (x · tint / 255). Over blends with the source's
+/// alpha (dst alpha too); Add adds colour weighed by alpha and keeps dst alpha.
+void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
+                 int width, int height, Color4B tint, PixelBlend blend);
+
+}  // namespace engine

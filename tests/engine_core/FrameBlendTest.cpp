@@ -1,0 +1,149 @@
+// The software frame draws unscaled copies with loops of its own; they must give what SDL's
+// software renderer gives for the same copies, to the bit.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr int kFrameWidth = 97, kFrameHeight = 61;
+// Both sides compute the same integer formulas: any difference is a fault.
+constexpr int kLargestDifference = 0;
+
+// RGBA bytes of a width × height image of random colours: every fourth texel opaque, every
+// fourth fully transparent, the rest translucent (or all opaque).
+std::vector<std::uint8_t> randomImage(int width, int height, unsigned seed, bool opaque) {
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        for (int c = 0; c < 4; ++c) rgba[i + c] = static_cast<std::uint8_t>(random());
+        const unsigned kind = random() % 4;
+        if (opaque || kind == 0) rgba[i + 3] = 255;
+        if (!opaque && kind == 1) rgba[i + 3] = 0;
+    }
+    return rgba;
+}
+
+struct Case {
+    const char* what;
+    int width, height;
+    bool opaque;
+    Color4B tint;
+    BlendMode blend;
+    SDL_Rect at;                  // x, y in frame pixels (w, h unused)
+    std::optional<SDL_Rect> clip;  // drawn inside a clipped group with this rectangle as its stencil
+};
+
+// SDL's software renderer drawing the same: the ground, then the copy.
+std::vector<std::uint8_t> drawnBySdl(const Case& c, const std::vector<std::uint8_t>& ground,
+                                     const std::vector<std::uint8_t>& image) {
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(frame);
+    const auto upload = [&](const std::vector<std::uint8_t>& rgba, int w, int h) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), w, h, 32, w * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, argb);
+        SDL_FreeSurface(argb);
+        SDL_FreeSurface(s);
+        return t;
+    };
+    SDL_Texture* groundTexture = upload(ground, kFrameWidth, kFrameHeight);
+    SDL_Texture* copy = upload(image, c.width, c.height);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(groundTexture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer, groundTexture, nullptr, nullptr);
+    SDL_SetTextureBlendMode(copy, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(copy, c.tint.r, c.tint.g, c.tint.b);
+    SDL_SetTextureAlphaMod(copy, c.tint.a);
+    if (c.clip) SDL_RenderSetClipRect(renderer, &*c.clip);
+    const SDL_Rect to{c.at.x, c.at.y, c.width, c.height};
+    SDL_RenderCopy(renderer, copy, nullptr, &to);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kFrameWidth) * kFrameHeight * 4);
+    SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kFrameWidth * 4);
+    SDL_DestroyTexture(copy);
+    SDL_DestroyTexture(groundTexture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(frame);
+    return pixels;
+}
+
+// A rectangle of frame pixels (y down) as a quad in the design space of `kDesign` (y up).
+Rect quadOf(int x, int y, int w, int h) {
+    return {{static_cast<float>(x), static_cast<float>(kFrameHeight - y - h)},
+            {static_cast<float>(w), static_cast<float>(h)}};
+}
+constexpr Transform kDesign{1, 0, 0, -1, 0, kFrameHeight};
+
+TEST(FrameBlend, OwnLoopsDrawWhatSdlsSoftwareRendererDraws) {
+    const Color4B white{255, 255, 255, 255};
+    const Case cases[] = {
+        {"plain blend", 33, 20, false, white, BlendMode::Alpha, {10, 12}, {}},
+        {"tinted", 17, 9, false, {200, 120, 40, 255}, BlendMode::Alpha, {40, 3}, {}},
+        {"faded", 5, 30, false, {255, 255, 255, 90}, BlendMode::Alpha, {1, 1}, {}},
+        {"tinted and faded", 31, 31, false, {30, 200, 250, 170}, BlendMode::Alpha, {60, 25}, {}},
+        {"added", 19, 13, false, white, BlendMode::Additive, {20, 40}, {}},
+        {"tinted, faded, added", 34, 22, false, {250, 90, 10, 140}, BlendMode::Additive, {50, 30}, {}},
+        {"opaque copy", 13, 7, true, white, BlendMode::Alpha, {70, 50}, {}},
+        {"opaque tinted copy", 6, 11, true, {90, 160, 230, 255}, BlendMode::Alpha, {3, 44}, {}},
+        {"opaque faded", 11, 5, true, {255, 255, 255, 120}, BlendMode::Alpha, {80, 8}, {}},
+        {"one pixel wide", 1, 17, false, {180, 255, 60, 200}, BlendMode::Alpha, {90, 20}, {}},
+        {"three pixels wide", 3, 3, false, white, BlendMode::Alpha, {45, 45}, {}},
+        {"past the top left", 29, 23, false, {200, 200, 255, 220}, BlendMode::Alpha, {-11, -7}, {}},
+        {"past the bottom right", 30, 25, false, white, BlendMode::Additive, {80, 48}, {}},
+        {"wider than the frame", 120, 9, false, {255, 128, 255, 255}, BlendMode::Alpha, {-10, 30}, {}},
+        {"clipped", 40, 40, false, {220, 180, 140, 200}, BlendMode::Alpha, {20, 10}, SDL_Rect{27, 15, 21, 17}},
+        {"clipped, added", 40, 40, false, white, BlendMode::Additive, {20, 10}, SDL_Rect{31, 12, 9, 30}},
+        {"clipped plain, past the edge", 33, 33, false, white, BlendMode::Alpha, {-9, 40}, SDL_Rect{0, 45, 13, 16}},
+        {"clipped away", 20, 20, false, white, BlendMode::Alpha, {5, 5}, SDL_Rect{60, 40, 20, 20}},
+    };
+    const std::vector<std::uint8_t> ground = randomImage(kFrameWidth, kFrameHeight, 1, false);
+    const RefPtr<Texture> groundTexture = Texture::fromPixels(kFrameWidth, kFrameHeight, ground.data());
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> image =
+            randomImage(c.width, c.height, static_cast<unsigned>(c.width * 131 + c.height), c.opaque);
+        const RefPtr<Texture> texture = Texture::fromPixels(c.width, c.height, image.data());
+        std::unique_ptr<Renderer> renderer = Renderer::create(kFrameWidth, kFrameHeight);
+        ASSERT_TRUE(renderer);
+        renderer->beginFrame({0, 0, 0, 0}, kDesign);
+        const Rect whole{{0, 0}, {static_cast<float>(kFrameWidth), static_cast<float>(kFrameHeight)}};
+        renderer->drawTexture(*groundTexture, whole, Transform::identity(), whole, white);
+        if (c.clip) {
+            renderer->beginStencil(1.0f, false);
+            renderer->fillRect(Transform::identity(), quadOf(c.clip->x, c.clip->y, c.clip->w, c.clip->h), white, white);
+            renderer->beginClippedContent();
+        }
+        const std::uint64_t ownBefore = renderer->counters().ownBlends;
+        renderer->drawTexture(*texture, {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}},
+                              Transform::identity(), quadOf(c.at.x, c.at.y, c.width, c.height), c.tint, c.blend);
+        const std::uint64_t ownDraws = renderer->counters().ownBlends - ownBefore;
+        if (c.clip) renderer->endClip();
+        const std::vector<std::uint8_t> ours = renderer->readPixels();
+        const std::vector<std::uint8_t> sdls = drawnBySdl(c, ground, image);
+
+        int largest = 0;
+        for (std::size_t i = 0; i < ours.size(); ++i) largest = std::max(largest, std::abs(ours[i] - sdls[i]));
+        EXPECT_LE(largest, kLargestDifference) << c.what;
+        // The copy went through the frame's own loop (else this compared SDL with itself).
+        SDL_Rect shown, frame{0, 0, kFrameWidth, kFrameHeight}, at{c.at.x, c.at.y, c.width, c.height};
+        const bool visible = SDL_IntersectRect(&at, c.clip ? &*c.clip : &frame, &shown) == SDL_TRUE;
+        if (visible) {
+            EXPECT_EQ(ownDraws, 1u) << c.what;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,6 +1,8 @@
 #include "puzzle/rules/Board.h"
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace rules {
 
@@ -78,15 +80,6 @@ void clearColorShadow(Board& board) {
     }
 }
 
-int32_t LineScan::lineCount() const {
-    // Without a popcount instruction in the target, std::popcount is a library call.
-    uint32_t bits = lineBits;
-    bits -= (bits >> 1) & 0x5555u;
-    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-    bits = (bits + (bits >> 4)) & 0x0F0Fu;
-    return static_cast<int32_t>((bits + (bits >> 8)) & 0x1Fu);
-}
-
 namespace {
 
 // Explosion order along a line of 8 from each centre: centre−1, centre, centre−2, centre+1, …
@@ -127,29 +120,48 @@ constexpr auto kLineOrders = makeLineOrders();
 
 }  // namespace
 
+void appendDisLines(std::span<const int8_t> cells, uint16_t lines, DisLines& out) {
+    // A chunk of cells at a time: each (cell, line) pair is written to its next place and kept
+    // by counting it, so which lines a cell hits decides nothing the processor must guess.
+    constexpr std::size_t kChunk = ShapeMask::kPaddedCells;
+    std::array<DisLine, 2 * kChunk> found;
+    for (std::size_t first = 0; first < cells.size(); first += kChunk) {
+        const std::size_t end = std::min(cells.size(), first + kChunk);
+        std::size_t count = 0;
+        for (std::size_t u = first; u < end; ++u) {
+            const auto row = static_cast<std::size_t>(cells[u] / kBoardCols);
+            const auto col = static_cast<std::size_t>(cells[u] % kBoardCols);
+            found[count] = kLineOrders[row][col];
+            count += lines >> row & 1u;
+            found[count] = kLineOrders[kBoardRows + col][row];
+            count += lines >> (kBoardRows + col) & 1u;
+        }
+        out.insert(out.end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+    }
+}
+
+void appendDisLines(const Shape& shape, CellPos anchor, uint16_t lines, DisLines& out) {
+    std::vector<int8_t> cells;
+    cells.reserve(shape.size());
+    CellPos p;
+    for (const RowColData& d : shape) {
+        if (cellUnder(anchor, d, p)) cells.push_back(static_cast<int8_t>(cellIndex(p)));
+    }
+    appendDisLines(cells, lines, out);
+}
+
 LineScan scanCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record,
                             uint16_t full) {
     LineScan scan;
-    if (shape.size() <= ShapeMask::kPaddedCells && onBoard(anchor.row, anchor.col) &&
-        anchorValid(shape, cellIndex(anchor))) {
-        // Every cell is on the board. Each (cell, line) pair is written to its next place and
-        // kept by counting it, so which lines a cell hits decides nothing the processor must guess.
-        std::array<DisLine, 2 * ShapeMask::kPaddedCells> found;
-        std::size_t count = 0;
+    if (smallAndOnBoard(shape, anchor)) {
+        // Every cell is on the board: which lines a cell hits is added in, not branched on.
         for (std::size_t u = 0; u < shape.size(); ++u) {
-            const auto row = static_cast<std::size_t>(anchor.row + shape[u].row);
-            const auto col = static_cast<std::size_t>(anchor.col + shape[u].col);
+            const auto row = static_cast<uint32_t>(anchor.row + shape[u].row);
+            const auto col = static_cast<uint32_t>(anchor.col + shape[u].col);
             const uint32_t rowHit = full >> row & 1u;
             const uint32_t colHit = full >> (kBoardRows + col) & 1u;
-            found[count] = kLineOrders[row][col];
-            count += rowHit;
-            found[count] = kLineOrders[kBoardRows + col][row];
-            count += colHit;
             scan.litBits |= uint64_t{rowHit | colHit} << u;
             scan.lineBits |= static_cast<uint16_t>(rowHit << row | colHit << (kBoardRows + col));
-        }
-        if (record != nullptr) {
-            record->insert(record->end(), found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
         }
     } else {
         for (std::size_t u = 0; u < shape.size(); ++u) {
@@ -157,24 +169,18 @@ LineScan scanCompletedLines(Board& board, const Shape& shape, CellPos anchor, in
             if (!cellUnder(anchor, shape[u], p)) {
                 continue;
             }
-            const uint64_t litBit = u < 64 ? uint64_t{1} << u : 0;
-            const auto rowLine = static_cast<std::size_t>(p.row);
-            const auto colLine = static_cast<std::size_t>(kBoardRows + p.col);
-            if ((full >> rowLine & 1u) != 0) {
-                scan.litBits |= litBit;
-                scan.lineBits |= static_cast<uint16_t>(1u << rowLine);
-                if (record != nullptr) {
-                    record->push_back(kLineOrders[rowLine][static_cast<std::size_t>(p.col)]);
-                }
+            const auto rowLine = static_cast<uint32_t>(p.row);
+            const auto colLine = static_cast<uint32_t>(kBoardRows + p.col);
+            const uint32_t hits = (full >> rowLine & 1u) << rowLine | (full >> colLine & 1u) << colLine;
+            if (hits != 0 && u < 64) {
+                scan.litBits |= uint64_t{1} << u;
             }
-            if ((full >> colLine & 1u) != 0) {
-                scan.litBits |= litBit;
-                scan.lineBits |= static_cast<uint16_t>(1u << colLine);
-                if (record != nullptr) {
-                    record->push_back(kLineOrders[colLine][static_cast<std::size_t>(p.row)]);
-                }
-            }
+            scan.lineBits |= static_cast<uint16_t>(hits);
         }
+    }
+    // Each piece cell's lines are complete exactly when they are among the lines found.
+    if (record != nullptr) {
+        appendDisLines(shape, anchor, scan.lineBits, *record);
     }
     scan.any = scan.lineBits != 0;
     board.shadeLines(scan.lineBits, colorId);

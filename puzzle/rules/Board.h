@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "data/RowColData.h"
@@ -237,11 +238,15 @@ inline uint64_t fitCorners(uint64_t occupied, const ShapeMask& mask) {
     // lie its distance from a jewel.
     uint64_t blocked = 0;
     if (mask.padded()) {
-        // Written out: a loop of nine is not unrolled, and its exit is mispredicted.
+        // Written out: a loop of nine is not unrolled, and its exit is mispredicted. Most pieces
+        // have five cells or fewer, whose padded list repeats its first entry from the fifth on:
+        // their last four shifts would add nothing.
         static_assert(ShapeMask::kPaddedCells == 9, "nine shifts");
         const auto& d = mask.cellBits;
-        blocked = ((occupied >> d[0] | occupied >> d[1]) | (occupied >> d[2] | occupied >> d[3])) |
-                  ((occupied >> d[4] | occupied >> d[5]) | (occupied >> d[6] | occupied >> d[7])) | occupied >> d[8];
+        blocked = ((occupied >> d[0] | occupied >> d[1]) | (occupied >> d[2] | occupied >> d[3])) | occupied >> d[4];
+        if (mask.cellCount > 5) {
+            blocked |= (occupied >> d[5] | occupied >> d[6]) | (occupied >> d[7] | occupied >> d[8]);
+        }
     } else {
         for (int32_t k = 0; k < mask.cellCount; ++k) {
             blocked |= occupied >> mask.cellBits[static_cast<std::size_t>(k)];
@@ -297,13 +302,33 @@ struct DisLine {
 /// so a large piece completing many lines never loses an entry.
 using DisLines = std::vector<DisLine>;
 
+/// Appends one DisLine per (cell, completed line) pair: `cells` are board cell indices (0 … 63) in
+/// the order their entries come, each cell's row before its column; `lines` as in `fullLines`.
+void appendDisLines(std::span<const int8_t> cells, uint16_t lines, DisLines& out);
+/// The same for the on-board cells of the shape with its (0, 0) on `anchor`, in catalogue order.
+void appendDisLines(const Shape& shape, CellPos anchor, uint16_t lines, DisLines& out);
+
+/// Whether the shape has at most ShapeMask::kPaddedCells cells, all on the board with its
+/// (0, 0) on `anchor`: the case the line test's quick path serves.
+inline bool smallAndOnBoard(const Shape& shape, CellPos anchor) {
+    return shape.size() <= ShapeMask::kPaddedCells && onBoard(anchor.row, anchor.col) &&
+           anchorValid(shape, cellIndex(anchor));
+}
+
 /// What the line test found.
 struct LineScan {
     bool any = false;       ///< at least one row or column is complete
     uint64_t litBits = 0;   ///< bit k: piece cell k lies on a completed line (cells 0 … 63)
     uint16_t lineBits = 0;  ///< bit r: row r complete; bit 8 + c: column c complete
     /// Number of distinct completed lines.
-    int32_t lineCount() const;
+    int32_t lineCount() const {
+        // Without a popcount instruction in the target, std::popcount is a library call.
+        uint32_t bits = lineBits;
+        bits -= (bits >> 1) & 0x5555u;
+        bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+        bits = (bits + (bits >> 4)) & 0x0F0Fu;
+        return static_cast<int32_t>((bits + (bits >> 8)) & 0x1Fu);
+    }
 };
 
 /// Line test through each cell of the shape at `anchor`, in catalogue order: row first, then

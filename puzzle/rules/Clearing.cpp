@@ -6,9 +6,37 @@
 namespace rules {
 
 void ClearingSequence::start(DisLines lines) {
-    disLines = std::move(lines);
+    lines_ = std::move(lines);
+    pendingCount_ = 0;
     clearing = true;
     tickCount = 0;
+}
+
+void ClearingSequence::startDrop(const Shape& shape, CellPos anchor, uint16_t lines) {
+    clearLines();
+    if (smallAndOnBoard(shape, anchor)) {
+        for (std::size_t u = 0; u < shape.size(); ++u) {
+            pendingCells_[u] = static_cast<int8_t>(cellIndex({anchor.row + shape[u].row, anchor.col + shape[u].col}));
+        }
+        pendingCount_ = static_cast<uint8_t>(shape.size());
+        pendingLines_ = lines;
+        pendingSpent_ = false;
+    } else {
+        appendDisLines(shape, anchor, lines, lines_);
+    }
+    clearing = true;
+    tickCount = 0;
+}
+
+DisLines& ClearingSequence::written() {
+    if (pendingCount_ != 0) {
+        appendDisLines(std::span<const int8_t>(pendingCells_.data(), pendingCount_), pendingLines_, lines_);
+        if (pendingSpent_) {
+            std::fill(lines_.begin(), lines_.end(), DisLine{});
+        }
+        pendingCount_ = 0;
+    }
+    return lines_;
 }
 
 int32_t tickLimit(int32_t teachIndex) {
@@ -25,7 +53,7 @@ TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachI
         events.finished = true;
     }
     const int32_t last = std::min(sequence.tickCount, kBoardCols - 1);
-    for (DisLine& line : sequence.disLines) {
+    for (DisLine& line : sequence.written()) {
         for (int32_t p = 0; p <= last; ++p) {
             int8_t& ref = line.cells[static_cast<std::size_t>(p)];
             if (ref < 0) {
@@ -53,9 +81,18 @@ void finishClearing(ClearingSequence& sequence, Board& board) {
         return;
     }
     // Every referenced cell that holds a jewel ends empty, whatever the order of the ticks.
+    if (sequence.pendingCount_ != 0) {
+        // Not written yet, so no tick has run: the entries reference every cell of the lines.
+        if (!sequence.pendingSpent_) {
+            board.clearCells(lineCells(sequence.pendingLines_) & board.occupied());
+            sequence.pendingSpent_ = true;
+        }
+        sequence.clearing = false;
+        return;
+    }
     // Without branches, each entry's eight references in one go.
     uint64_t referenced = 0;
-    for (DisLine& line : sequence.disLines) {
+    for (DisLine& line : sequence.lines_) {
 #pragma GCC unroll 8
         for (int8_t& ref : line.cells) {
             const auto cell = static_cast<uint8_t>(ref);

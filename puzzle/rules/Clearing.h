@@ -2,6 +2,7 @@
 // The clearing sequence as a tick model: which cells explode at each 0.06 s tick, the rising
 // sound series and the end of clearing; the revive's centre blast; the tick timer.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 
 namespace rules {
 
+struct TickEvents;
+
 /// Length of one clearing tick in seconds.
 inline constexpr double kTickSeconds = 0.06;
 /// Ticks that play a sound of the rising series (se001 … se008).
@@ -17,12 +20,38 @@ inline constexpr int32_t kSoundedTicks = 8;
 
 /// State of a running clearing sequence.
 struct ClearingSequence {
-    DisLines disLines;
     bool clearing = false;
     int32_t tickCount = 0;
 
     /// Starts clearing the given lines from tick 0.
     void start(DisLines lines);
+    /// Starts clearing, from tick 0, the completed `lines` (bits as in `fullLines`) of a piece
+    /// dropped with its (0, 0) on `anchor`: one entry per (piece cell, line) pair, as
+    /// `checkDisLines` records them.
+    void startDrop(const Shape& shape, CellPos anchor, uint16_t lines);
+    /// Forgets every entry; the clearing flag and tick stay.
+    void clearLines() {
+        lines_.clear();
+        pendingCount_ = 0;
+    }
+    /// The entries, in explosion order.
+    const DisLines& lines() { return written(); }
+
+private:
+    friend TickEvents updateEngine(ClearingSequence& sequence, Board& board, int32_t teachIndex);
+    friend void finishClearing(ClearingSequence& sequence, Board& board);
+
+    // A drop's entries are written out when first read: the rules-only game never reads them
+    // (finishing needs only the lines' cells), and the scene reads them at the next tick.
+    DisLines& written();
+
+    DisLines lines_;
+    // The entries not yet written: the piece's board cells in catalogue order and the lines.
+    std::array<int8_t, ShapeMask::kPaddedCells> pendingCells_{};
+    uint8_t pendingCount_ = 0;
+    uint16_t pendingLines_ = 0;
+    // Finished before written: every entry is written with all its references spent.
+    bool pendingSpent_ = false;
 };
 
 /// One cell cleared in a tick, with the colour it explodes in (its shadow, else its id).

@@ -16,10 +16,9 @@ Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& sh
 
 void commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
                           ClearingSequence& sequence, uint16_t full, DropEvent& event) {
-    event.scan = scanCompletedLines(board, shape, anchor, colorId, &sequence.disLines, full);
+    event.scan = scanCompletedLines(board, shape, anchor, colorId, nullptr, full);
     if (event.scan.any) {
-        sequence.clearing = true;
-        sequence.tickCount = 0;
+        sequence.startDrop(shape, anchor, event.scan.lineBits);
         event.linesCompleted = event.scan.lineCount();
         event.lineBonus = lineBonus(event.linesCompleted);
         event.praise = praiseFor(event.linesCompleted);

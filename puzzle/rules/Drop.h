@@ -49,7 +49,7 @@ inline DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, in
     event.cellsPlaced = static_cast<int32_t>(shape.size());
     setModeToMap(board, shape, anchor, colorId);
     // The sequence's list is reused from drop to drop, so a drop rarely allocates.
-    sequence.disLines.clear();
+    sequence.clearLines();
     // Most drops complete nothing: leave the scan as it is then.
     if (const uint16_t full = board.fullLines(); full != 0) {
         commitCompletedLines(board, shape, anchor, colorId, sequence, full, event);

@@ -81,10 +81,9 @@ int32_t drawForGap(const GapList& list, const Board& board, const ShapeCatalogue
     const auto size = static_cast<int32_t>(list.entries.size());
     // Which entries fit is found once; each draw is then a bit test.
     const uint32_t fitting = list.tested ? fittingEntries(list, board, catalogue, first) : (1u << size) - 1;
-    for (int32_t attempt = 0; attempt < kMaxGapDraws; ++attempt) {
-        if (const int32_t k = random.nextInt(size); (fitting >> k & 1) != 0) {
-            return list.entries[static_cast<std::size_t>(k)];
-        }
+    if (const int32_t k = drawUntil(random, size, kMaxGapDraws, [fitting](int32_t entry) { return (fitting >> entry & 1) != 0; });
+        k >= 0) {
+        return list.entries[static_cast<std::size_t>(k)];
     }
     // A catalogue without a fitting piece for this gap must not hang the game.
     return fitting != 0 ? list.entries[static_cast<std::size_t>(std::countr_zero(fitting))] : list.entries.front();
@@ -292,15 +291,6 @@ Offer produceFittingSet(const GenerationInput& input, RandomSource& random, int3
         }
     }
     return offer;
-}
-
-bool easyFlag(const EasyRule& rule, int32_t score) {
-    // In 64 bits: the limits come from remote configuration and may be anything.
-    const int64_t points = score;
-    if (rule.reviveOffered) {
-        return points < int64_t{rule.scoreAtRevive} + rule.fdRevive_bonus;
-    }
-    return points < rule.fdEnd && points < int64_t{rule.fdStart} + int64_t{rule.dayWinCount} * rule.fdStep;
 }
 
 }  // namespace rules

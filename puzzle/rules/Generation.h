@@ -138,6 +138,14 @@ struct EasyRule {
 
 /// The easy flag at this score: before a revive offer, score < fdEnd and
 /// score < fdStart + dayWinCount × fdStep; after it, score < scoreAtRevive + fdRevive_bonus.
-bool easyFlag(const EasyRule& rule, int32_t score);
+/// Inline: every drop of the rules-only game asks.
+inline bool easyFlag(const EasyRule& rule, int32_t score) {
+    // In 64 bits: the limits come from remote configuration and may be anything.
+    const int64_t points = score;
+    if (rule.reviveOffered) {
+        return points < int64_t{rule.scoreAtRevive} + rule.fdRevive_bonus;
+    }
+    return points < rule.fdEnd && points < int64_t{rule.fdStart} + int64_t{rule.dayWinCount} * rule.fdStep;
+}
 
 }  // namespace rules

@@ -4,11 +4,6 @@
 
 namespace rules {
 
-int32_t pieceColor(int32_t colorBase, int32_t pieceId) {
-    const int32_t sum = (colorBase + pieceId) % kJewelColors;
-    return (sum < 0 ? sum + kJewelColors : sum) + 1;
-}
-
 std::optional<std::pair<int32_t, CellPos>> FitReport::singlePlacement() const {
     if (total != 1) {
         return std::nullopt;

@@ -32,8 +32,12 @@ inline bool checkIsSameModeID(const Offer& offer, int32_t pieceId, int32_t thres
     return same >= threshold;
 }
 
-/// Colour of a piece created by id alone: (colorBase + pieceId) mod 6 + 1.
-int32_t pieceColor(int32_t colorBase, int32_t pieceId);
+/// Colour of a piece created by id alone: (colorBase + pieceId) mod 6 + 1. Inline: every drop
+/// of the rules-only game asks.
+inline int32_t pieceColor(int32_t colorBase, int32_t pieceId) {
+    const int32_t sum = (colorBase + pieceId) % kJewelColors;
+    return (sum < 0 ? sum + kJewelColors : sum) + 1;
+}
 
 /// Fits of one slot found by the end-of-game check: counted up to 2, with the last cell.
 struct SlotFit {

@@ -74,4 +74,27 @@ inline int32_t SeededRandom::nextInt(int32_t n) {
     }
 }
 
+/// Draws 0 … n − 1 until one is accepted, at most `limit` times: the accepted draw, or −1 when
+/// none was.
+template <typename Source, typename Accept>
+int32_t drawUntil(Source& random, int32_t n, int32_t limit, Accept accept) {
+    for (int32_t attempt = 0; attempt < limit; ++attempt) {
+        if (const int32_t k = random.nextInt(n); accept(k)) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+/// The same draws from a splitmix generator whose state stays in a register meanwhile: through
+/// the reference it would be stored and loaded again at every draw, and each draw would wait
+/// for the last one's store.
+template <typename Accept>
+int32_t drawUntil(SeededRandom& random, int32_t n, int32_t limit, Accept accept) {
+    SeededRandom local = random;
+    const int32_t k = drawUntil<SeededRandom, Accept>(local, n, limit, accept);
+    random = local;
+    return k;
+}
+
 }  // namespace rules

@@ -24,6 +24,8 @@ std::variant<SeededRandom, OwnPortableSource> streamFor(const GameSetup& setup) 
 
 RulesGame::RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup)
     : catalogue_(catalogue), easy_(setup.easy), random_(streamFor(setup)), highScore_(setup.highScore) {
+    // Room for a long game at once, so the list does not grow move by move.
+    moves_.reserve(kMovesReserved);
     colorBase_ = random().nextInt(kJewelColors);
     dealSet(true);
     findFits();
@@ -35,23 +37,15 @@ RandomSource& RulesGame::random() {
 
 void RulesGame::findFits() {
     // Every slot, not only up to the first that fits: a player reads them all for its move.
-    // Without branches: which slots are empty changes from move to move. An empty slot reads a
-    // mask that fits nowhere, walked like any small shape.
-    static const ShapeMask kNowhere{.cellCount = 1};
-    if (catalogue_.empty()) {
-        fits_ = {};
-        over_ = true;
-        return;
-    }
+    // An empty slot is skipped: a set empties in a pattern the processor learns, and the
+    // search it saves costs more than a guess that sometimes fails.
     uint64_t any = 0;
 #pragma GCC unroll 3
     for (std::size_t k = 0; k < fits_.size(); ++k) {
         const int32_t id = offer_[k];
         // kNoPiece is negative, so one unsigned compare also refuses it.
         const bool known = static_cast<std::size_t>(static_cast<uint32_t>(id)) < catalogue_.size();
-        const ShapeMask* shapes[2] = {&kNowhere, &catalogue_[known ? static_cast<std::size_t>(id) : 0].mask()};
-        const ShapeMask& mask = *shapes[known ? 1 : 0];
-        fits_[k] = fitAnchors(board_.occupied(), mask);
+        fits_[k] = known ? fitAnchors(board_.occupied(), catalogue_[static_cast<std::size_t>(id)].mask()) : 0;
         any |= fits_[k];
     }
     over_ = any == 0;

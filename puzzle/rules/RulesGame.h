@@ -74,6 +74,8 @@ public:
     const std::vector<Move>& moves() const { return moves_; }
 
 private:
+    static constexpr std::size_t kMovesReserved = 256;
+
     void dealSet(bool easy);
     // Finds where each offered piece fits on the board; the game is over where none does.
     void findFits();

@@ -4,17 +4,6 @@
 
 namespace rules {
 
-int32_t lineBonus(int32_t lines) {
-    return lines <= 0 ? 0 : (5 * lines + 5) * lines;
-}
-
-Praise praiseFor(int32_t lines) {
-    if (lines >= 4) return Praise::Excellent;
-    if (lines == 3) return Praise::Cool;
-    if (lines == 2) return Praise::Good;
-    return Praise::None;
-}
-
 const char* praiseBanner(Praise praise) {
     switch (praise) {
         case Praise::Good:
@@ -50,14 +39,6 @@ int32_t countStepAfterBonus(int32_t points) {
 int32_t countUp(int32_t shown, int32_t real, int32_t step) {
     const int64_t next = static_cast<int64_t>(shown) + step;
     return static_cast<int32_t>(std::min<int64_t>(real, next));
-}
-
-bool raiseBest(int32_t curScore, int32_t& highScore) {
-    if (curScore <= highScore) {
-        return false;
-    }
-    highScore = curScore;
-    return true;
 }
 
 bool NewBestBadge::update(int32_t curScore, int32_t& highScore) {

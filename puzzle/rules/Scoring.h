@@ -8,14 +8,23 @@ namespace rules {
 /// Points for a revive.
 inline constexpr int32_t kReviveBonus = 50;
 
+// The rules-only game calls these on every drop: inline.
+
 /// Bonus for L lines completed by one drop: (5L + 5) × L; 0 for L ≤ 0.
-int32_t lineBonus(int32_t lines);
+inline int32_t lineBonus(int32_t lines) {
+    return lines <= 0 ? 0 : (5 * lines + 5) * lines;
+}
 
 /// Praise for a multi-line clear.
 enum class Praise { None, Good, Cool, Excellent };
 
 /// None for 0 or 1 line, Good for 2, Cool for 3, Excellent for 4 or more.
-Praise praiseFor(int32_t lines);
+inline Praise praiseFor(int32_t lines) {
+    if (lines >= 4) return Praise::Excellent;
+    if (lines == 3) return Praise::Cool;
+    if (lines == 2) return Praise::Good;
+    return Praise::None;
+}
 /// The banner scene file of a praise ("res/Node_Add_Good.csb" …), or nullptr for None.
 const char* praiseBanner(Praise praise);
 /// The voice played 0.5 s after the drop ("sound/rate_good.mp3" …), or nullptr for None.
@@ -29,7 +38,13 @@ int32_t countUp(int32_t shown, int32_t real, int32_t step);
 
 /// New-best rule: raises `highScore` to `curScore` only when the score exceeds it.
 /// True when the best was raised.
-bool raiseBest(int32_t curScore, int32_t& highScore);
+inline bool raiseBest(int32_t curScore, int32_t& highScore) {
+    if (curScore <= highScore) {
+        return false;
+    }
+    highScore = curScore;
+    return true;
+}
 
 /// Shows the new-best badge once per game: true the first time the best is passed.
 struct NewBestBadge {

@@ -300,11 +300,11 @@ TEST(LineTest, RowAndColumnThroughOneCellShareTheCrossing) {
     EXPECT_EQ(event.praise, Praise::Good);
     EXPECT_EQ(event.scan.lineBits, (1u << 3) | (1u << (8 + 5)));
     EXPECT_EQ(event.scan.litBits, 1u);
-    ASSERT_EQ(seq.disLines.size(), 2u);
+    ASSERT_EQ(seq.lines().size(), 2u);
     EXPECT_TRUE(seq.clearing);
     // Row 3 outwards from column 5, then column 5 outwards from row 3.
-    EXPECT_EQ(cellsOf(seq.disLines[0]), (std::vector<int32_t>{28, 29, 27, 30, 26, 31, 25, 24}));
-    EXPECT_EQ(cellsOf(seq.disLines[1]), (std::vector<int32_t>{21, 29, 13, 37, 5, 45, 53, 61}));
+    EXPECT_EQ(cellsOf(seq.lines()[0]), (std::vector<int32_t>{28, 29, 27, 30, 26, 31, 25, 24}));
+    EXPECT_EQ(cellsOf(seq.lines()[1]), (std::vector<int32_t>{21, 29, 13, 37, 5, 45, 53, 61}));
     for (int32_t c = 0; c < kBoardCols; ++c) EXPECT_EQ(board.at({3, c}).shadowID, 6);
     for (int32_t r = 0; r < kBoardRows; ++r) EXPECT_EQ(board.at({r, 5}).shadowID, 6);
     EXPECT_EQ(board.at({0, 0}).shadowID, 0);
@@ -313,14 +313,15 @@ TEST(LineTest, RowAndColumnThroughOneCellShareTheCrossing) {
 TEST(LineTest, ADropThatCompletesNothingLeavesClearingOff) {
     Board board = fullBoardExcept({{0, 0}, {0, 1}, {1, 0}});
     ClearingSequence seq;
-    seq.disLines.resize(3);  // left over from an earlier drop
+    seq.start(DisLines(3));  // left over from an earlier, finished drop
+    seq.clearing = false;
     const DropEvent event = commitDrop(board, kSingle, {0, 0}, 2, seq);
     EXPECT_EQ(event.cellsPlaced, 1);
     EXPECT_EQ(event.linesCompleted, 0);
     EXPECT_EQ(event.lineBonus, 0);
     EXPECT_EQ(event.praise, Praise::None);
     EXPECT_FALSE(seq.clearing);
-    EXPECT_TRUE(seq.disLines.empty());
+    EXPECT_TRUE(seq.lines().empty());
     EXPECT_EQ(board.at({0, 0}).id, 2);
 }
 
@@ -341,8 +342,8 @@ TEST(LineTest, OutwardOrderAtTheEdges) {
             for (int32_t col = 0; col < kBoardCols; ++col) board.setId({r, col}, kEmptyColor);
         ClearingSequence seq;
         commitDrop(board, kSingle, c.anchor, 1, seq);
-        ASSERT_EQ(seq.disLines.size(), 1u);
-        EXPECT_EQ(cellsOf(seq.disLines[0]), c.rowOrder) << c.anchor.col;
+        ASSERT_EQ(seq.lines().size(), 1u);
+        EXPECT_EQ(cellsOf(seq.lines()[0]), c.rowOrder) << c.anchor.col;
     }
 }
 
@@ -354,10 +355,10 @@ TEST(LineTest, ABarAlongItsRowRecordsTheRowOncePerCell) {
     const DropEvent event = commitDrop(board, kBar3Across, {7, 2}, 4, seq);
     EXPECT_EQ(event.linesCompleted, 1);
     EXPECT_EQ(event.scan.litBits, 0b111u);
-    ASSERT_EQ(seq.disLines.size(), 3u);
-    EXPECT_EQ(seq.disLines[0].cells[1], cellIndex({7, 2}));
-    EXPECT_EQ(seq.disLines[1].cells[1], cellIndex({7, 3}));
-    EXPECT_EQ(seq.disLines[2].cells[1], cellIndex({7, 4}));
+    ASSERT_EQ(seq.lines().size(), 3u);
+    EXPECT_EQ(seq.lines()[0].cells[1], cellIndex({7, 2}));
+    EXPECT_EQ(seq.lines()[1].cells[1], cellIndex({7, 3}));
+    EXPECT_EQ(seq.lines()[2].cells[1], cellIndex({7, 4}));
 }
 
 TEST(LineTest, ABigPieceCompletingManyLinesKeepsEveryEntry) {
@@ -372,7 +373,7 @@ TEST(LineTest, ABigPieceCompletingManyLinesKeepsEveryEntry) {
     ClearingSequence seq;
     const DropEvent event = commitDrop(board, block, {2, 0}, 5, seq);
     EXPECT_EQ(event.linesCompleted, 3 + 8);
-    EXPECT_EQ(seq.disLines.size(), 48u);
+    EXPECT_EQ(seq.lines().size(), 48u);
     while (seq.clearing) updateEngine(seq, board, kTeachDone);
     EXPECT_EQ(board, Board{}) << "every completed line clears";
 }
@@ -535,9 +536,9 @@ TEST(LineTest, DropsAgreeWithTheCellByCellRule) {
         ASSERT_EQ(event.scan.lineBits, lines) << "round " << round;
         ASSERT_EQ(event.scan.litBits, lit) << "round " << round;
         ASSERT_EQ(event.linesCompleted, std::popcount(lines)) << "round " << round;
-        ASSERT_EQ(sequence.disLines.size(), entries.size()) << "round " << round;
+        ASSERT_EQ(sequence.lines().size(), entries.size()) << "round " << round;
         for (std::size_t e = 0; e < entries.size(); ++e) {
-            ASSERT_EQ(cellsOf(sequence.disLines[e]), entries[e]) << "round " << round << " entry " << e;
+            ASSERT_EQ(cellsOf(sequence.lines()[e]), entries[e]) << "round " << round << " entry " << e;
         }
         dropsWithLines += lines != 0 ? 1 : 0;
     }

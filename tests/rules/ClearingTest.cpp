@@ -1,8 +1,11 @@
 // The clearing sequence tick by tick, the revive's centre blast and the tick timer.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
+#include "RandomBoards.h"
+#include "ShippedCatalogue.h"
 #include "puzzle/rules/Clearing.h"
 #include "puzzle/rules/Drop.h"
 #include "puzzle/rules/Landing.h"
@@ -73,6 +76,47 @@ TEST(Clearing, SpreadsOutwardsOneCellPerEntryPerTickThenEnds) {
         EXPECT_EQ(total, 15u);
         EXPECT_EQ(board, Board{});
     }
+}
+
+TEST(Clearing, FinishingAtOnceLeavesTheBoardAsTheTicksDo) {
+    // Drops that complete lines on full random boards, finished three ways: at once, tick by
+    // tick, and at once after a few ticks. The catalogue's pieces and a block of 24 cells, whose
+    // entries are written at the drop rather than when first read.
+    ShapeCatalogue shapes = shippedCatalogue();
+    ASSERT_FALSE(shapes.empty());
+    Shape block;
+    for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < kBoardCols; ++c) block.push_back({r, c});
+    shapes.push_back(block);
+    SeededRandom random(606);
+    int32_t withLines = 0;
+    for (int32_t round = 0; round < 3000; ++round) {
+        Board board = randomBoard(random, 60 + random.nextInt(40));
+        const Shape& shape = shapes[static_cast<size_t>(random.nextInt(static_cast<int32_t>(shapes.size())))];
+        const uint64_t fits = fitAnchors(board, shape);
+        if (fits == 0) continue;
+        int32_t pick = random.nextInt(std::popcount(fits));
+        uint64_t bits = fits;
+        while (pick-- > 0) bits &= bits - 1;
+        ClearingSequence atOnce;
+        commitDrop(board, shape, cellAt(std::countr_zero(bits)), 1 + random.nextInt(kJewelColors), atOnce);
+        if (!atOnce.clearing) continue;
+        ++withLines;
+        ClearingSequence ticked = atOnce, late = atOnce;
+        Board tickedBoard = board, lateBoard = board;
+        finishClearing(atOnce, board);
+        runToEnd(ticked, tickedBoard, kTeachDone);
+        for (int32_t t = random.nextInt(4); t > 0; --t) updateEngine(late, lateBoard, kTeachDone);
+        finishClearing(late, lateBoard);
+        ASSERT_EQ(board, tickedBoard) << "round " << round;
+        ASSERT_EQ(lateBoard, tickedBoard) << "round " << round;
+        EXPECT_FALSE(atOnce.clearing);
+        EXPECT_FALSE(late.clearing);
+        // Every reference is spent either way.
+        ASSERT_EQ(atOnce.lines(), ticked.lines()) << "round " << round;
+        ASSERT_EQ(late.lines(), ticked.lines()) << "round " << round;
+    }
+    EXPECT_GT(withLines, 300);
 }
 
 TEST(Clearing, NothingHappensWhileNotClearing) {

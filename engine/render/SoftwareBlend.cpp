@@ -1,6 +1,6 @@
 // Written with the compiler's vector types rather than one instruction set's intrinsics, so the
 // same code becomes SSE2 on x86-64 and NEON on arm64. Four pixels a step, each channel widened to
-// 16 bits; the last one to three pixels of a row take the same step through a zero-padded copy.
+// 16 bits; rows narrower than a step take it through a zero-padded copy.
 #include "engine/render/SoftwareBlend.h"
 
 #include <bit>
@@ -102,35 +102,62 @@ U16x8 added(U16x8 weighed, U16x8 d) {
 }
 #endif
 
-// Whether all four source pixels are fully transparent (blending or adding them changes nothing).
-bool transparent(const std::uint32_t* src) {
+// What a step can pass over: four source pixels that are all fully transparent leave the frame
+// as it is when blended or added, and four opaque ones replace it when blended untinted.
+enum class Shortcut { None, Clear, ClearOrSolid };
+
+Shortcut shortcutFor(const std::uint32_t* src, Shortcut allowed) {
+    if (allowed == Shortcut::None) return Shortcut::None;
     std::uint64_t pair[2];
     std::memcpy(pair, src, sizeof pair);
-    return ((pair[0] | pair[1]) & 0xff000000ff000000ull) == 0;
+    constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
+    if (((pair[0] | pair[1]) & kAlphas) == 0) return Shortcut::Clear;
+    if (allowed == Shortcut::ClearOrSolid && (pair[0] & pair[1] & kAlphas) == kAlphas) return Shortcut::ClearOrSolid;
+    return Shortcut::None;
+}
+
+U8x16 load(const std::uint32_t* p) {
+    U8x16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store(std::uint32_t* p, U8x16 v) {
+    std::memcpy(p, &v, sizeof v);
 }
 
 // Runs `step(source pixels, frame pixels) → new frame pixels` over the rectangle, four pixels at a
-// time; `skipClear` leaves groups of four transparent source pixels alone.
+// time, passing over what `allowed` lets it.
 template <typename Step>
 void eachStep(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
-              int width, int height, bool skipClear, Step step) {
-    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
-        int x = 0;
-        for (; x + kStep <= width; x += kStep) {
-            if (skipClear && transparent(src + x)) continue;
-            U8x16 s, d;
-            std::memcpy(&s, src + x, sizeof s);
-            std::memcpy(&d, dst + x, sizeof d);
-            const U8x16 out = step(s, d);
-            std::memcpy(dst + x, &out, sizeof out);
+              int width, int height, Shortcut allowed, Step step) {
+    const auto fourAt = [&](int x, U8x16 under) {
+        switch (shortcutFor(src + x, allowed)) {
+        case Shortcut::Clear:
+            return under;
+        case Shortcut::ClearOrSolid:
+            return load(src + x);
+        case Shortcut::None:
+            break;
         }
-        if (x == width) continue;
-        const std::size_t tail = static_cast<std::size_t>(width - x) * sizeof(std::uint32_t);
-        U8x16 s{}, d{};
-        std::memcpy(&s, src + x, tail);
-        std::memcpy(&d, dst + x, tail);
-        const U8x16 out = step(s, d);
-        std::memcpy(dst + x, &out, tail);
+        return step(load(src + x), under);
+    };
+    for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        if (width < kStep) {
+            const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+            U8x16 s{}, d{};
+            std::memcpy(&s, src, bytes);
+            std::memcpy(&d, dst, bytes);
+            const U8x16 out = step(s, d);
+            std::memcpy(dst, &out, bytes);
+            continue;
+        }
+        // A row's last four pixels, from the frame as it was: where they overlap the step before,
+        // they come out as that step left them, each pixel depending only on its own two.
+        const int last = width - kStep;
+        const U8x16 lastUnder = load(dst + last);
+        for (int x = 0; x < last; x += kStep) store(dst + x, fourAt(x, load(dst + x)));
+        store(dst + last, fourAt(last, lastUnder));
     }
 }
 
@@ -155,19 +182,19 @@ void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_
                 std::memcpy(dst + y * dstPitch, src + y * srcPitch, static_cast<std::size_t>(width) * 4);
             return;
         }
-        eachStep(dst, dstPitch, src, srcPitch, width, height, false,
+        eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::None,
                  halves([t](U16x8 s, U16x8) { return div255(s * t); }));
         return;
     case PixelBlend::Over:
         if (untinted) {
-            eachStep(dst, dstPitch, src, srcPitch, width, height, true, plainOver);
+            eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::ClearOrSolid, plainOver);
             return;
         }
-        eachStep(dst, dstPitch, src, srcPitch, width, height, true,
+        eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::Clear,
                  halves([t](U16x8 s, U16x8 d) { return over(tintedAndWeighed(s, t), d); }));
         return;
     case PixelBlend::Add:
-        eachStep(dst, dstPitch, src, srcPitch, width, height, true,
+        eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::Clear,
                  halves([t](U16x8 s, U16x8 d) { return added(tintedAndWeighed(s, t), d); }));
         return;
     }

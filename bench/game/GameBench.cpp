@@ -130,6 +130,10 @@ void runBusyFrames(benchmark::State& state, bool draw, bool clearFeel = false,
         state.counters["texture_switches"] = perFrame(after.textureSwitches, before.textureSwitches);
         state.counters["target_switches"] = perFrame(after.targetSwitches, before.targetSwitches);
         state.counters["kept_draws"] = perFrame(after.keptDraws, before.keptDraws);
+        if (cover) {
+            state.counters["kept_stencils"] = perFrame(after.keptStencils, before.keptStencils);
+            state.counters["kept_covers"] = perFrame(after.keptCovers, before.keptCovers);
+        }
     }
 }
 

@@ -23,6 +23,10 @@ bool isEmpty(const SDL_Rect& r) {
     return r.w <= 0 || r.h <= 0;
 }
 
+bool sameArea(const std::optional<SDL_Rect>& x, const std::optional<SDL_Rect>& y) {
+    return x.has_value() == y.has_value() && (!x || SDL_RectEquals(&*x, &*y));
+}
+
 }  // namespace
 
 void Renderer::Impl::bind(SDL_Texture* target) {
@@ -79,20 +83,35 @@ void Renderer::Impl::readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& o
 
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {
     Impl& r = *impl_;
-    if (r.depth == 0) r.stopSteadyRecording();
+    if (r.depth == 0) {
+        r.cover.frameRecorded = r.steady.recording;
+        r.stopSteadyRecording();
+    } else {
+        r.settleInnermostGroup();
+    }
     if (r.depth == static_cast<int>(r.levels.size())) r.levels.push_back(std::make_unique<ClipLevel>());
     ClipLevel& level = *r.levels[static_cast<std::size_t>(r.depth++)];
     level.phase = ClipLevel::Phase::Stencil;
     level.inverted = inverted;
     level.limit = alphaThreshold >= 1.0f ? 0 : static_cast<int>(std::clamp(alphaThreshold, 0.0f, 1.0f) * 255.0f);
     level.drawn.reset();
+    level.held.clear();
+    level.heldWhole = true;
+    level.holding = false;
     if (!level.mask) {
         level.mask = r.makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
         level.maskDirty = {0, 0, r.width(), r.height()};
+        level.maskKept = false;
+        level.maskPixelsKept = false;
     }
     r.refreshTarget();
     if (!level.mask) {
         r.clippedAway = true;  // no layer for the stencil: it counts nowhere
+        return;
+    }
+    if (r.steady.enabled) {
+        // Held back until the stencil is known: if it draws what the mask holds, nothing is drawn.
+        level.holding = true;
         return;
     }
     SDL_RenderSetClipRect(r.renderer, nullptr);
@@ -104,19 +123,65 @@ void Renderer::beginStencil(float alphaThreshold, bool inverted) {
         SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(r.renderer, &level.maskDirty);
     }
+    level.maskDirty = {};
     r.applyClip();
+}
+
+void Renderer::Impl::drawHeldStencil(ClipLevel& level) {
+    level.holding = false;
+    if (level.heldWhole && level.maskKept && level.maskLimit == level.limit && sameArea(level.maskClip, clip) &&
+        sameTransform(level.maskView, view) && level.held.sameDraws(level.maskDraws)) {
+        level.drawn = level.maskDrawn;
+        ++counters.keptStencils;
+        return;
+    }
+    level.maskKept = false;
+    level.maskPixelsKept = false;
+    if (!isEmpty(level.maskDirty)) {
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &level.maskDirty);
+        level.maskDirty = {};
+        applyClip();
+    }
+    replay(level.held, 0, level.held.commands.size());
+    if (!level.heldWhole) return;  // drawn in part by a nested group: nothing to compare with
+    std::swap(level.maskDraws, level.held);
+    level.maskKept = true;
+    level.maskLimit = level.limit;
+    level.maskClip = clip;
+    level.maskView = view;
+    level.maskDrawn = level.drawn;
+}
+
+void Renderer::Impl::settleInnermostGroup() {
+    ClipLevel& level = *levels[static_cast<std::size_t>(depth - 1)];
+    if (!level.holding) return;
+    level.heldWhole = false;
+    if (level.phase == ClipLevel::Phase::Stencil) {
+        drawHeldStencil(level);
+    } else {
+        drawHeldContent(level);
+    }
 }
 
 void Renderer::beginClippedContent() {
     Impl& r = *impl_;
     if (r.depth == 0) return;
     ClipLevel& level = *r.levels[static_cast<std::size_t>(r.depth - 1)];
+    if (level.holding) r.drawHeldStencil(level);
     const SDL_Rect frame{0, 0, r.width(), r.height()};
     const SDL_Rect drawn = level.drawn && level.mask ? intersection(*level.drawn, frame) : SDL_Rect{};
     level.area = r.clip ? intersection(drawn, *r.clip) : drawn;
-    level.maskDirty = drawn;
+    SDL_UnionRect(&level.maskDirty, &drawn, &level.maskDirty);
     const bool cpu = !r.customBlend;
-    if (cpu && !isEmpty(level.area)) r.readRect(level.area, level.maskPixels);
+    if (cpu && !isEmpty(level.area) &&
+        !(level.maskPixelsKept && level.maskKept && SDL_RectEquals(&level.maskPixelsArea, &level.area))) {
+        r.readRect(level.area, level.maskPixels);
+        level.maskPixelsKept = level.maskKept;
+        level.maskPixelsArea = level.area;
+    }
     if (!cpu && !level.content) level.content = r.makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
     level.phase = ClipLevel::Phase::Content;
     r.refreshTarget();
@@ -128,6 +193,9 @@ void Renderer::beginClippedContent() {
     } else if (!isEmpty(level.area)) {
         r.readRect(level.area, level.under);
     }
+    level.held.clear();
+    level.heldWhole = true;
+    level.holding = r.holdsCover(level);
 }
 
 void Renderer::endClip() {
@@ -155,6 +223,7 @@ void Renderer::endClip() {
         }
         return;
     }
+    if (level.holding) r.drawHeldContent(level);
     const bool restore = !isEmpty(level.area);
     // On an opaque frame SDL's blending puts the pixels under the group back (a stencil's alpha
     // is 0 or 255, so it copies them or leaves the frame); elsewhere alpha is worked out here.

@@ -147,7 +147,7 @@ void Renderer::drawTexture(const Texture& texture, const Rect& source, const Tra
                            const Rect& quad, Color4B tint, BlendMode blend, bool flipX, bool flipY) {
     Impl& r = *impl_;
     if (tint.a == 0 || r.clippedAway) return;
-    if (r.steady.enabled && r.depth == 0) {
+    if (r.recordingNow()) {
         DrawCommand command{.kind = DrawCommand::Kind::Texture,
                             .texture = RefPtr<Texture>(const_cast<Texture*>(&texture)),
                             .nodeToWorld = nodeToWorld,
@@ -235,7 +235,7 @@ void Renderer::Impl::drawTextureNow(const Texture& texture, const Rect& source, 
 void Renderer::fillRect(const Transform& nodeToWorld, const Rect& rect, Color4B bottom, Color4B top) {
     Impl& r = *impl_;
     if ((bottom.a == 0 && top.a == 0) || r.clippedAway) return;
-    if (r.steady.enabled && r.depth == 0) {
+    if (r.recordingNow()) {
         DrawCommand command{
             .kind = DrawCommand::Kind::Fill, .nodeToWorld = nodeToWorld, .rect = rect, .tint = top, .bottom = bottom};
         if (r.holdBack(std::move(command))) return;
@@ -283,8 +283,8 @@ void Renderer::drawTriangles(const Texture* texture, const Transform& nodeToWorl
         if (indices[i] < 0 || static_cast<std::size_t>(indices[i]) >= vertices.size())
             return;  // bad mesh: draw nothing
     }
-    if (r.steady.enabled && r.depth == 0) {
-        if (r.holdBack(r.steady.meshCommand(texture, nodeToWorld, vertices, indices.first(count), blend))) return;
+    if (DrawRecording* into = r.recordingNow()) {
+        if (r.holdBack(into->meshCommand(texture, nodeToWorld, vertices, indices.first(count), blend))) return;
     }
     r.drawTrianglesNow(texture, nodeToWorld, vertices, indices.first(count), blend);
 }

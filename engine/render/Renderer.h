@@ -45,6 +45,8 @@ struct RenderCounters {
     std::uint64_t targetSwitches = 0;   ///< changes of the render target (layers of clipped groups)
     std::uint64_t frameReadbacks = 0;   ///< whole frames read back (pictures, screenshots)
     std::uint64_t keptDraws = 0;        ///< draws not issued: the software renderer's kept frame base held them
+    std::uint64_t keptStencils = 0;     ///< clipped groups whose stencil was not drawn again: its layer held it
+    std::uint64_t keptCovers = 0;       ///< clipped groups drawn in part by copying their kept cover
 };
 
 /// Draws into a frame of a fixed pixel size. Design points map to frame pixels through the

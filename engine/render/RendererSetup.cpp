@@ -88,8 +88,15 @@ const char* rendererKindName(RendererKind kind) {
 }
 
 Renderer::Impl::~Impl() {
-    steady.previous.clear();  // releases the textures its draws hold while the uploads are known
+    // Releases the textures recorded draws hold while the uploads are known.
+    steady.previous.clear();
     steady.current.clear();
+    cover.content.clear();
+    cover.lastContent.clear();
+    for (auto& level : levels) {
+        level->held.clear();
+        level->maskDraws.clear();
+    }
     for (Texture::Impl* upload : uploads) upload->dropUploads(false);  // destroyed with the SDL renderer
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(frameSurface);
@@ -214,6 +221,9 @@ void Renderer::setFrameArea(int x, int y, int width, int height) {
         if (r.steady.base) SDL_DestroyTexture(r.steady.base);
         r.steady.base = nullptr;
         r.steady.baseValid = false;
+        if (r.cover.layer) SDL_DestroyTexture(r.cover.layer);
+        r.cover.layer = nullptr;
+        r.cover.valid = false;
         for (auto& level : r.levels) {
             for (SDL_Texture** t : {&level->mask, &level->content, &level->patch}) {
                 if (*t) SDL_DestroyTexture(*t);

@@ -71,23 +71,6 @@ struct Texture::Impl {
     void dropUploads(bool destroy);
 };
 
-/// One clipped group being drawn; kept across frames so its layers and buffers are reused.
-struct ClipLevel {
-    enum class Phase { Stencil, Content };
-    Phase phase = Phase::Stencil;
-    bool inverted = false;
-    int limit = 0;               // a stencil pixel counts where its alpha is above this
-    std::optional<SDL_Rect> drawn;  // the stencil's drawn area in frame pixels
-    SDL_Rect area{};             // where the group can change the frame (set when the content starts)
-    SDL_Texture* mask = nullptr;     // frame-sized target holding the stencil
-    SDL_Texture* content = nullptr;  // backend compositing: frame-sized target for the content
-    // CPU compositing: the part of `mask` still holding an old stencil, the pixels under the
-    // group and after it, and the texture that writes the result back.
-    SDL_Rect maskDirty{};
-    std::vector<std::uint8_t> maskPixels, under, after;
-    SDL_Texture* patch = nullptr;
-};
-
 /// One top-level draw as it was asked for (before any backend's choices), kept to tell whether
 /// a frame begins as the one before it did.
 struct DrawCommand {
@@ -104,19 +87,30 @@ struct DrawCommand {
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Mesh: its share of the frame's lists
 };
 
+/// Draws as they were asked for, with the mesh data they refer to.
+struct DrawRecording {
+    std::vector<DrawCommand> commands;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    void clear();
+    /// A mesh's command, its vertices and indices added to these lists (the command is not).
+    DrawCommand meshCommand(const Texture* texture, const Transform& nodeToWorld, std::span<const Vertex> vertices,
+                            std::span<const int> indices, BlendMode blend);
+    /// Whether command `i` of this recording draws what command `j` of `other` does.
+    bool sameDraw(std::size_t i, const DrawRecording& other, std::size_t j) const;
+    /// Whether both draw the same, command for command.
+    bool sameDraws(const DrawRecording& other) const;
+};
+
+bool sameTransform(const Transform& x, const Transform& y);
+
 /// The software renderer's kept frame base. While a frame's top-level draws repeat the frame
 /// before's, they are held back instead of drawn; the part that has repeated over frames is
 /// kept drawn in a frame-sized layer, so a frame whose backgrounds, board frame, tray and bars
 /// did not change begins with one plain copy of that layer, and only the rest is drawn.
 struct SteadyFrame {
-    struct Recording {
-        std::vector<DrawCommand> commands;
-        std::vector<Vertex> vertices;
-        std::vector<int> indices;
-        void clear();
-    };
     bool enabled = false;
-    Recording previous, current;
+    DrawRecording previous, current;
     bool recording = false;      // this frame's top-level draws are being recorded (until a clipped group)
     bool holding = false;        // its draws so far repeat the frame before's and are held back
     std::size_t held = 0;        // how many: current.commands[0, held)
@@ -126,12 +120,62 @@ struct SteadyFrame {
     SDL_Texture* base = nullptr;  // the frame after the first `baseLength` draws of every frame since it was drawn
     std::size_t baseLength = 0;
     bool baseValid = false;
+    std::uint64_t baseVersion = 0;  // changes whenever the base is drawn again from its start
+    bool baseShown = false;         // this frame began with a copy of the base
+};
 
-    /// A mesh's command, its vertices and indices added to this frame's lists.
-    DrawCommand meshCommand(const Texture* texture, const Transform& nodeToWorld, std::span<const Vertex> vertices,
-                            std::span<const int> indices, BlendMode blend);
-    /// Whether this frame's command `now` is the frame before's `before`.
-    bool repeats(const DrawCommand& now, const DrawCommand& before) const;
+/// Columns [x0, x1) of a band of frame rows; none when x0 >= x1.
+struct BandSpan {
+    int x0 = 0, x1 = 0;
+    bool empty() const { return x0 >= x1; }
+    bool operator==(const BandSpan&) const = default;
+};
+
+/// The software renderer's kept cover: the kept frame base with the content of an inverted
+/// clipped group (a dim with holes in it) drawn over it. Where nothing was drawn over the base
+/// in a frame, the frame under such a group is the base, so the covered base is copied there
+/// instead of drawing the content again. The layer is brought up to date where it is used.
+struct KeptCover {
+    SDL_Texture* layer = nullptr;
+    DrawRecording content;        // what `layer` has drawn over the base
+    std::uint64_t baseVersion = 0;  // the base it covers (until drawn again from its start)
+    bool valid = false;
+    std::vector<BandSpan> stale;  // per band of rows: where `layer` is not the covered base
+    std::vector<BandSpan> reached;  // per band of rows: where this frame drew over the base
+    DrawRecording lastContent;    // the content such a group drew last
+    bool frameRecorded = false;   // this frame's first clipped group began with every draw before it recorded
+};
+
+/// One clipped group being drawn; kept across frames so its layers and buffers are reused.
+struct ClipLevel {
+    enum class Phase { Stencil, Content };
+    Phase phase = Phase::Stencil;
+    bool inverted = false;
+    int limit = 0;               // a stencil pixel counts where its alpha is above this
+    std::optional<SDL_Rect> drawn;  // the stencil's drawn area in frame pixels
+    SDL_Rect area{};             // where the group can change the frame (set when the content starts)
+    SDL_Texture* mask = nullptr;     // frame-sized target holding the stencil
+    SDL_Texture* content = nullptr;  // backend compositing: frame-sized target for the content
+    // CPU compositing: the part of `mask` still holding an old stencil, the pixels under the
+    // group and after it, and the texture that writes the result back.
+    SDL_Rect maskDirty{};
+    std::vector<std::uint8_t> maskPixels, under, after;
+    SDL_Texture* patch = nullptr;
+    // Software renderer: the phase's draws held back until it ends (the stencil, or the content
+    // of a group whose cover may be kept); `heldWhole` until a nested group cuts them short.
+    DrawRecording held;
+    bool holding = false;
+    bool heldWhole = true;
+    // The stencil `mask` holds, and how it was drawn: while a frame's stencil draws the same
+    // the same way, the mask and its pixels are used again.
+    DrawRecording maskDraws;
+    bool maskKept = false;
+    int maskLimit = 0;
+    std::optional<SDL_Rect> maskClip;
+    Transform maskView;
+    std::optional<SDL_Rect> maskDrawn;
+    bool maskPixelsKept = false;  // `maskPixels` holds the kept mask's pixels of `maskPixelsArea`
+    SDL_Rect maskPixelsArea{};
 };
 
 /// A strip of one colour as wide as the frame, without alpha (see TranslucentFills.cpp).
@@ -174,6 +218,7 @@ struct Renderer::Impl {
     std::vector<SolidStrip> strips;  // software renderer: for translucent fills
 
     SteadyFrame steady;  // software renderer only
+    KeptCover cover;     // software renderer only
     std::vector<std::unique_ptr<ClipLevel>> levels;  // grows to the deepest nesting seen
     int depth = 0;                                   // levels in use, innermost last
     ClipLevel* stencilLevel = nullptr;               // the group whose stencil is being drawn
@@ -199,14 +244,30 @@ struct Renderer::Impl {
 
     /// Kept frame base: starts a frame's recording (after the last frame's bookkeeping).
     void startSteadyFrame(Color4B clear);
-    /// Records a top-level draw; true when it is held back (drawn later, or never, from the base).
+    /// Where a draw asked for now is recorded (the kept frame base's, or a clipped group's
+    /// phase being held back); null when draws are not recorded now.
+    DrawRecording* recordingNow();
+    /// Records a draw into `recordingNow()`; true when it is held back (drawn later, or never,
+    /// from a kept layer).
     bool holdBack(DrawCommand&& command);
     /// Draws what is held back: the base, extended or redrawn as the repeats say, then the rest.
     void settleSteady();
     /// Ends recording for this frame (a clipped group begins: what follows is not compared).
     void stopSteadyRecording();
     /// Draws recorded commands [from, to) into what is bound.
-    void replay(std::size_t from, std::size_t to);
+    void replay(const DrawRecording& recording, std::size_t from, std::size_t to);
+
+    /// Draws what the innermost clipped group holds back (a nested group begins inside it).
+    void settleInnermostGroup();
+    /// Draws a group's held-back stencil into its mask, unless the mask already holds it.
+    void drawHeldStencil(ClipLevel& level);
+    /// Kept cover: whether the content of `level`, about to begin, is held back for it.
+    bool holdsCover(const ClipLevel& level) const;
+    /// Draws a group's held-back content: from the kept cover where the frame is still the
+    /// base, drawn again elsewhere; keeps the cover when the same content repeats.
+    void drawHeldContent(ClipLevel& level);
+    /// Kept cover: the base was extended by this frame's draws [from, to).
+    void baseExtended(std::size_t from, std::size_t to);
 
     /// Draw-call bookkeeping: counts the call and whether it switched textures.
     void counted(SDL_Texture* texture);

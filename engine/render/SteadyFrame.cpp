@@ -12,41 +12,41 @@
 namespace engine {
 namespace {
 
-bool sameTransform(const Transform& x, const Transform& y) {
-    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
-}
-
 bool sameVertex(const Vertex& x, const Vertex& y) {
     return x.position == y.position && x.color == y.color && x.texCoord == y.texCoord;
 }
 
 }  // namespace
 
-void SteadyFrame::Recording::clear() {
+bool sameTransform(const Transform& x, const Transform& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+void DrawRecording::clear() {
     commands.clear();
     vertices.clear();
     indices.clear();
 }
 
-DrawCommand SteadyFrame::meshCommand(const Texture* texture, const Transform& nodeToWorld,
-                                     std::span<const Vertex> meshVertices, std::span<const int> meshIndices,
-                                     BlendMode blend) {
+DrawCommand DrawRecording::meshCommand(const Texture* texture, const Transform& nodeToWorld,
+                                       std::span<const Vertex> meshVertices, std::span<const int> meshIndices,
+                                       BlendMode blend) {
     DrawCommand command{.kind = DrawCommand::Kind::Mesh,
                         .texture = RefPtr<Texture>(const_cast<Texture*>(texture)),
                         .nodeToWorld = nodeToWorld,
                         .blend = blend,
-                        .firstVertex = static_cast<std::uint32_t>(current.vertices.size()),
+                        .firstVertex = static_cast<std::uint32_t>(vertices.size()),
                         .vertexCount = static_cast<std::uint32_t>(meshVertices.size()),
-                        .firstIndex = static_cast<std::uint32_t>(current.indices.size()),
+                        .firstIndex = static_cast<std::uint32_t>(indices.size()),
                         .indexCount = static_cast<std::uint32_t>(meshIndices.size())};
-    if (recording) {
-        current.vertices.insert(current.vertices.end(), meshVertices.begin(), meshVertices.end());
-        current.indices.insert(current.indices.end(), meshIndices.begin(), meshIndices.end());
-    }
+    vertices.insert(vertices.end(), meshVertices.begin(), meshVertices.end());
+    indices.insert(indices.end(), meshIndices.begin(), meshIndices.end());
     return command;
 }
 
-bool SteadyFrame::repeats(const DrawCommand& now, const DrawCommand& before) const {
+bool DrawRecording::sameDraw(std::size_t i, const DrawRecording& other, std::size_t j) const {
+    const DrawCommand& now = commands[i];
+    const DrawCommand& before = other.commands[j];
     if (now.kind != before.kind || now.texture.get() != before.texture.get() ||
         !sameTransform(now.nodeToWorld, before.nodeToWorld) || now.blend != before.blend)
         return false;
@@ -58,14 +58,19 @@ bool SteadyFrame::repeats(const DrawCommand& now, const DrawCommand& before) con
         return now.rect == before.rect && now.tint == before.tint && now.bottom == before.bottom;
     case DrawCommand::Kind::Mesh:
         return now.vertexCount == before.vertexCount && now.indexCount == before.indexCount &&
-               std::equal(current.vertices.begin() + now.firstVertex,
-                          current.vertices.begin() + now.firstVertex + now.vertexCount,
-                          previous.vertices.begin() + before.firstVertex, sameVertex) &&
-               std::equal(current.indices.begin() + now.firstIndex,
-                          current.indices.begin() + now.firstIndex + now.indexCount,
-                          previous.indices.begin() + before.firstIndex);
+               std::equal(vertices.begin() + now.firstVertex, vertices.begin() + now.firstVertex + now.vertexCount,
+                          other.vertices.begin() + before.firstVertex, sameVertex) &&
+               std::equal(indices.begin() + now.firstIndex, indices.begin() + now.firstIndex + now.indexCount,
+                          other.indices.begin() + before.firstIndex);
     }
     return false;
+}
+
+bool DrawRecording::sameDraws(const DrawRecording& other) const {
+    if (commands.size() != other.commands.size()) return false;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (!sameDraw(i, other, i)) return false;
+    return true;
 }
 
 void Renderer::Impl::startSteadyFrame(Color4B clearColour) {
@@ -90,14 +95,24 @@ void Renderer::Impl::startSteadyFrame(Color4B clearColour) {
     s.recording = true;
     s.holding = true;
     s.held = 0;
+    s.baseShown = false;
+}
+
+DrawRecording* Renderer::Impl::recordingNow() {
+    if (!steady.enabled) return nullptr;
+    if (depth == 0) return steady.recording ? &steady.current : nullptr;
+    ClipLevel& level = *levels[static_cast<std::size_t>(depth - 1)];
+    return level.holding ? &level.held : nullptr;
 }
 
 bool Renderer::Impl::holdBack(DrawCommand&& command) {
+    DrawRecording* into = recordingNow();
+    if (!into) return false;
+    into->commands.push_back(std::move(command));
+    if (depth > 0) return true;  // a clipped group's phase: drawn when it ends
     SteadyFrame& s = steady;
-    if (!s.recording) return false;
-    s.current.commands.push_back(std::move(command));
     if (!s.holding) return false;
-    if (s.held < s.previous.commands.size() && s.repeats(s.current.commands.back(), s.previous.commands[s.held])) {
+    if (s.held < s.previous.commands.size() && s.current.sameDraw(s.current.commands.size() - 1, s.previous, s.held)) {
         ++s.held;
         ++counters.keptDraws;
         return true;
@@ -106,8 +121,7 @@ bool Renderer::Impl::holdBack(DrawCommand&& command) {
     return false;
 }
 
-void Renderer::Impl::replay(std::size_t from, std::size_t to) {
-    const SteadyFrame::Recording& r = steady.current;
+void Renderer::Impl::replay(const DrawRecording& r, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         const DrawCommand& c = r.commands[i];
         switch (c.kind) {
@@ -124,7 +138,6 @@ void Renderer::Impl::replay(std::size_t from, std::size_t to) {
             break;
         }
     }
-    counters.keptDraws -= std::min<std::uint64_t>(counters.keptDraws, to - from);
 }
 
 void Renderer::Impl::settleSteady() {
@@ -136,12 +149,18 @@ void Renderer::Impl::settleSteady() {
     // other frame would otherwise have it redrawn every other frame.
     const std::size_t steadyPart = std::min(repeated, s.heldBefore);
     s.heldBefore = repeated;
+    // Held draws drawn after all no longer count as spared.
+    const auto replayHeld = [&](std::size_t from, std::size_t to) {
+        replay(s.current, from, to);
+        counters.keptDraws -= std::min<std::uint64_t>(counters.keptDraws, to - from);
+    };
     std::size_t drawnFrom = 0;
     if (s.baseValid && s.baseLength <= repeated) {
         if (s.baseLength < steadyPart) {
             bind(s.base);
             applyClip();
-            replay(s.baseLength, steadyPart);
+            replayHeld(s.baseLength, steadyPart);
+            baseExtended(s.baseLength, steadyPart);
             s.baseLength = steadyPart;
         }
         drawnFrom = s.baseLength;
@@ -153,8 +172,9 @@ void Renderer::Impl::settleSteady() {
             applyClip();
             SDL_SetRenderDrawColor(renderer, s.clear.r, s.clear.g, s.clear.b, s.clear.a);
             SDL_RenderClear(renderer);
-            replay(0, steadyPart);
+            replayHeld(0, steadyPart);
             s.baseLength = steadyPart;
+            ++s.baseVersion;
             drawnFrom = steadyPart;
         }
     } else {
@@ -167,8 +187,9 @@ void Renderer::Impl::settleSteady() {
         SDL_SetTextureBlendMode(s.base, SDL_BLENDMODE_NONE);
         counted(s.base);
         SDL_RenderCopy(renderer, s.base, &whole, &whole);
+        s.baseShown = true;
     }
-    replay(drawnFrom, repeated);
+    replayHeld(drawnFrom, repeated);
 }
 
 void Renderer::Impl::stopSteadyRecording() {

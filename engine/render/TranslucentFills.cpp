@@ -49,9 +49,10 @@ SDL_Texture* Renderer::Impl::stripOf(Color4B colour) {
 bool Renderer::Impl::fillTranslucent(const SDL_Rect& rect, Color4B colour) {
     // The strip's copy leaves the frame's alpha alone, which is right only where it is opaque.
     if (kind != RendererKind::Software || stencilLevel || !opaqueFrame || colour.a == 255) return false;
-    const SDL_Rect frame{0, 0, width(), height()};
+    // Only the drawable part: a fill cut short by the clip draws no strips it would lose whole.
+    const SDL_Rect drawable = clip.value_or(SDL_Rect{0, 0, width(), height()});
     SDL_Rect shown;
-    if (!SDL_IntersectRect(&rect, &frame, &shown)) return true;
+    if (!SDL_IntersectRect(&rect, &drawable, &shown)) return true;
     SDL_Texture* strip = stripOf(colour);
     if (!strip) return false;
     SDL_SetTextureAlphaMod(strip, colour.a);

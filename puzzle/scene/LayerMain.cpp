@@ -115,6 +115,7 @@ bool LayerMain::setUpFrame() {
     }
     findWidgets();
     shiftForSafeArea();
+    liftStartBanner();
     boardLayer_ = engine::Node::create();
     addChild(boardLayer_);
     burstLayer_ = engine::Node::create();
@@ -127,7 +128,7 @@ void LayerMain::finishSetUp() {
     if (clearFeel_) {
         addChild(clearFeel_, ClearFeel::kZOrder);
         // The board's frame and its jewels shake; the background, bars and tray hold still.
-        clearFeel_->shakeAlong({nodeUiMid_, boardLayer_.get(), burstLayer_.get()});
+        clearFeel_->shakeAlong({nodeUiMid_, boardLayer_.get(), burstLayer_.get(), startNode_});
     }
     MusicHelper::shared()->loadGAMEEffect();
     updateShowScore();
@@ -186,6 +187,21 @@ void LayerMain::shiftForSafeArea() {
     moveBy(nodeUiMid_, 0, offY / 2);
     moveBy(nodeUiTop_, 0, offY / 2 + offY / 4);
     moveBy(nodeUiDown_, 0, offY / 2 - offY / 4);
+}
+
+void LayerMain::liftStartBanner() {
+    if (!startNode_ || !startNode_->parent()) {
+        return;
+    }
+    // The start banner moves for most of its second and a half. Drawn among the frame's parts,
+    // before the tray and the bars, it would have those drawn again every frame; drawn after
+    // them (it never overlaps them) and still beneath the board's cells, it looks the same and
+    // leaves them in the renderer's kept frame base.
+    engine::RefPtr<engine::Node> banner(startNode_);
+    const engine::Vec2 at = convertToNodeSpace(banner->parent()->convertToWorldSpace(banner->position()));
+    banner->removeFromParent(false);
+    banner->setPosition(at);
+    addChild(banner, 0);
 }
 
 void LayerMain::startDealing(uint32_t gameSeed) {

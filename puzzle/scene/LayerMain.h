@@ -185,6 +185,7 @@ private:
     bool boardEmpty() const;
     void findWidgets();
     void shiftForSafeArea();
+    void liftStartBanner();
     void placePiece(int32_t slot, int32_t pieceId, int32_t colorId);
     /// The pieces in the colours of this game's colour base, or in the given colours.
     void placeOffer(const rules::Offer& offer);

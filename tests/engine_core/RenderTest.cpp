@@ -55,6 +55,26 @@ protected:
         host.reset();
         fs::remove_all(tempDir);
     }
+    // Makes each change and draws a frame after it; every frame must be exactly what a renderer
+    // with no history draws of the same scene.
+    void expectEveryFrameAsDrawnAfresh(const std::vector<std::function<void()>>& changes,
+                                       const std::function<void(std::size_t)>& eachFrame) {
+        for (std::size_t frame = 0; frame < changes.size(); ++frame) {
+            changes[frame]();
+            eachFrame(frame);
+            host->step(1);
+            const std::vector<std::uint8_t> kept = host->renderer().readPixels();
+
+            std::unique_ptr<Renderer> fresh = Renderer::create(host->renderer().width(), host->renderer().height());
+            ASSERT_TRUE(fresh);
+            Director::shared().setRenderer(fresh.get());
+            fresh->beginFrame();
+            Director::shared().drawScene();
+            const std::vector<std::uint8_t> redrawn = fresh->readPixels();
+            Director::shared().setRenderer(&host->renderer());
+            EXPECT_TRUE(kept == redrawn) << "frame " << frame << " differs from the same scene drawn afresh";
+        }
+    }
     Color4B pixelAtDesign(const std::vector<std::uint8_t>& frame, Vec2 design) {
         const Vec2 p = host->renderer().designToFrame().apply(design);
         const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
@@ -437,23 +457,81 @@ TEST_F(RenderTest, KeptFrameStartShowsExactlyWhatRedrawingWould) {
         [] {},
     };
     const std::uint64_t keptBefore = host->renderer().counters().keptDraws;
-    for (std::size_t frame = 0; frame < changes.size(); ++frame) {
-        changes[frame]();
-        moving->setPosition(100.0f + 40.0f * static_cast<float>(frame), 300);
-        host->step(1);
-        const std::vector<std::uint8_t> kept = host->renderer().readPixels();
-
-        std::unique_ptr<Renderer> fresh = Renderer::create(host->renderer().width(), host->renderer().height());
-        ASSERT_TRUE(fresh);
-        Director::shared().setRenderer(fresh.get());
-        fresh->beginFrame();
-        Director::shared().drawScene();
-        const std::vector<std::uint8_t> redrawn = fresh->readPixels();
-        Director::shared().setRenderer(&host->renderer());
-        EXPECT_TRUE(kept == redrawn) << "frame " << frame << " differs from the same scene drawn afresh";
-    }
+    expectEveryFrameAsDrawnAfresh(
+        changes, [&](std::size_t frame) { moving->setPosition(100.0f + 40.0f * static_cast<float>(frame), 300); });
     // The kept layer did spare draws (else the frames above prove nothing about it).
     EXPECT_GT(host->renderer().counters().keptDraws, keptBefore);
+}
+
+// The software renderer draws an unchanged stencil only once, and keeps a dim cover over the
+// kept frame start, dimming again only where the frame changed. Every frame must still be
+// exactly what a renderer with no history draws: when the hole moves or its threshold lets a
+// faint part count, when the start changes under the dim, when the moving sprite stops (the
+// kept start grows over it) and moves again, when the dim changes, and then in a normal group
+// whose stencil moves.
+TEST_F(RenderTest, KeptStencilsAndCoversShowExactlyWhatRedrawingWould) {
+    scene->addChild(ColorLayer::createGradient({40, 90, 200, 255}, {10, 10, 30, 255}), 0);
+    RefPtr<Sprite> still = Sprite::createWithTexture(checker({250, 0, 0, 255}, {0, 0, 250, 120}));
+    still->setPosition(200, 900);
+    still->setScale(9);
+    scene->addChild(still, 1);
+    RefPtr<Sprite> moving = Sprite::createWithTexture(checker({255, 255, 255, 200}, {0, 0, 0, 90}));
+    moving->setScale(5);
+    moving->setRotation(20);
+    scene->addChild(moving, 2);
+
+    RefPtr<ShapeNode> hole = ShapeNode::create();
+    hole->addCircle({360, 640}, 150, {255, 255, 255, 255});
+    hole->addCircle({560, 300}, 90, {255, 255, 255, 100});  // counts only without a threshold
+    RefPtr<ClippingNode> cover = ClippingNode::create(hole);
+    cover->setInverted(true);
+    cover->setAlphaThreshold(0.5f);
+    RefPtr<ColorLayer> dim = ColorLayer::create({0, 0, 0, 150});
+    cover->addChild(dim);
+    scene->addChild(cover, 3);
+
+    RefPtr<ShapeNode> slot = ShapeNode::create();
+    slot->addRect({{100, 100}, {300, 200}}, {255, 255, 255, 255});
+    RefPtr<ClippingNode> window = ClippingNode::create(slot);
+    window->addChild(ColorLayer::create({255, 200, 0, 120}));
+
+    bool stopped = false;
+    const std::vector<std::function<void()>> changes = {
+        [] {},
+        [] {},
+        [] {},
+        [&] { hole->setPosition(60, -200); },
+        [] {},
+        [&] { cover->setAlphaThreshold(1.0f); },
+        [] {},
+        [&] { still->setColor({255, 120, 120}); },
+        [] {},
+        [] {},
+        [&] { stopped = true; },
+        [] {},
+        [] {},
+        [] {},
+        [&] { stopped = false; },
+        [] {},
+        [&] { dim->setOpacity(90); },
+        [] {},
+        [] {},
+        [&] {
+            cover->removeFromParent();
+            scene->addChild(window, 4);
+        },
+        [] {},
+        [] {},
+        [&] { slot->setPosition(200, 300); },
+        [] {},
+    };
+    const RenderCounters before = host->renderer().counters();
+    expectEveryFrameAsDrawnAfresh(changes, [&](std::size_t frame) {
+        if (!stopped) moving->setPosition(100.0f + 29.0f * static_cast<float>(frame), 500.0f + 23.0f * static_cast<float>(frame));
+    });
+    // Stencils and the cover were kept (else the frames above prove nothing about them).
+    EXPECT_GT(host->renderer().counters().keptStencils, before.keptStencils);
+    EXPECT_GT(host->renderer().counters().keptCovers, before.keptCovers);
 }
 
 // A translucent rectangle blends its colour over exactly its own pixels, wherever it lies: inside

@@ -39,6 +39,11 @@ struct ShapeMask {
     /// Every shape a 3 × 3 box holds.
     static constexpr int32_t kPaddedCells = 9;
     bool padded() const { return cellCount > 0 && cellCount <= kPaddedCells; }
+    /// For a shape of at most kPaddedCells cells (repeats counted) that fits somewhere: each
+    /// cell's distance from the corner in catalogue order, padded with the first like
+    /// `cellBits`, and how many there are (0 for any other shape).
+    std::array<uint8_t, kPaddedCells> orderBits{};
+    int32_t orderCount = 0;
 };
 
 /// A piece shape: its cells in catalogue order and their masks, compiled whenever the cells
@@ -106,6 +111,13 @@ private:
         }
         for (int32_t k = mask_.cellCount; k < ShapeMask::kPaddedCells; ++k) {
             mask_.cellBits[static_cast<std::size_t>(k)] = mask_.cellBits[0];
+        }
+        if (cells_.size() <= mask_.orderBits.size()) {
+            mask_.orderCount = static_cast<int32_t>(cells_.size());
+            for (std::size_t u = 0; u < mask_.orderBits.size(); ++u) {
+                const RowColData& c = cells_[u < cells_.size() ? u : 0];
+                mask_.orderBits[u] = static_cast<uint8_t>((c.row - minRow) * kSide + (c.col - minCol));
+            }
         }
     }
 

@@ -154,15 +154,18 @@ LineScan scanCompletedLines(Board& board, const Shape& shape, CellPos anchor, in
                             uint16_t full) {
     LineScan scan;
     if (smallAndOnBoard(shape, anchor)) {
-        // Every cell is on the board: which lines a cell hits is added in, not branched on.
-        for (std::size_t u = 0; u < shape.size(); ++u) {
-            const auto row = static_cast<uint32_t>(anchor.row + shape[u].row);
-            const auto col = static_cast<uint32_t>(anchor.col + shape[u].col);
-            const uint32_t rowHit = full >> row & 1u;
-            const uint32_t colHit = full >> (kBoardRows + col) & 1u;
-            scan.litBits |= uint64_t{rowHit | colHit} << u;
-            scan.lineBits |= static_cast<uint16_t>(rowHit << row | colHit << (kBoardRows + col));
+        // Every cell is on the board: the lines from the piece's mask, then each cell in
+        // catalogue order looked up on them, a fixed nine times without a branch.
+        const ShapeMask& mask = shape.mask();
+        const int32_t corner = cellIndex(anchor) + mask.cornerOffset;
+        scan.lineBits = full & linesThrough(mask.cells << corner);
+        const uint64_t onLines = lineCells(scan.lineBits) >> corner;
+        uint64_t lit = 0;
+#pragma GCC unroll 9
+        for (std::size_t u = 0; u < mask.orderBits.size(); ++u) {
+            lit |= (onLines >> mask.orderBits[u] & 1) << u;
         }
+        scan.litBits = lit & ((uint64_t{1} << mask.orderCount) - 1);
     } else {
         for (std::size_t u = 0; u < shape.size(); ++u) {
             CellPos p;

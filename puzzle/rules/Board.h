@@ -97,10 +97,19 @@ struct Board {
     uint64_t shadowed() const { return shadowed_; }
     /// Completed lines, counting a shadow as filled: bit r row r, bit 8 + c column c.
     uint16_t fullLines() const;
+    /// The completed lines `fullLines` gives after `placeShape(shape, corner, id)`, found
+    /// before: a byte store may alias anything, so a read after the cells' writes would wait
+    /// for them.
+    uint16_t fullLinesAfter(const ShapeMask& shape, int32_t corner, int32_t id) const;
 
     bool operator==(const Board&) const = default;
 
 private:
+    // The jewel bits once `cells` are written with `id`.
+    uint64_t occupiedWith(uint64_t written, int32_t id) const {
+        return static_cast<int8_t>(id) != kEmptyColor ? occupied_ | written : occupied_ & ~written;
+    }
+
     uint64_t occupied_ = 0;
     uint64_t shadowed_ = 0;
 };
@@ -124,7 +133,7 @@ inline void Board::setIds(uint64_t mask, int32_t id) {
     for (uint64_t bits = mask; bits != 0; bits &= bits - 1) {
         cells.cells_[static_cast<std::size_t>(std::countr_zero(bits))].id = static_cast<int8_t>(id);
     }
-    occupied_ = static_cast<int8_t>(id) != kEmptyColor ? occupied_ | mask : occupied_ & ~mask;
+    occupied_ = occupiedWith(mask, id);
 }
 
 inline void Board::placeShape(const ShapeMask& shape, int32_t corner, int32_t id) {
@@ -134,8 +143,7 @@ inline void Board::placeShape(const ShapeMask& shape, int32_t corner, int32_t id
     }
     // Everything read before the first byte is written: a byte store may alias anything, so a
     // read after it would wait for it.
-    const uint64_t placed = shape.cells << corner;
-    occupied_ = static_cast<int8_t>(id) != kEmptyColor ? occupied_ | placed : occupied_ & ~placed;
+    occupied_ = occupiedWith(shape.cells << corner, id);
     static_assert(ShapeMask::kPaddedCells == 9, "eight offsets in one word, and the ninth");
     uint64_t firstEight = 0;
     std::memcpy(&firstEight, shape.cellBits.data(), sizeof firstEight);
@@ -179,6 +187,23 @@ inline uint16_t fullLinesOf(uint64_t filled) {
 
 inline uint16_t Board::fullLines() const {
     return fullLinesOf(occupied_ | shadowed_);
+}
+
+inline uint16_t Board::fullLinesAfter(const ShapeMask& shape, int32_t corner, int32_t id) const {
+    return fullLinesOf(occupiedWith(shape.cells << corner, id) | shadowed_);
+}
+
+/// The rows and columns holding any of the set bits (line bits as in `fullLines`).
+inline uint16_t linesThrough(uint64_t cells) {
+    // Rows: fold each byte onto its low bit and gather those; columns: fold the rows onto one.
+    uint64_t rows = cells | (cells >> 1);
+    rows |= rows >> 2;
+    rows |= rows >> 4;
+    rows = ((rows & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+    uint64_t cols = cells | (cells >> 32);
+    cols |= cols >> 16;
+    cols |= cols >> 8;
+    return static_cast<uint16_t>(rows | ((cols & 0xFF) << kBoardRows));
 }
 
 /// The cells of the given rows and columns (line bits as in `fullLines`).

@@ -15,10 +15,13 @@ void ClearingSequence::start(DisLines lines) {
 void ClearingSequence::startDrop(const Shape& shape, CellPos anchor, uint16_t lines) {
     clearLines();
     if (smallAndOnBoard(shape, anchor)) {
-        for (std::size_t u = 0; u < shape.size(); ++u) {
-            pendingCells_[u] = static_cast<int8_t>(cellIndex({anchor.row + shape[u].row, anchor.col + shape[u].col}));
+        const ShapeMask& mask = shape.mask();
+        const int32_t corner = cellIndex(anchor) + mask.cornerOffset;
+#pragma GCC unroll 9
+        for (std::size_t u = 0; u < pendingCells_.size(); ++u) {
+            pendingCells_[u] = static_cast<int8_t>(corner + mask.orderBits[u]);
         }
-        pendingCount_ = static_cast<uint8_t>(shape.size());
+        pendingCount_ = static_cast<uint8_t>(mask.orderCount);
         pendingLines_ = lines;
         pendingSpent_ = false;
     } else {

@@ -47,11 +47,18 @@ inline DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, in
     DropEvent event;
     event.anchor = anchor;
     event.cellsPlaced = static_cast<int32_t>(shape.size());
-    setModeToMap(board, shape, anchor, colorId);
-    // The sequence's list is reused from drop to drop, so a drop rarely allocates.
+    uint16_t full = 0;
+    if (onBoard(anchor.row, anchor.col) && anchorValid(shape, cellIndex(anchor))) {
+        const int32_t corner = cellIndex(anchor) + shape.mask().cornerOffset;
+        full = board.fullLinesAfter(shape.mask(), corner, colorId);
+        board.placeShape(shape.mask(), corner, colorId);
+    } else {
+        setModeToMapPartly(board, shape, anchor, colorId);
+        full = board.fullLines();
+    }
     sequence.clearLines();
     // Most drops complete nothing: leave the scan as it is then.
-    if (const uint16_t full = board.fullLines(); full != 0) {
+    if (full != 0) {
         commitCompletedLines(board, shape, anchor, colorId, sequence, full, event);
     }
     return event;

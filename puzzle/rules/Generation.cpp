@@ -148,7 +148,13 @@ Offer produceSet(const GenerationInput& input, Source& random) {
 template <typename Work>
 auto withConcreteSource(RandomSource& random, Work work) {
     if (typeid(random) == typeid(SeededRandom)) {
-        return work(static_cast<SeededRandom&>(random));
+        // A copy for the deal, which the compiler may keep in a register: through the reference
+        // every draw stores the state, and the next draw waits to load it again.
+        auto& seeded = static_cast<SeededRandom&>(random);
+        SeededRandom local = seeded;
+        const auto result = work(local);
+        seeded = local;
+        return result;
     }
     if (typeid(random) == typeid(PortableSource)) {
         return work(static_cast<PortableSource&>(random));
@@ -159,17 +165,14 @@ auto withConcreteSource(RandomSource& random, Work work) {
 }  // namespace
 
 int32_t getModeListMax(int32_t score) {
-    // The reach grows by one above each of these scores, from 11. Searched from the low end:
-    // most sets are dealt at low scores, so the search ends after a few steps.
+    // The reach grows by one above each of these scores, from 11. Every step is counted, without
+    // a branch: where a search would stop moves with the score, and was mispredicted.
     static constexpr std::array<int32_t, 23> kSteps{100,  200,  343,  542,  670,  958,  1218, 2252,
                                                     2328, 2615, 2814, 3008, 3200, 3400, 3600, 3800,
                                                     4000, 4200, 4400, 5000, 6000, 7000, 8000};
     int32_t reach = 11;
     for (const int32_t above : kSteps) {
-        if (score <= above) {
-            break;
-        }
-        ++reach;
+        reach += score > above ? 1 : 0;
     }
     return reach;
 }
@@ -214,12 +217,12 @@ void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
     uint64_t counts = occupied - ((occupied >> 1) & 0x5555555555555555ull);
     counts = (counts & 0x3333333333333333ull) + ((counts >> 2) & 0x3333333333333333ull);
     counts = (counts + (counts >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    // Each row as count × 16 + row, so that a compare of the packed values orders by count first
-    // and a swap moves row and count together.
+    // Each row as count × 16 + row (a count of 8 still fits its byte), so that a swap moves row
+    // and count together.
+    const uint64_t rowKeys = counts << 4 | 0x0706050403020100ull;
     std::array<uint32_t, kBoardRows> rows{};
     for (int32_t r = 0; r < kBoardRows; ++r) {
-        rows[static_cast<std::size_t>(r)] =
-            (static_cast<uint32_t>(counts >> (r * kBoardCols)) & 0xFFu) << 4 | static_cast<uint32_t>(r);
+        rows[static_cast<std::size_t>(r)] = static_cast<uint32_t>(rowKeys >> (r * kBoardCols)) & 0xFFu;
     }
     // The game's own exchange sort of the rows holding jewels; not stable, and the order of equal
     // rows is part of the rules. The empty rows take part as rows of count 0: that leaves the
@@ -232,7 +235,8 @@ void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
 #pragma GCC unroll 8
         for (std::size_t q = p + 1; q < kBoardRows; ++q) {
             const uint32_t other = rows[q];
-            const uint32_t swap = 0u - static_cast<uint32_t>((other >> 4) > (held >> 4));
+            // A greater count, whatever the rows: the held row's bits all set lose every tie.
+            const uint32_t swap = 0u - static_cast<uint32_t>(other > (held | 0xFu));
             const uint32_t differ = (held ^ other) & swap;
             rows[q] = other ^ differ;
             held ^= differ;

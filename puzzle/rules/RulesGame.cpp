@@ -78,7 +78,9 @@ std::optional<DropEvent> RulesGame::play(Move move) {
     if (offerEmpty(offer_)) {
         dealSet(easy);
     }
-    finishClearing(clearing_, board_);
+    if (clearing_.clearing) {
+        finishClearing(clearing_, board_);
+    }
     score_ += event.lineBonus;
     raiseBest(score_, highScore_);
     findFits();

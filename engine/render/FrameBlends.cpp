@@ -49,6 +49,11 @@ SDL_Surface* Renderer::Impl::ownFrame() {
     return frame;
 }
 
+std::uint32_t* Renderer::Impl::framePixels(SDL_Surface* frame, int x, int y) const {
+    auto* row = static_cast<std::uint8_t*>(frame->pixels) + static_cast<std::ptrdiff_t>(area.y + y) * frame->pitch;
+    return reinterpret_cast<std::uint32_t*>(row) + area.x + x;
+}
+
 bool Renderer::Impl::blendOntoFrame(const std::uint32_t* pixels, int imageWidth, int imageHeight,
                                     const SDL_Rect& source, const SDL_Rect& to, Color4B tint, SDL_BlendMode mode) {
     PixelBlend blend{};
@@ -65,9 +70,7 @@ bool Renderer::Impl::blendOntoFrame(const std::uint32_t* pixels, int imageWidth,
     if (!SDL_IntersectRect(&to, &drawable, &shown)) return true;
     SDL_RenderFlush(renderer);
     const int fromX = source.x + shown.x - to.x, fromY = source.y + shown.y - to.y;
-    auto* row = static_cast<std::uint8_t*>(frame->pixels) + static_cast<std::ptrdiff_t>(area.y + shown.y) * frame->pitch +
-                static_cast<std::ptrdiff_t>(area.x + shown.x) * 4;
-    blendPixels(reinterpret_cast<std::uint32_t*>(row), frame->pitch / 4,
+    blendPixels(framePixels(frame, shown.x, shown.y), frame->pitch / 4,
                 pixels + static_cast<std::ptrdiff_t>(fromY) * imageWidth + fromX, imageWidth, shown.w, shown.h, tint,
                 blend);
     ++counters.drawCalls;

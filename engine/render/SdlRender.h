@@ -178,14 +178,6 @@ struct ClipLevel {
     SDL_Rect maskPixelsArea{};
 };
 
-/// A strip of one colour as wide as the frame, without alpha (see TranslucentFills.cpp).
-struct SolidStrip {
-    std::uint32_t rgb = 0;
-    int width = 0;
-    SDL_Texture* texture = nullptr;
-    std::uint64_t lastUsed = 0;
-};
-
 struct Renderer::Impl {
     RendererKind kind = RendererKind::Software;  // the backend actually drawing (never Auto)
     std::string choice;                          // the backend and why it was chosen
@@ -215,7 +207,6 @@ struct Renderer::Impl {
     std::uint64_t lastPreparedSweep = 0;
     std::vector<std::uint8_t> scratch;  // pixels read back from a new prepared copy
     bool opaqueFrame = true;         // this frame was cleared to an opaque colour
-    std::vector<SolidStrip> strips;  // software renderer: for translucent fills
 
     SteadyFrame steady;  // software renderer only
     KeptCover cover;     // software renderer only
@@ -286,6 +277,8 @@ struct Renderer::Impl {
     /// The frame's pixels when the software renderer draws into a surface this renderer may write
     /// itself (its offscreen frame, or the window's surface) and that is what is bound; else null.
     SDL_Surface* ownFrame();
+    /// Where frame pixel (x, y) is in `ownFrame()`'s surface.
+    std::uint32_t* framePixels(SDL_Surface* frame, int x, int y) const;
     /// Draws the part `source` of a width × height ARGB8888 image unscaled at `to` onto the frame
     /// with the loops of SoftwareBlend.h, after what SDL still holds queued; false (nothing
     /// drawn) when the frame is not `ownFrame()` or it is no such draw (left to SDL).
@@ -293,10 +286,9 @@ struct Renderer::Impl {
                         const SDL_Rect& to, Color4B tint, SDL_BlendMode mode);
     /// The texture's pixels as ARGB8888 (made on first use).
     const std::uint32_t* argbPixels(const Texture& texture);
-    /// Software renderer only: fills `rect` (frame pixels) with a translucent colour by copies of
-    /// a strip of that colour; false when it is not such a fill (left to the caller).
+    /// Software renderer only: blends a translucent colour over `rect` (frame pixels) of
+    /// `ownFrame()`; false when it is not such a fill (left to the caller).
     bool fillTranslucent(const SDL_Rect& rect, Color4B colour);
-    SDL_Texture* stripOf(Color4B colour);
     /// Drops prepared copies not drawn lately once they hold more than their budget.
     void sweepPrepared();
     /// Reads `rect` of the bound target into `out` in `format` (alpha in each pixel's fourth byte).

@@ -3,8 +3,10 @@
 // 16 bits; rows narrower than a step take it through a zero-padded copy.
 #include "engine/render/SoftwareBlend.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -198,6 +200,21 @@ void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_
                  halves([t](U16x8 s, U16x8 d) { return added(tintedAndWeighed(s, t), d); }));
         return;
     }
+}
+
+void fillPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, int width, int height, Color4B colour) {
+    if (width <= 0 || height <= 0) return;
+    // Every source pixel is the colour: it is weighed by its alpha once, and the rows of the
+    // shared loop all read one row of it.
+    const std::uint32_t argb = std::uint32_t{colour.a} << 24 | std::uint32_t{colour.r} << 16 |
+                               std::uint32_t{colour.g} << 8 | colour.b;
+    const std::vector<std::uint32_t> row(static_cast<std::size_t>(std::max(width, kStep)), argb);
+    const U16x8 weighed = tintedAndWeighed(widen(load(row.data())).low, U16x8{} + 255);
+    const U16x8 kept = 255 - alphaOf(weighed);
+    eachStep(dst, dstPitch, row.data(), 0, width, height, Shortcut::None, [weighed, kept](U8x16, U8x16 onto) {
+        const Wide d = widen(onto);
+        return narrow(weighed + div255(kept * d.low), weighed + div255(kept * d.high));
+    });
 }
 
 }  // namespace engine

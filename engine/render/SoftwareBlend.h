@@ -1,6 +1,6 @@
 #pragma once
 // Private to engine/render: the software frame's own loops for unscaled copies (see
-// FrameBlends.cpp for where and why they are used). Pixels are 32-bit words 0xAARRGGBB
+// FrameBlends.cpp for where and why they are used) and translucent fills. Pixels are 32-bit words 0xAARRGGBB
 // (ARGB8888; a window's frame may leave the top byte unused), straight alpha. The results are
 // the ones SDL's software renderer gives for the same copy, to the bit, so a draw looks the same
 // whichever of the two made it.
@@ -20,5 +20,9 @@ enum class PixelBlend : std::uint8_t { Copy, Over, Add };
 /// alpha (dst alpha too); Add adds colour weighed by alpha and keeps dst alpha.
 void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
                  int width, int height, Color4B tint, PixelBlend blend);
+
+/// Blends `colour` over `width × height` pixels of `dst` as SDL's blended fill does (colour and
+/// alpha both: c · a / 255 + d · (255 − a) / 255, each rounded down).
+void fillPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, int width, int height, Color4B colour);
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// The software frame draws unscaled copies with loops of its own; they must give what SDL's
-// software renderer gives for the same copies, to the bit.
+// The software frame draws unscaled copies and translucent fills with loops of its own; they
+// must give what SDL's software renderer gives for the same draws, to the bit.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +37,7 @@ std::vector<std::uint8_t> randomImage(int width, int height, unsigned seed, bool
 
 struct Case {
     const char* what;
+    bool fill;  // a rectangle of the tint's colour instead of a copy of an image
     int width, height;
     bool opaque;
     Color4B tint;
@@ -70,7 +71,13 @@ std::vector<std::uint8_t> drawnBySdl(const Case& c, const std::vector<std::uint8
     SDL_SetTextureAlphaMod(copy, c.tint.a);
     if (c.clip) SDL_RenderSetClipRect(renderer, &*c.clip);
     const SDL_Rect to{c.at.x, c.at.y, c.width, c.height};
-    SDL_RenderCopy(renderer, copy, nullptr, &to);
+    if (c.fill) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+        SDL_RenderFillRect(renderer, &to);
+    } else {
+        SDL_RenderCopy(renderer, copy, nullptr, &to);
+    }
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kFrameWidth) * kFrameHeight * 4);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kFrameWidth * 4);
     SDL_DestroyTexture(copy);
@@ -90,24 +97,28 @@ constexpr Transform kDesign{1, 0, 0, -1, 0, kFrameHeight};
 TEST(FrameBlend, OwnLoopsDrawWhatSdlsSoftwareRendererDraws) {
     const Color4B white{255, 255, 255, 255};
     const Case cases[] = {
-        {"plain blend", 33, 20, false, white, BlendMode::Alpha, {10, 12}, {}},
-        {"tinted", 17, 9, false, {200, 120, 40, 255}, BlendMode::Alpha, {40, 3}, {}},
-        {"faded", 5, 30, false, {255, 255, 255, 90}, BlendMode::Alpha, {1, 1}, {}},
-        {"tinted and faded", 31, 31, false, {30, 200, 250, 170}, BlendMode::Alpha, {60, 25}, {}},
-        {"added", 19, 13, false, white, BlendMode::Additive, {20, 40}, {}},
-        {"tinted, faded, added", 34, 22, false, {250, 90, 10, 140}, BlendMode::Additive, {50, 30}, {}},
-        {"opaque copy", 13, 7, true, white, BlendMode::Alpha, {70, 50}, {}},
-        {"opaque tinted copy", 6, 11, true, {90, 160, 230, 255}, BlendMode::Alpha, {3, 44}, {}},
-        {"opaque faded", 11, 5, true, {255, 255, 255, 120}, BlendMode::Alpha, {80, 8}, {}},
-        {"one pixel wide", 1, 17, false, {180, 255, 60, 200}, BlendMode::Alpha, {90, 20}, {}},
-        {"three pixels wide", 3, 3, false, white, BlendMode::Alpha, {45, 45}, {}},
-        {"past the top left", 29, 23, false, {200, 200, 255, 220}, BlendMode::Alpha, {-11, -7}, {}},
-        {"past the bottom right", 30, 25, false, white, BlendMode::Additive, {80, 48}, {}},
-        {"wider than the frame", 120, 9, false, {255, 128, 255, 255}, BlendMode::Alpha, {-10, 30}, {}},
-        {"clipped", 40, 40, false, {220, 180, 140, 200}, BlendMode::Alpha, {20, 10}, SDL_Rect{27, 15, 21, 17}},
-        {"clipped, added", 40, 40, false, white, BlendMode::Additive, {20, 10}, SDL_Rect{31, 12, 9, 30}},
-        {"clipped plain, past the edge", 33, 33, false, white, BlendMode::Alpha, {-9, 40}, SDL_Rect{0, 45, 13, 16}},
-        {"clipped away", 20, 20, false, white, BlendMode::Alpha, {5, 5}, SDL_Rect{60, 40, 20, 20}},
+        {"plain blend", false, 33, 20, false, white, BlendMode::Alpha, {10, 12}, {}},
+        {"tinted", false, 17, 9, false, {200, 120, 40, 255}, BlendMode::Alpha, {40, 3}, {}},
+        {"faded", false, 5, 30, false, {255, 255, 255, 90}, BlendMode::Alpha, {1, 1}, {}},
+        {"tinted and faded", false, 31, 31, false, {30, 200, 250, 170}, BlendMode::Alpha, {60, 25}, {}},
+        {"added", false, 19, 13, false, white, BlendMode::Additive, {20, 40}, {}},
+        {"tinted, faded, added", false, 34, 22, false, {250, 90, 10, 140}, BlendMode::Additive, {50, 30}, {}},
+        {"opaque copy", false, 13, 7, true, white, BlendMode::Alpha, {70, 50}, {}},
+        {"opaque tinted copy", false, 6, 11, true, {90, 160, 230, 255}, BlendMode::Alpha, {3, 44}, {}},
+        {"opaque faded", false, 11, 5, true, {255, 255, 255, 120}, BlendMode::Alpha, {80, 8}, {}},
+        {"one pixel wide", false, 1, 17, false, {180, 255, 60, 200}, BlendMode::Alpha, {90, 20}, {}},
+        {"three pixels wide", false, 3, 3, false, white, BlendMode::Alpha, {45, 45}, {}},
+        {"past the top left", false, 29, 23, false, {200, 200, 255, 220}, BlendMode::Alpha, {-11, -7}, {}},
+        {"past the bottom right", false, 30, 25, false, white, BlendMode::Additive, {80, 48}, {}},
+        {"wider than the frame", false, 120, 9, false, {255, 128, 255, 255}, BlendMode::Alpha, {-10, 30}, {}},
+        {"clipped", false, 40, 40, false, {220, 180, 140, 200}, BlendMode::Alpha, {20, 10}, SDL_Rect{27, 15, 21, 17}},
+        {"clipped, added", false, 40, 40, false, white, BlendMode::Additive, {20, 10}, SDL_Rect{31, 12, 9, 30}},
+        {"clipped plain, past the edge", false, 33, 33, false, white, BlendMode::Alpha, {-9, 40}, SDL_Rect{0, 45, 13, 16}},
+        {"clipped away", false, 20, 20, false, white, BlendMode::Alpha, {5, 5}, SDL_Rect{60, 40, 20, 20}},
+        {"fill", true, 41, 23, false, {250, 200, 10, 128}, BlendMode::Alpha, {7, 9}, {}},
+        {"faint fill, three wide", true, 3, 50, false, {10, 90, 200, 7}, BlendMode::Alpha, {60, 2}, {}},
+        {"fill past the edges", true, 130, 80, false, {0, 0, 0, 170}, BlendMode::Alpha, {-20, -9}, {}},
+        {"clipped fill", true, 60, 60, false, {255, 255, 255, 200}, BlendMode::Alpha, {0, 0}, SDL_Rect{13, 20, 30, 11}},
     };
     const std::vector<std::uint8_t> ground = randomImage(kFrameWidth, kFrameHeight, 1, false);
     const RefPtr<Texture> groundTexture = Texture::fromPixels(kFrameWidth, kFrameHeight, ground.data());
@@ -126,8 +137,13 @@ TEST(FrameBlend, OwnLoopsDrawWhatSdlsSoftwareRendererDraws) {
             renderer->beginClippedContent();
         }
         const std::uint64_t ownBefore = renderer->counters().ownBlends;
-        renderer->drawTexture(*texture, {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}},
-                              Transform::identity(), quadOf(c.at.x, c.at.y, c.width, c.height), c.tint, c.blend);
+        const Rect quad = quadOf(c.at.x, c.at.y, c.width, c.height);
+        if (c.fill) {
+            renderer->fillRect(Transform::identity(), quad, c.tint, c.tint);
+        } else {
+            renderer->drawTexture(*texture, {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}},
+                                  Transform::identity(), quad, c.tint, c.blend);
+        }
         const std::uint64_t ownDraws = renderer->counters().ownBlends - ownBefore;
         if (c.clip) renderer->endClip();
         const std::vector<std::uint8_t> ours = renderer->readPixels();
@@ -136,7 +152,7 @@ TEST(FrameBlend, OwnLoopsDrawWhatSdlsSoftwareRendererDraws) {
         int largest = 0;
         for (std::size_t i = 0; i < ours.size(); ++i) largest = std::max(largest, std::abs(ours[i] - sdls[i]));
         EXPECT_LE(largest, kLargestDifference) << c.what;
-        // The copy went through the frame's own loop (else this compared SDL with itself).
+        // The draw went through the frame's own loop (else this compared SDL with itself).
         SDL_Rect shown, frame{0, 0, kFrameWidth, kFrameHeight}, at{c.at.x, c.at.y, c.width, c.height};
         const bool visible = SDL_IntersectRect(&at, c.clip ? &*c.clip : &frame, &shown) == SDL_TRUE;
         if (visible) {

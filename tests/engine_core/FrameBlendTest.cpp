@@ -46,7 +46,13 @@ struct Case {
     std::optional<SDL_Rect> clip;  // drawn inside a clipped group with this rectangle as its stencil
 };
 
-// SDL's software renderer drawing the same: the ground, then the copy.
+// The ground covers the frame as two textured triangles: SDL holds such draws queued, so the
+// frame's own draw after it must come after it.
+constexpr int kGroundIndices[] = {0, 1, 2, 0, 2, 3};
+constexpr float kGroundCorners[4][4] = {{0, 0, 0, 0}, {kFrameWidth, 0, 1, 0}, {kFrameWidth, kFrameHeight, 1, 1},
+                                        {0, kFrameHeight, 0, 1}};  // frame x, y (y down), texture u, v
+
+// SDL's software renderer drawing the same: the ground, then the copy or fill.
 std::vector<std::uint8_t> drawnBySdl(const Case& c, const std::vector<std::uint8_t>& ground,
                                      const std::vector<std::uint8_t>& image) {
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -65,7 +71,11 @@ std::vector<std::uint8_t> drawnBySdl(const Case& c, const std::vector<std::uint8
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
     SDL_RenderClear(renderer);
     SDL_SetTextureBlendMode(groundTexture, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer, groundTexture, nullptr, nullptr);
+    SDL_Vertex corners[4];
+    for (int i = 0; i < 4; ++i)
+        corners[i] = {{kGroundCorners[i][0], kGroundCorners[i][1]}, {255, 255, 255, 255},
+                      {kGroundCorners[i][2], kGroundCorners[i][3]}};
+    SDL_RenderGeometry(renderer, groundTexture, corners, 4, kGroundIndices, 6);
     SDL_SetTextureBlendMode(copy, c.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(copy, c.tint.r, c.tint.g, c.tint.b);
     SDL_SetTextureAlphaMod(copy, c.tint.a);
@@ -129,8 +139,10 @@ TEST(FrameBlend, OwnLoopsDrawWhatSdlsSoftwareRendererDraws) {
         std::unique_ptr<Renderer> renderer = Renderer::create(kFrameWidth, kFrameHeight);
         ASSERT_TRUE(renderer);
         renderer->beginFrame({0, 0, 0, 0}, kDesign);
-        const Rect whole{{0, 0}, {static_cast<float>(kFrameWidth), static_cast<float>(kFrameHeight)}};
-        renderer->drawTexture(*groundTexture, whole, Transform::identity(), whole, white);
+        std::vector<Vertex> corners;
+        for (const auto& k : kGroundCorners)
+            corners.push_back({{k[0], kFrameHeight - k[1]}, white, {k[2], k[3]}});
+        renderer->drawTriangles(groundTexture.get(), Transform::identity(), corners, kGroundIndices);
         if (c.clip) {
             renderer->beginStencil(1.0f, false);
             renderer->fillRect(Transform::identity(), quadOf(c.clip->x, c.clip->y, c.clip->w, c.clip->h), white, white);

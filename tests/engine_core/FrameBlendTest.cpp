@@ -132,45 +132,63 @@ TEST(FrameBlend, OwnLoopsDrawWhatSdlsSoftwareRendererDraws) {
     };
     const std::vector<std::uint8_t> ground = randomImage(kFrameWidth, kFrameHeight, 1, false);
     const RefPtr<Texture> groundTexture = Texture::fromPixels(kFrameWidth, kFrameHeight, ground.data());
+    // Both frames the software renderer writes itself: its offscreen surface, and a window's
+    // surface (SDL queues draws there) with the frame placed off the window's corner.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, kFrameWidth + 9, kFrameHeight + 5, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    const auto offscreen = [] { return Renderer::create(kFrameWidth, kFrameHeight); };
+    const auto inWindow = [window] {
+        std::unique_ptr<Renderer> r = Renderer::createForWindow(window, RendererKind::Software, false);
+        if (r) r->setFrameArea(4, 3, kFrameWidth, kFrameHeight);
+        return r;
+    };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> image =
             randomImage(c.width, c.height, static_cast<unsigned>(c.width * 131 + c.height), c.opaque);
         const RefPtr<Texture> texture = Texture::fromPixels(c.width, c.height, image.data());
-        std::unique_ptr<Renderer> renderer = Renderer::create(kFrameWidth, kFrameHeight);
-        ASSERT_TRUE(renderer);
-        renderer->beginFrame({0, 0, 0, 0}, kDesign);
-        std::vector<Vertex> corners;
-        for (const auto& k : kGroundCorners)
-            corners.push_back({{k[0], kFrameHeight - k[1]}, white, {k[2], k[3]}});
-        renderer->drawTriangles(groundTexture.get(), Transform::identity(), corners, kGroundIndices);
-        if (c.clip) {
-            renderer->beginStencil(1.0f, false);
-            renderer->fillRect(Transform::identity(), quadOf(c.clip->x, c.clip->y, c.clip->w, c.clip->h), white, white);
-            renderer->beginClippedContent();
-        }
-        const std::uint64_t ownBefore = renderer->counters().ownBlends;
-        const Rect quad = quadOf(c.at.x, c.at.y, c.width, c.height);
-        if (c.fill) {
-            renderer->fillRect(Transform::identity(), quad, c.tint, c.tint);
-        } else {
-            renderer->drawTexture(*texture, {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}},
-                                  Transform::identity(), quad, c.tint, c.blend);
-        }
-        const std::uint64_t ownDraws = renderer->counters().ownBlends - ownBefore;
-        if (c.clip) renderer->endClip();
-        const std::vector<std::uint8_t> ours = renderer->readPixels();
         const std::vector<std::uint8_t> sdls = drawnBySdl(c, ground, image);
+        for (const bool windowed : {false, true}) {
+            std::unique_ptr<Renderer> renderer = windowed ? inWindow() : offscreen();
+            ASSERT_TRUE(renderer);
+            renderer->beginFrame({0, 0, 0, 0}, kDesign);
+            std::vector<Vertex> corners;
+            for (const auto& k : kGroundCorners)
+                corners.push_back({{k[0], kFrameHeight - k[1]}, white, {k[2], k[3]}});
+            renderer->drawTriangles(groundTexture.get(), Transform::identity(), corners, kGroundIndices);
+            if (c.clip) {
+                renderer->beginStencil(1.0f, false);
+                renderer->fillRect(Transform::identity(), quadOf(c.clip->x, c.clip->y, c.clip->w, c.clip->h), white,
+                                   white);
+                renderer->beginClippedContent();
+            }
+            const std::uint64_t ownBefore = renderer->counters().ownBlends;
+            const Rect quad = quadOf(c.at.x, c.at.y, c.width, c.height);
+            if (c.fill) {
+                renderer->fillRect(Transform::identity(), quad, c.tint, c.tint);
+            } else {
+                renderer->drawTexture(*texture, {{0, 0}, {static_cast<float>(c.width), static_cast<float>(c.height)}},
+                                      Transform::identity(), quad, c.tint, c.blend);
+            }
+            const std::uint64_t ownDraws = renderer->counters().ownBlends - ownBefore;
+            if (c.clip) renderer->endClip();
+            const std::vector<std::uint8_t> ours = renderer->readPixels();
 
-        int largest = 0;
-        for (std::size_t i = 0; i < ours.size(); ++i) largest = std::max(largest, std::abs(ours[i] - sdls[i]));
-        EXPECT_LE(largest, kLargestDifference) << c.what;
-        // The draw went through the frame's own loop (else this compared SDL with itself).
-        SDL_Rect shown, frame{0, 0, kFrameWidth, kFrameHeight}, at{c.at.x, c.at.y, c.width, c.height};
-        const bool visible = SDL_IntersectRect(&at, c.clip ? &*c.clip : &frame, &shown) == SDL_TRUE;
-        if (visible) {
-            EXPECT_EQ(ownDraws, 1u) << c.what;
+            // A window's surface has no alpha: there only colour is compared.
+            int largest = 0;
+            for (std::size_t i = 0; i < ours.size(); ++i)
+                if (!windowed || i % 4 != 3) largest = std::max(largest, std::abs(ours[i] - sdls[i]));
+            EXPECT_LE(largest, kLargestDifference) << c.what << (windowed ? ", in a window" : ", offscreen");
+            // The draw went through the frame's own loop (else this compared SDL with itself).
+            SDL_Rect shown, frame{0, 0, kFrameWidth, kFrameHeight}, at{c.at.x, c.at.y, c.width, c.height};
+            if (SDL_IntersectRect(&at, c.clip ? &*c.clip : &frame, &shown)) {
+                EXPECT_EQ(ownDraws, 1u) << c.what << (windowed ? ", in a window" : ", offscreen");
+            }
         }
     }
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -159,7 +160,67 @@ RefPtr<Node> makeNode(const NodeDescription& d, const EmbeddedScenes& embedded, 
     return node;
 }
 
+// Where makeNode put the description's child `i`: children are kept in z-order, each after
+// the siblings of the same z-order that came before it.
+std::size_t placeOf(const NodeDescription& d, std::size_t i) {
+    const int z = d.children[i].zOrder;
+    std::size_t place = 0;
+    for (std::size_t j = 0; j < d.children.size(); ++j) {
+        const int other = d.children[j].zOrder;
+        if (other < z || (other == z && j < i)) ++place;
+    }
+    return place;
+}
+
+// Whether `node` is still a tree `d` built (its children in place, as their names and z-orders
+// tell), of kinds whose whole state a reset restores, out of any scene and its nodes held by
+// nothing else.
+bool resettable(const NodeDescription& d, const Node& node) {
+    switch (d.type) {
+        case NodeType::Node:
+            if (typeid(node) != typeid(Node)) return false;
+            break;
+        case NodeType::Sprite:
+            if (typeid(node) != typeid(Sprite)) return false;
+            break;
+        case NodeType::Particle:
+            if (typeid(node) != typeid(ParticleEmitter)) return false;
+            break;
+        default:
+            return false;
+    }
+    if (node.isRunning() || node.children().size() != d.children.size()) return false;
+    for (std::size_t i = 0; i < d.children.size(); ++i) {
+        const Node& child = *node.children()[placeOf(d, i)];
+        if (child.referenceCount() != 1 || child.localZOrder() != d.children[i].zOrder ||
+            child.name() != d.children[i].name || !resettable(d.children[i], child))
+            return false;
+    }
+    return true;
+}
+
+// In the order makeNode goes, so that emitters take the engine's seeds as fresh ones would.
+void reset(const NodeDescription& d, Node& node) {
+    if (d.type == NodeType::Sprite) {
+        auto& sprite = static_cast<Sprite&>(node);
+        sprite.setTexture(d.image);
+        sprite.setFlippedX(false);
+        sprite.setFlippedY(false);
+        sprite.setBlendMode(BlendMode::Alpha);
+    } else if (d.type == NodeType::Particle) {
+        static_cast<ParticleEmitter&>(node).restart();
+    }
+    applyCommon(node, d);
+    for (std::size_t i = 0; i < d.children.size(); ++i) reset(d.children[i], *node.children()[placeOf(d, i)]);
+}
+
 }  // namespace
+
+bool resetNodeTree(const NodeDescription& description, Node& tree) {
+    if (tree.referenceCount() != 1 || tree.parent() || !resettable(description, tree)) return false;
+    reset(description, tree);
+    return true;
+}
 
 RefPtr<Node> buildNodeTree(const NodeDescription& description, const EmbeddedScenes& embedded,
                            std::string& error) {

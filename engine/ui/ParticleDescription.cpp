@@ -84,8 +84,19 @@ float ParticleRandom::unit() {
 }
 
 ParticleSimulation::ParticleSimulation(ParticleDescription description, std::uint64_t seed)
-    : description_(std::move(description)), random_(seed) {
+    : description_(std::move(description)), describedLife_(description_.life), seed_(seed), random_(seed) {
     particles_.reserve(static_cast<std::size_t>(description_.maxParticles));
+}
+
+void ParticleSimulation::restart(std::uint64_t seed) {
+    description_.life = describedLife_;
+    seed_ = seed;
+    random_ = ParticleRandom(seed);
+    particles_.clear();
+    elapsed_ = 0;
+    emissionDebt_ = 0;
+    emitting_ = true;
+    burstDone_ = false;
 }
 
 void ParticleSimulation::shortenLives(float factor) {

@@ -79,6 +79,11 @@ public:
     ParticleSimulation(ParticleDescription description, std::uint64_t seed);
 
     void step(float dt);
+    /// Starts over as a new simulation of the same description with `seed` would: no
+    /// particles, emission from the start, lives as described (any shortening undone).
+    void restart(std::uint64_t seed);
+    /// The seed this run started from.
+    std::uint64_t seed() const { return seed_; }
     /// Emission stops for good (live particles finish their lives).
     void stopEmitting() { emitting_ = false; }
     bool isEmitting() const { return emitting_; }
@@ -96,6 +101,8 @@ private:
     void emit(int count);
 
     ParticleDescription description_;
+    Spread describedLife_;  // before any shortening
+    std::uint64_t seed_;
     ParticleRandom random_;
     std::vector<Particle> particles_;
     float elapsed_ = 0;

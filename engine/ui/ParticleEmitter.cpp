@@ -83,6 +83,12 @@ bool ParticleEmitter::init(ParticleDescription description, std::uint64_t seed) 
     return true;
 }
 
+void ParticleEmitter::restart() {
+    simulation_->restart(nextEmitterSeed());
+    autoRemove_ = false;
+    scheduleUpdate();
+}
+
 void ParticleEmitter::update(float dt) {
     simulation_->step(dt);
     if (autoRemove_ && simulation_->isFinished() && parent()) {

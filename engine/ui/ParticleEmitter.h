@@ -32,6 +32,9 @@ public:
     /// Particles emitted from now on live `factor` (0…1) times as long.
     void shortenLives(float factor) { simulation_->shortenLives(factor); }
     bool isFinished() const { return simulation_->isFinished(); }
+    /// Starts over as a new emitter of the same file would (taking the next seed of the
+    /// engine's generator, auto-remove off, scheduled again): for an effect reused.
+    void restart();
     const ParticleSimulation& simulation() const { return *simulation_; }
 
     void update(float dt) override;

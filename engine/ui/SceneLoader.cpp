@@ -13,6 +13,9 @@
 namespace engine {
 namespace {
 
+// Enough for every cell of the board exploding at once.
+constexpr std::size_t kMaxSpares = 64;
+
 std::map<std::string, SharedSceneDescription, std::less<>>& cache() {
     static std::map<std::string, SharedSceneDescription, std::less<>> parsed;
     return parsed;
@@ -127,10 +130,25 @@ ScenePrototype::ScenePrototype(std::string file, SharedSceneDescription scene, E
     : file_(std::move(file)), scene_(std::move(scene)), embedded_(std::move(embedded)) {}
 
 RefPtr<Node> ScenePrototype::build() const {
+    for (std::size_t i = 0; i < spares_.size();) {
+        if (spares_[i]->referenceCount() != 1 || spares_[i]->parent()) {
+            ++i;  // still in use
+            continue;
+        }
+        RefPtr<Node> tree = std::move(spares_[i]);
+        spares_[i] = std::move(spares_.back());
+        spares_.pop_back();
+        if (resetNodeTree(scene_->root, *tree)) return tree;
+        // Changed past what a reset restores: let it go.
+    }
     std::string error;
     if (RefPtr<Node> root = buildNodeTree(scene_->root, embedded_, error)) return root;
     logFailure(file_, error);
     return nullptr;
+}
+
+void ScenePrototype::recycle(RefPtr<Node> tree) const {
+    if (tree && spares_.size() < kMaxSpares) spares_.push_back(std::move(tree));
 }
 
 RefPtr<Timeline> ScenePrototype::timeline() const {

@@ -21,8 +21,12 @@ using EmbeddedScenes = std::vector<std::pair<std::string, SharedSceneDescription
 class ScenePrototype {
 public:
     ScenePrototype(std::string file, SharedSceneDescription scene, EmbeddedScenes embedded);
-    /// A fresh node tree; null (one logged error) when a node cannot be made.
+    /// A fresh node tree, or one handed back by `recycle` reset to the file's state; null (one
+    /// logged error) when a node cannot be made.
     RefPtr<Node> build() const;
+    /// Hands back a tree `build` made, for a later build to reset and reuse once nothing else
+    /// holds it (an effect made for every exploding cell would otherwise build a tree each time).
+    void recycle(RefPtr<Node> tree) const;
     /// A fresh timeline; null when the file has none.
     RefPtr<Timeline> timeline() const;
 
@@ -30,6 +34,7 @@ private:
     std::string file_;
     SharedSceneDescription scene_;
     EmbeddedScenes embedded_;
+    mutable std::vector<RefPtr<Node>> spares_;
 };
 
 /// Reads scene files through FileUtils. Each file is parsed and validated once and kept by
@@ -58,5 +63,11 @@ public:
 /// made (an image that exists but does not decode).
 RefPtr<Node> buildNodeTree(const NodeDescription& description, const EmbeddedScenes& embedded,
                            std::string& error);
+
+/// Puts a finished tree that `description` built back into the state building it gives, for
+/// reuse. Only trees of plain nodes, sprites and particle emitters with the description's
+/// shape, out of any scene and held by nothing but the caller's one reference, can be reset;
+/// false (the tree untouched) otherwise.
+bool resetNodeTree(const NodeDescription& description, Node& tree);
 
 }  // namespace engine

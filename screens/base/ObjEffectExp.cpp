@@ -58,12 +58,12 @@ bool ObjEffectExp::init(int32_t type) {
         return false;
     }
     // The prototype keeps the file resolved: a clearing makes one effect for every cell.
-    const std::shared_ptr<const engine::ScenePrototype> prototype = engine::SceneLoader::prototype(file);
-    if (!prototype) {
+    prototype_ = engine::SceneLoader::prototype(file);
+    if (!prototype_) {
         return false;
     }
-    effectNode_ = prototype->build();
-    timeline_ = prototype->timeline();
+    effectNode_ = prototype_->build();
+    timeline_ = prototype_->timeline();
     if (!effectNode_) {
         return false;
     }
@@ -77,6 +77,7 @@ bool ObjEffectExp::init(int32_t type) {
     timeline_->play(false);
     timeline_->setLastFrameCallback([this] {
         timeline_->clearLastFrameCallback();
+        prototype_->recycle(effectNode_);  // reused once this effect is gone
         removeFromParent(true);
     });
     return true;

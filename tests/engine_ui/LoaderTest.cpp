@@ -1,4 +1,8 @@
+#include <functional>
+#include <sstream>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/core/InstantActions.h"
@@ -227,6 +231,163 @@ TEST_F(Loader, APrototypeBuildsFreshTreesWithoutReadingItsFilesAgain) {
     SceneLoader::clearCache();
     EXPECT_FALSE(SceneLoader::prototype("Node_Fx.csb"));
     EXPECT_EQ(errors.size(), 1u);
+}
+
+// Every state a tree's nodes show or act on, depth first; particles, which hang on each
+// emitter's seed, are compared on their own.
+std::string stateOf(const Node& node) {
+    std::ostringstream out;
+    out << typeid(node).name() << ' ' << node.name() << " tag " << node.tag() << " z " << node.localZOrder()
+        << " at " << node.position().x << ',' << node.position().y << " anchor " << node.anchorPoint().x << ','
+        << node.anchorPoint().y << " scale " << node.scaleX() << ',' << node.scaleY() << " turn "
+        << node.rotation() << " size " << node.contentSize().width << ',' << node.contentSize().height
+        << " visible " << node.isVisible() << " opacity " << int{node.opacity()} << " colour "
+        << int{node.color().r} << ',' << int{node.color().g} << ',' << int{node.color().b};
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+        const Rect& rect = sprite->textureRect();
+        out << " image " << (sprite->texture() ? sprite->texture()->sourceName() : "-") << " rect "
+            << rect.origin.x << ',' << rect.origin.y << ',' << rect.size.width << ',' << rect.size.height
+            << " flips " << sprite->isFlippedX() << sprite->isFlippedY() << " blend "
+            << static_cast<int>(sprite->blendMode());
+    }
+    if (const auto* emitter = dynamic_cast<const ParticleEmitter*>(&node)) {
+        const ParticleSimulation& simulation = emitter->simulation();
+        out << " emitting " << simulation.isEmitting() << " auto-remove " << emitter->isAutoRemoveOnFinish()
+            << " life " << simulation.description().life.mean;
+    }
+    out << '\n';
+    for (const RefPtr<Node>& child : node.children()) out << stateOf(*child);
+    return out.str();
+}
+
+std::vector<ParticleEmitter*> emittersOf(Node& tree) {
+    std::vector<ParticleEmitter*> found;
+    for (const RefPtr<Node>& child : tree.children())
+        if (auto* emitter = dynamic_cast<ParticleEmitter*>(child.get())) found.push_back(emitter);
+    return found;
+}
+
+class ReusedTrees : public Loader {
+protected:
+    void SetUp() override {
+        Loader::SetUp();
+        writeFile("burst.json", R"({"format": "shardline-particles", "version": 1, "texture": "img/a.png",
+            "duration": 0.1, "burst": 6, "emissionRate": 40, "maxParticles": 12, "life": [0.3, 0.1],
+            "speed": [120, 40], "angle": [90, 180], "gravity": [0, -500], "spin": [0, 300]})");
+        writeFile("Node_Blast.csb", sceneText(R"({"type": "node", "name": "Blast", "size": [10, 10], "children": [
+            {"type": "sprite", "name": "Flash", "image": "img/a.png", "color": [200, 100, 50]},
+            {"type": "sprite", "name": "Ring", "image": "img/b.png", "scale": 0.5, "z": 2},
+            {"type": "particle", "name": "Sparks", "file": "burst.json"},
+            {"type": "particle", "name": "Shards", "file": "burst.json", "position": [3, 4]}]})",
+                                              R"({"lastFrame": 30, "tracks": [
+            {"target": "Flash", "property": "scale", "keys": [{"frame": 0, "value": [1, 1], "ease": "quadOut"}, {"frame": 12, "value": [2.5, 2.5]}]},
+            {"target": "Flash", "property": "opacity", "keys": [{"frame": 0, "value": 255}, {"frame": 20, "value": 0}]},
+            {"target": "Flash", "property": "color", "keys": [{"frame": 0, "value": [200, 100, 50]}, {"frame": 10, "value": [0, 0, 255]}]},
+            {"target": "Ring", "property": "image", "keys": [{"frame": 0, "value": "img/b.png"}, {"frame": 8, "value": "img/a.png"}]},
+            {"target": "Ring", "property": "visible", "keys": [{"frame": 0, "value": true}, {"frame": 25, "value": false}]},
+            {"target": "Ring", "property": "position", "keys": [{"frame": 0, "value": [0, 0]}, {"frame": 30, "value": [40, -20]}]}
+            ]})"));
+        prototype = SceneLoader::prototype("Node_Blast.csb");
+        ASSERT_TRUE(prototype) << (errors.empty() ? "" : errors[0]);
+    }
+
+    // Plays the tree's timeline in the scene for `frames` frames.
+    RefPtr<Timeline> play(Node& tree, int frames) {
+        scene->addChild(&tree);
+        RefPtr<Timeline> timeline = prototype->timeline();
+        tree.runAction(timeline);
+        timeline->play(false);
+        steps(frames);
+        return timeline;
+    }
+
+    std::shared_ptr<const ScenePrototype> prototype;
+};
+
+TEST_F(ReusedTrees, AFinishedTreeComesBackAsAFreshOneAndPlaysTheSame) {
+    RefPtr<Node> used = prototype->build();
+    const RefPtr<Node> fresh = prototype->build();
+    ASSERT_TRUE(used && fresh);
+    play(*used, 40);
+    // What a timeline and a game may leave behind on a finished effect.
+    auto* ring = dynamic_cast<Sprite*>(used->getChildByName("Ring"));
+    ring->setFlippedX(true);
+    ring->setBlendMode(BlendMode::Additive);
+    emittersOf(*used)[0]->shortenLives(0.5f);
+    emittersOf(*used)[1]->setAutoRemoveOnFinish(true);
+    std::vector<std::uint64_t> oldSeeds;
+    for (ParticleEmitter* emitter : emittersOf(*used)) oldSeeds.push_back(emitter->simulation().seed());
+    ASSERT_NE(stateOf(*used), stateOf(*fresh));
+    used->removeFromParent(true);
+
+    ASSERT_TRUE(resetNodeTree(SceneLoader::describe("Node_Blast.csb")->root, *used));
+    const RefPtr<Node> reused = std::move(used);
+    EXPECT_EQ(stateOf(*reused), stateOf(*fresh));
+    const std::vector<ParticleEmitter*> emitters = emittersOf(*reused);
+    ASSERT_EQ(emitters.size(), 2u);
+    for (std::size_t i = 0; i < emitters.size(); ++i)
+        EXPECT_NE(emitters[i]->simulation().seed(), oldSeeds[i]) << "each emitter takes a new seed";
+
+    // Played side by side, the two show the same frames; each emitter's particles are those a
+    // new simulation from its description and seed makes.
+    scene->addChild(fresh.get());
+    for (Node* tree : {fresh.get(), reused.get()}) {
+        RefPtr<Timeline> timeline = prototype->timeline();
+        tree->runAction(timeline);
+        timeline->play(false);
+    }
+    std::vector<ParticleSimulation> expected;
+    for (ParticleEmitter* emitter : emitters)
+        expected.emplace_back(emitter->simulation().description(), emitter->simulation().seed());
+    scene->addChild(reused.get());
+    for (int frame = 0; frame < 35; ++frame) {
+        steps(1);
+        ASSERT_EQ(stateOf(*reused), stateOf(*fresh)) << "frame " << frame;
+        for (std::size_t i = 0; i < emitters.size(); ++i) {
+            expected[i].step(HeadlessHost::kStep);
+            const std::vector<Particle>& shown = emitters[i]->simulation().particles();
+            ASSERT_EQ(shown.size(), expected[i].particles().size()) << "frame " << frame;
+            for (std::size_t p = 0; p < shown.size(); ++p) {
+                const Particle& a = shown[p];
+                const Particle& b = expected[i].particles()[p];
+                ASSERT_TRUE(a.position == b.position && a.velocity == b.velocity && a.age == b.age &&
+                            a.life == b.life && a.rotation == b.rotation && a.startSize == b.startSize &&
+                            a.endSize == b.endSize && a.spin == b.spin)
+                    << "frame " << frame << ", emitter " << i << ", particle " << p;
+            }
+        }
+    }
+}
+
+TEST_F(ReusedTrees, ATreeStillHeldOrChangedInShapeIsNotReset) {
+    const NodeDescription& root = SceneLoader::describe("Node_Blast.csb")->root;
+    const std::string asBuilt = stateOf(*prototype->build());
+    struct Case {
+        const char* what;
+        std::function<void(RefPtr<Node>&, RefPtr<Node>&)> leave;  // (tree, a holder outside)
+    };
+    const Case cases[] = {
+        {"held elsewhere", [](RefPtr<Node>& tree, RefPtr<Node>& holder) { holder = tree; }},
+        {"a child held elsewhere",
+         [](RefPtr<Node>& tree, RefPtr<Node>& holder) { holder = RefPtr<Node>(tree->getChildByName("Ring")); }},
+        {"still in a scene", [this](RefPtr<Node>& tree, RefPtr<Node>&) { scene->addChild(tree.get()); }},
+        {"a child removed", [](RefPtr<Node>& tree, RefPtr<Node>&) { tree->removeChildByName("Sparks"); }},
+        {"a child added", [](RefPtr<Node>& tree, RefPtr<Node>&) { tree->addChild(Node::create().get()); }},
+        {"a child moved in drawing order",
+         [](RefPtr<Node>& tree, RefPtr<Node>&) { tree->getChildByName("Flash")->setLocalZOrder(5); }},
+        {"two emitters swapped", [](RefPtr<Node>& tree, RefPtr<Node>&) { tree->getChildByName("Sparks")->setLocalZOrder(0); }},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Node> tree = prototype->build();
+        RefPtr<Node> holder;
+        c.leave(tree, holder);
+        EXPECT_FALSE(resetNodeTree(root, *tree)) << c.what;
+        prototype->recycle(std::move(tree));
+        const RefPtr<Node> built = prototype->build();
+        ASSERT_TRUE(built);
+        EXPECT_EQ(stateOf(*built), asBuilt) << c.what;
+        scene->removeAllChildren();
+    }
 }
 
 TEST_F(Loader, PathLookupsHoldUntilTheCachesClearOrTheSearchChanges) {

@@ -11,7 +11,10 @@ constexpr float kTimeEpsilon = 1e-5f;
 }  // namespace
 
 void Action::setResting(bool resting) {
-    if (target_) Director::shared().actionManager().setResting(this, resting);
+    // Asked every step; only a change is the manager's business.
+    if (!target_ || resting == resting_) return;
+    resting_ = resting;
+    Director::shared().actionManager().setResting(this, resting);
 }
 
 void FiniteAction::startWithTarget(Node* target) {

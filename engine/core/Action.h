@@ -15,7 +15,10 @@ public:
     static constexpr int kNoTag = -1;
 
     /// Called when the action starts running on `target` (also when a repeat restarts it).
-    virtual void startWithTarget(Node* target) { target_ = target; }
+    virtual void startWithTarget(Node* target) {
+        target_ = target;
+        resting_ = false;
+    }
     /// Called once when the action finishes or is removed; the target is forgotten.
     virtual void stop() { target_ = nullptr; }
     /// Advances by `dt` seconds.
@@ -35,6 +38,7 @@ protected:
 
 private:
     int tag_ = kNoTag;
+    bool resting_ = false;  // as the action manager's slot has it
 };
 
 /// An action with a duration (0 for instant ones). Subclasses implement `update(progress)`

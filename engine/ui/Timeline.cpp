@@ -1,7 +1,6 @@
 #include "engine/ui/Timeline.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -20,30 +19,36 @@ Node* findNodeByPath(Node* root, std::string_view path) {
     return node;
 }
 
-void applyTrack(Node& node, TrackProperty property, const KeySpan& span) {
-    switch (property) {
+template <typename Value>
+const Value& frameValue(const Track& track, int frame) {
+    return std::get<std::vector<Value>>(track.frames)[frameIndex(track, frame)];
+}
+
+void applyTrack(Node& node, const Track& track, int frame) {
+    if (track.keys.empty()) return;
+    switch (track.property) {
         case TrackProperty::Position:
-            node.setPosition(vec2At(span));
+            node.setPosition(frameValue<Vec2>(track, frame));
             break;
         case TrackProperty::Scale: {
-            const Vec2 scale = vec2At(span);
+            const Vec2 scale = frameValue<Vec2>(track, frame);
             node.setScale(scale.x, scale.y);
             break;
         }
         case TrackProperty::Rotation:
-            node.setRotation(numberAt(span));
+            node.setRotation(frameValue<float>(track, frame));
             break;
         case TrackProperty::Opacity:
-            node.setOpacity(static_cast<std::uint8_t>(std::lround(std::clamp(numberAt(span), 0.0f, 255.0f))));
+            node.setOpacity(frameValue<std::uint8_t>(track, frame));
             break;
         case TrackProperty::Visible:
-            node.setVisible(std::get<bool>(span.from->value));
+            node.setVisible(std::get<bool>(track.keys[frameValue<std::uint32_t>(track, frame)].value));
             break;
         case TrackProperty::Color:
-            node.setColor(colorAt(span));
+            node.setColor(frameValue<Color3B>(track, frame));
             break;
         case TrackProperty::Image:
-            setNodeImage(node, std::get<std::string>(span.from->value));
+            setNodeImage(node, std::get<std::string>(track.keys[frameValue<std::uint32_t>(track, frame)].value));
             break;
     }
 }
@@ -68,7 +73,7 @@ void Timeline::startWithTarget(Node* target) {
                       target->name().c_str(), trackPropertyName(track.property));
             continue;
         }
-        bound_.push_back({&track, RefPtr<Node>(node), 0});
+        bound_.push_back({&track, RefPtr<Node>(node)});
     }
     if (positioned_) applyFrame(playhead_.currentFrame());
     restIfIdle();
@@ -95,10 +100,7 @@ void Timeline::stop() {
 }
 
 void Timeline::applyFrame(int frame) {
-    for (BoundTrack& bound : bound_) {
-        const KeySpan span = keySpanAt(*bound.track, frame, bound.cursor);
-        if (span.from) applyTrack(*bound.node, bound.track->property, span);
-    }
+    for (const BoundTrack& bound : bound_) applyTrack(*bound.node, *bound.track, frame);
 }
 
 void Timeline::gotoFrameAndPlay(int frame, bool loop) {

@@ -66,7 +66,6 @@ private:
     struct BoundTrack {
         const Track* track;
         RefPtr<Node> node;
-        std::size_t cursor;  // where the last key look-up ended
     };
 
     SharedSceneDescription scene_;

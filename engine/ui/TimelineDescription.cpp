@@ -123,6 +123,57 @@ Color3B colorAt(const KeySpan& span) {
     return {mixChannel(a.r, b.r, t), mixChannel(a.g, b.g, t), mixChannel(a.b, b.b, t)};
 }
 
+namespace {
+
+template <typename Value, typename Sample>
+std::vector<Value> sampled(const Track& track, Sample sample) {
+    std::vector<Value> values;
+    const int first = track.keys.front().frame;
+    const int last = track.keys.back().frame;
+    values.reserve(static_cast<std::size_t>(last - first + 1));
+    std::size_t cursor = 0;
+    for (int frame = first; frame <= last; ++frame) values.push_back(sample(keySpanAt(track, frame, cursor)));
+    return values;
+}
+
+}  // namespace
+
+void sampleFrames(Track& track) {
+    if (track.keys.empty()) {
+        track.frames = std::monostate{};
+        return;
+    }
+    const auto keyIndex = [&](const KeySpan& span) {
+        return static_cast<std::uint32_t>(span.from - track.keys.data());
+    };
+    switch (track.property) {
+        case TrackProperty::Position:
+        case TrackProperty::Scale:
+            track.frames = sampled<Vec2>(track, vec2At);
+            break;
+        case TrackProperty::Rotation:
+            track.frames = sampled<float>(track, numberAt);
+            break;
+        case TrackProperty::Opacity:
+            track.frames = sampled<std::uint8_t>(track, [](const KeySpan& span) {
+                return static_cast<std::uint8_t>(std::lround(std::clamp(numberAt(span), 0.0f, 255.0f)));
+            });
+            break;
+        case TrackProperty::Color:
+            track.frames = sampled<Color3B>(track, colorAt);
+            break;
+        case TrackProperty::Visible:
+        case TrackProperty::Image:
+            track.frames = sampled<std::uint32_t>(track, keyIndex);
+            break;
+    }
+}
+
+std::size_t frameIndex(const Track& track, int frame) {
+    const int first = track.keys.front().frame;
+    return static_cast<std::size_t>(std::clamp(frame, first, track.keys.back().frame) - first);
+}
+
 std::optional<KeyValue> sampleTrack(const Track& track, int frame) {
     std::size_t cursor = 0;
     const KeySpan span = keySpanAt(track, frame, cursor);

@@ -2,6 +2,7 @@
 // Plain description of a scene file's timeline: keyframe tracks per node, named frame
 // ranges and frame events, plus the pure sampling of a track at a frame.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,12 +39,21 @@ struct Keyframe {
     KeyEase ease = KeyEase::Linear;
 };
 
+/// A track's values frame by frame from its first key to its last, as a timeline applies
+/// them: pairs for position and scale, degrees for rotation, opacity rounded to a byte,
+/// colours, and for visibility and images the index of the key in force.
+using TrackFrames = std::variant<std::monostate, std::vector<Vec2>, std::vector<float>,
+                                 std::vector<std::uint8_t>, std::vector<Color3B>, std::vector<std::uint32_t>>;
+
 /// Keys of one property of one node, in strictly ascending frame order.
 struct Track {
     /// Slash-separated name path from the node the timeline runs on ("" = that node).
     std::string target;
     TrackProperty property = TrackProperty::Position;
     std::vector<Keyframe> keys;
+    /// Sampled once by `sampleFrames` (the parser does it): a playing timeline then looks its
+    /// values up instead of easing between keys every frame.
+    TrackFrames frames;
 };
 
 /// A named frame range, both ends included.
@@ -85,6 +95,12 @@ KeySpan keySpanAt(const Track& track, int frame, std::size_t& cursor);
 Vec2 vec2At(const KeySpan& span);
 float numberAt(const KeySpan& span);
 Color3B colorAt(const KeySpan& span);
+
+/// Fills `track.frames` from its keys (nothing for a track without keys).
+void sampleFrames(Track& track);
+/// Where `frame` falls in `track.frames`: before the first key the first entry, after the
+/// last key the last one. The track has keys.
+std::size_t frameIndex(const Track& track, int frame);
 
 /// The track's value at `frame`: the first key's value before it, the last key's after
 /// it, and between two keys the earlier key's value eased towards the later one.

@@ -147,6 +147,7 @@ std::optional<TimelineDescription> parseTimeline(const rapidjson::Value& value, 
             const std::string trackPath = fields.pathOf("tracks") + "[" + std::to_string(i) + "]";
             readTrack((*tracks)[i], trackPath, root, timeline.lastFrame, track, errors);
             if (!errors.ok()) break;
+            sampleFrames(track);
             for (const Track& other : timeline.tracks) {
                 if (other.target == track.target && other.property == track.property) {
                     errors.add(trackPath, std::string("a second ") + trackPropertyName(track.property) +

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <typeinfo>
@@ -477,6 +480,87 @@ TEST_F(TimelineOnNodes, GoToFrameAndHoldShowsThatFramesImage) {
         EXPECT_EQ(gemImage(), c.image) << c.frame;
         EXPECT_EQ(node->getChildByName("Gem")->opacity(), c.opacity) << c.frame;
         EXPECT_FALSE(timeline->isPlaying());
+    }
+}
+
+// A track's value at a frame by its definition (the keys eased), in the form its node shows it.
+std::string expectedOn(const Track& track, int frame) {
+    const std::optional<KeyValue> value = sampleTrack(track, frame);
+    std::ostringstream out;
+    out.precision(9);  // every bit of a float
+    if (const auto* pair = std::get_if<Vec2>(&*value)) out << pair->x << ',' << pair->y;
+    if (const auto* number = std::get_if<float>(&*value)) {
+        if (track.property == TrackProperty::Opacity) {
+            out << std::lround(std::clamp(*number, 0.0f, 255.0f));
+        } else {
+            out << *number;
+        }
+    }
+    if (const auto* shown = std::get_if<bool>(&*value)) out << *shown;
+    if (const auto* color = std::get_if<Color3B>(&*value)) out << int{color->r} << ',' << int{color->g} << ',' << int{color->b};
+    if (const auto* image = std::get_if<std::string>(&*value)) out << *image;
+    return out.str();
+}
+
+std::string shownOn(const Node& node, TrackProperty property) {
+    std::ostringstream out;
+    out.precision(9);
+    switch (property) {
+        case TrackProperty::Position:
+            out << node.position().x << ',' << node.position().y;
+            break;
+        case TrackProperty::Scale:
+            out << node.scaleX() << ',' << node.scaleY();
+            break;
+        case TrackProperty::Rotation:
+            out << node.rotation();
+            break;
+        case TrackProperty::Opacity:
+            out << int{node.opacity()};
+            break;
+        case TrackProperty::Visible:
+            out << node.isVisible();
+            break;
+        case TrackProperty::Color:
+            out << int{node.color().r} << ',' << int{node.color().g} << ',' << int{node.color().b};
+            break;
+        case TrackProperty::Image: {
+            const auto& sprite = dynamic_cast<const Sprite&>(node);
+            out << sprite.texture()->sourceName();
+            break;
+        }
+    }
+    return out.str();
+}
+
+TEST_F(Loader, APlayingTimelineShowsEveryFrameAsItsKeysGiveIt) {
+    // Tracks that start late and end early, with every ease, a held key and a single key.
+    writeFile("Node_Anim.csb", sceneText(R"({"type": "node", "children": [
+        {"type": "sprite", "name": "A", "image": "img/a.png"}, {"type": "sprite", "name": "B", "image": "img/b.png"}]})",
+                                          R"({"lastFrame": 40, "tracks": [
+        {"target": "A", "property": "position", "keys": [{"frame": 3, "value": [0, 0], "ease": "quadIn"}, {"frame": 17, "value": [30, -7], "ease": "hold"}, {"frame": 29, "value": [1, 2]}]},
+        {"target": "A", "property": "scale", "keys": [{"frame": 0, "value": [1, 1], "ease": "quadInOut"}, {"frame": 13, "value": [2.5, 0.5]}]},
+        {"target": "A", "property": "rotation", "keys": [{"frame": 5, "value": 0, "ease": "quadOut"}, {"frame": 36, "value": 270}]},
+        {"target": "A", "property": "opacity", "keys": [{"frame": 2, "value": 255}, {"frame": 9, "value": 0}, {"frame": 23, "value": 128, "ease": "quadIn"}, {"frame": 31, "value": 7}]},
+        {"target": "B", "property": "color", "keys": [{"frame": 4, "value": [255, 0, 10]}, {"frame": 19, "value": [3, 200, 255]}]},
+        {"target": "B", "property": "visible", "keys": [{"frame": 6, "value": false}, {"frame": 12, "value": true}, {"frame": 30, "value": false}]},
+        {"target": "B", "property": "image", "keys": [{"frame": 8, "value": "img/a.png"}, {"frame": 21, "value": "img/b.png"}]},
+        {"target": "", "property": "opacity", "keys": [{"frame": 10, "value": 99}]}
+        ]})"));
+    const RefPtr<Node> tree = SceneLoader::load("Node_Anim.csb");
+    const RefPtr<Timeline> timeline = SceneLoader::loadTimeline("Node_Anim.csb");
+    ASSERT_TRUE(tree && timeline) << (errors.empty() ? "" : errors[0]);
+    scene->addChild(tree.get());
+    tree->runAction(timeline);
+    timeline->play(false);
+    for (int frame = 0; frame <= timeline->lastFrame(); ++frame) {
+        ASSERT_EQ(timeline->currentFrame(), frame);
+        for (const Track& track : timeline->description().tracks) {
+            const Node* target = track.target.empty() ? tree.get() : tree->getChildByName(track.target);
+            EXPECT_EQ(shownOn(*target, track.property), expectedOn(track, frame))
+                << trackPropertyName(track.property) << " of \"" << track.target << "\" at frame " << frame;
+        }
+        steps(1);
     }
 }
 

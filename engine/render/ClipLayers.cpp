@@ -181,6 +181,7 @@ void Renderer::beginClippedContent() {
         r.readRect(level.area, level.maskPixels);
         level.maskPixelsKept = level.maskKept;
         level.maskPixelsArea = level.area;
+        level.hiddenKnown = false;
     }
     if (!cpu && !level.content) level.content = r.makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
     level.phase = ClipLevel::Phase::Content;
@@ -190,12 +191,14 @@ void Renderer::beginClippedContent() {
         SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 0);
         SDL_RenderClear(r.renderer);
         r.applyClip();
-    } else if (!isEmpty(level.area)) {
-        r.readRect(level.area, level.under);
+    } else {
+        if (r.depth == 1) r.settleCoverStart(level);
+        if (!isEmpty(level.area)) r.readRect(level.area, level.under);
     }
     level.held.clear();
     level.heldWhole = true;
     level.holding = r.holdsCover(level);
+    level.hiddenLeftOut = false;
 }
 
 void Renderer::endClip() {
@@ -240,8 +243,7 @@ void Renderer::endClip() {
     if (blendBack) weighByMask(level.under, level.maskPixels, level.inverted);
     SDL_UpdateTexture(level.patch, &level.area, (blendBack ? level.under : level.after).data(), level.area.w * 4);
     SDL_SetTextureBlendMode(level.patch, blendBack ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    r.counted(level.patch);
-    SDL_RenderCopy(r.renderer, level.patch, &level.area, &level.area);
+    r.putBack(level);
 }
 
 }  // namespace engine

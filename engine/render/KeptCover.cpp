@@ -1,11 +1,17 @@
 // The software renderer's kept cover (see KeptCover in SdlRender.h). A dim over the whole frame
 // costs a blend of every pixel each frame, though under it mostly the kept frame base shows. So
-// the base is kept dimmed as well: where no draw since the base's copy can have reached, the
-// frame is the base, and the dimmed base is copied there; only the columns the moving draws
-// reach in each band of rows, and the stencil's extent, are dimmed again. The dimmed base is
-// brought up to date only where it is copied from, so a base that changed costs one dim of the
-// parts that changed. Only one-colour rectangles are kept this way: they blend each pixel on its
-// own, so drawing them in parts draws the same pixels as drawing them whole.
+// the base is kept dimmed as well, in a layer: where no draw since the base can have reached, the
+// frame under the dim is the base, so the dimmed base is what the frame shows there. A frame that
+// is expected to end under the same cover holds all its draws back until the cover begins; then,
+// knowing where they reach (in bands of 32 rows, each with the columns reached), it starts from
+// the base there and from the layer elsewhere, and only the reached part is dimmed. Copying
+// either layer costs the same as copying the base alone, so the dim of the rest is saved whole.
+// Otherwise (the first frames, a cover that changed) the layer is copied over the unreached part
+// after the draws. The layer is brought up to date only where it is used, so a base that grew
+// costs one dim of what the new draws reach. The stencil's extent is always drawn as usual, but
+// where the stencil hides every row of a band the content is left out (and nothing is put back).
+// Only one-colour rectangles are kept this way: they blend each pixel on its own, so drawing
+// them in parts draws the same pixels as drawing them whole.
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -16,8 +22,7 @@
 namespace engine {
 namespace {
 
-// The frame is looked at in bands of this many rows, each with the columns drawn over in it.
-constexpr int kBandRows = 32;
+constexpr int kBandRows = KeptCover::kBandRows;
 // Beyond this, frame coordinates are left alone (the drawing code clips them itself).
 constexpr float kFar = 1 << 24;
 
@@ -79,12 +84,76 @@ void spread(std::vector<BandSpan>& bands, const SDL_Rect& box, int width, int he
     }
 }
 
+BandSpan joined(const BandSpan& x, const BandSpan& y) {
+    if (x.empty()) return y;
+    if (y.empty()) return x;
+    return {std::min(x.x0, y.x0), std::max(x.x1, y.x1)};
+}
+
 BandSpan common(const BandSpan& x, const BandSpan& y) {
     const BandSpan both{std::max(x.x0, y.x0), std::min(x.x1, y.x1)};
     return both.empty() ? BandSpan{} : both;
 }
 
+// The columns of each band of rows where every mask pixel of `level` counts: the longest run of
+// columns whose alpha is 255 in all the band's rows, for the bands wholly within its extent.
+void findHidden(ClipLevel& level, std::size_t bandCount) {
+    level.hidden.assign(bandCount, BandSpan{});
+    level.hiddenKnown = true;
+    const SDL_Rect& a = level.area;
+    std::vector<bool> full;
+    for (std::size_t b = 0; b < bandCount; ++b) {
+        const int top = static_cast<int>(b) * kBandRows, bottom = top + kBandRows;
+        if (top < a.y || bottom > a.y + a.h) continue;
+        full.assign(static_cast<std::size_t>(a.w), true);
+        for (int y = top; y < bottom; ++y) {
+            const std::uint8_t* row = level.maskPixels.data() + static_cast<std::size_t>(y - a.y) * a.w * 4;
+            for (int x = 0; x < a.w; ++x)
+                if (row[x * 4 + 3] != 255) full[static_cast<std::size_t>(x)] = false;
+        }
+        BandSpan best{};
+        for (int x = 0; x < a.w;) {
+            if (!full[static_cast<std::size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < a.w && full[static_cast<std::size_t>(end)]) ++end;
+            if (end - x > best.x1 - best.x0) best = {a.x + x, a.x + end};
+            x = end;
+        }
+        level.hidden[b] = best;
+    }
+}
+
 }  // namespace
+
+void Renderer::Impl::putBack(const ClipLevel& level) {
+    const SDL_Rect& a = level.area;
+    const auto copy = [&](int x0, int x1, int top, int rows) {
+        if (x1 <= x0 || rows <= 0) return;
+        const SDL_Rect part{x0, top, x1 - x0, rows};
+        counted(level.patch);
+        SDL_RenderCopy(renderer, level.patch, &part, &part);
+    };
+    if (!level.hiddenLeftOut) {
+        copy(a.x, a.x + a.w, a.y, a.h);
+        return;
+    }
+    // Where the content was left out the frame still shows what was under it.
+    for (int top = a.y; top < a.y + a.h;) {
+        const std::size_t b = static_cast<std::size_t>(top / kBandRows);
+        const int bottom = std::min(a.y + a.h, static_cast<int>(b + 1) * kBandRows);
+        const BandSpan hidden = level.hidden[b];
+        if (hidden.empty()) {
+            copy(a.x, a.x + a.w, top, bottom - top);
+        } else {
+            copy(a.x, hidden.x0, top, bottom - top);
+            copy(hidden.x1, a.x + a.w, top, bottom - top);
+        }
+        top = bottom;
+    }
+}
 
 bool Renderer::Impl::holdsCover(const ClipLevel& level) const {
     // The first group of a frame that began with the kept base, an inverted one at the top
@@ -100,6 +169,86 @@ void Renderer::Impl::baseExtended(std::size_t from, std::size_t to) {
         spread(c.stale, reach(steady.current.commands[i], steady.current, view), width(), height());
 }
 
+bool Renderer::Impl::startUnderCover(std::size_t from) {
+    KeptCover& c = cover;
+    const std::size_t bandCount = static_cast<std::size_t>((height() + kBandRows - 1) / kBandRows);
+    if (!c.valid || !c.layer || c.baseVersion != steady.baseVersion || c.stale.size() != bandCount) return false;
+    // From the base where this frame's draws reach, where the group showed what was under it
+    // last time, and where the layer is out of date.
+    c.reached.assign(bandCount, BandSpan{});
+    const DrawRecording& frame = steady.current;
+    for (std::size_t i = from; i < frame.commands.size(); ++i)
+        spread(c.reached, reach(frame.commands[i], frame, view), width(), height());
+    c.fromBase.resize(bandCount);
+    for (std::size_t b = 0; b < bandCount; ++b) c.fromBase[b] = joined(c.reached[b], c.stale[b]);
+    spread(c.fromBase, c.lastArea, width(), height());
+    SDL_SetTextureBlendMode(steady.base, SDL_BLENDMODE_NONE);
+    SDL_SetTextureBlendMode(c.layer, SDL_BLENDMODE_NONE);
+    const auto copyFrom = [&](SDL_Texture* source, int x0, int x1, int top, int rows) {
+        if (x1 <= x0) return;
+        const SDL_Rect part{x0, top, x1 - x0, rows};
+        counted(source);
+        SDL_RenderCopy(renderer, source, &part, &part);
+    };
+    for (std::size_t b = 0; b < bandCount;) {
+        std::size_t end = b + 1;
+        while (end < bandCount && c.fromBase[end] == c.fromBase[b]) ++end;
+        const int top = static_cast<int>(b) * kBandRows;
+        const int rows = std::min(height(), static_cast<int>(end) * kBandRows) - top;
+        const BandSpan base = c.fromBase[b];
+        if (base.empty()) {
+            copyFrom(c.layer, 0, width(), top, rows);
+        } else {
+            copyFrom(c.layer, 0, base.x0, top, rows);
+            copyFrom(steady.base, base.x0, base.x1, top, rows);
+            copyFrom(c.layer, base.x1, width(), top, rows);
+        }
+        b = end;
+    }
+    c.started = true;
+    return true;
+}
+
+void Renderer::Impl::undoCoverStart() {
+    KeptCover& c = cover;
+    if (!c.started) return;
+    c.started = false;
+    // No draw reached past `fromBase`: there the frame is the base once more.
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetTextureBlendMode(steady.base, SDL_BLENDMODE_NONE);
+    const auto copyBase = [&](int x0, int x1, int top, int rows) {
+        if (x1 <= x0) return;
+        const SDL_Rect part{x0, top, x1 - x0, rows};
+        counted(steady.base);
+        SDL_RenderCopy(renderer, steady.base, &part, &part);
+    };
+    for (std::size_t b = 0; b < c.fromBase.size(); ++b) {
+        const int top = static_cast<int>(b) * kBandRows;
+        const int rows = std::min(height(), top + kBandRows) - top;
+        const BandSpan base = c.fromBase[b];
+        if (base.empty()) {
+            copyBase(0, width(), top, rows);
+        } else {
+            copyBase(0, base.x0, top, rows);
+            copyBase(base.x1, width(), top, rows);
+        }
+    }
+    applyClip();
+}
+
+void Renderer::Impl::settleCoverStart(const ClipLevel& level) {
+    KeptCover& c = cover;
+    if (!c.started) return;
+    bool within = holdsCover(level);
+    const SDL_Rect& a = level.area;
+    for (int top = a.y; within && top < a.y + a.h; top = (top / kBandRows + 1) * kBandRows) {
+        const BandSpan base = c.fromBase[static_cast<std::size_t>(top / kBandRows)];
+        within = base.x0 <= a.x && a.x + a.w <= base.x1;
+    }
+    // Its pixels under it are read next: they must be the frame as drawn.
+    if (!within) undoCoverStart();
+}
+
 void Renderer::Impl::drawHeldContent(ClipLevel& level) {
     level.holding = false;
     KeptCover& c = cover;
@@ -112,23 +261,28 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
     } else {
         c.lastContent.clear();
     }
+    const std::size_t bandCount = static_cast<std::size_t>((height() + kBandRows - 1) / kBandRows);
+    const bool layerFits =
+        c.valid && c.baseVersion == steady.baseVersion && content.sameDraws(c.content) && c.stale.size() == bandCount;
+    if (!(repeated && layerFits)) undoCoverStart();
+    c.expected = false;
     if (repeated && !c.layer) c.layer = makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
     if (!repeated || !c.layer) {
         replay(content, 0, content.commands.size());
         return;
     }
-    const std::size_t bandCount = static_cast<std::size_t>((height() + kBandRows - 1) / kBandRows);
-    if (!c.valid || c.baseVersion != steady.baseVersion || !content.sameDraws(c.content) ||
-        c.stale.size() != bandCount) {
+    if (!layerFits) {
         c.stale.assign(bandCount, BandSpan{0, width()});
         c.content = content;
         c.baseVersion = steady.baseVersion;
         c.valid = true;
     }
-    c.reached.assign(bandCount, BandSpan{});
-    const DrawRecording& frame = steady.current;
-    for (std::size_t i = steady.baseLength; i < frame.commands.size(); ++i)
-        spread(c.reached, reach(frame.commands[i], frame, view), width(), height());
+    if (!c.started) {  // else known since the frame started
+        c.reached.assign(bandCount, BandSpan{});
+        const DrawRecording& frame = steady.current;
+        for (std::size_t i = steady.baseLength; i < frame.commands.size(); ++i)
+            spread(c.reached, reach(frame.commands[i], frame, view), width(), height());
+    }
     spread(c.reached, level.area, width(), height());
     const auto rowsOf = [&](std::size_t b) {
         const int top = static_cast<int>(b) * kBandRows;
@@ -167,25 +321,39 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
     clip.reset();
     bind(frameTarget);
     applyClip();
-    // Then the frame: the layer where the frame is still the base, the content drawn elsewhere.
+    // Then the frame: the layer where the frame is still the base (already there when the frame
+    // started from it), the content drawn elsewhere but for where the stencil hides it whole.
+    if (!level.hiddenKnown || level.hidden.size() != bandCount) findHidden(level, bandCount);
+    level.hiddenLeftOut = true;
+    const std::vector<BandSpan>& redrawn = c.started ? c.fromBase : c.reached;
     SDL_SetTextureBlendMode(c.layer, SDL_BLENDMODE_NONE);
     for (std::size_t b = 0; b < bandCount;) {
         std::size_t end = b + 1;
-        while (end < bandCount && c.reached[end] == c.reached[b]) ++end;
+        while (end < bandCount && redrawn[end] == redrawn[b] && level.hidden[end] == level.hidden[b]) ++end;
         const int top = rowsOf(b).first;
         const int rows = rowsOf(end - 1).first + rowsOf(end - 1).second - top;
-        const BandSpan reached = c.reached[b];
+        const BandSpan reached = redrawn[b], hidden = level.hidden[b];
         if (reached.empty()) {
-            copyFrom(c.layer, 0, width(), top, rows);
+            if (!c.started) copyFrom(c.layer, 0, width(), top, rows);
         } else {
-            copyFrom(c.layer, 0, reached.x0, top, rows);
-            copyFrom(c.layer, reached.x1, width(), top, rows);
-            coverIn(reached.x0, reached.x1, top, rows);
+            if (!c.started) {
+                copyFrom(c.layer, 0, reached.x0, top, rows);
+                copyFrom(c.layer, reached.x1, width(), top, rows);
+            }
+            if (hidden.empty()) {
+                coverIn(reached.x0, reached.x1, top, rows);
+            } else {
+                coverIn(reached.x0, hidden.x0, top, rows);
+                coverIn(hidden.x1, reached.x1, top, rows);
+            }
             clip.reset();
             applyClip();
         }
         b = end;
     }
+    c.started = false;
+    c.expected = true;
+    c.lastArea = level.area;
     ++counters.keptCovers;
 }
 

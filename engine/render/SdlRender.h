@@ -113,6 +113,10 @@ struct SteadyFrame {
     DrawRecording previous, current;
     bool recording = false;      // this frame's top-level draws are being recorded (until a clipped group)
     bool holding = false;        // its draws so far repeat the frame before's and are held back
+    bool pending = false;        // draws are held back and not drawn yet
+    // The frame is expected to end under the kept cover: every draw is held back until its
+    // first clipped group, so the frame can start from the covered base where none reaches.
+    bool deferring = false;
     std::size_t held = 0;        // how many: current.commands[0, held)
     std::size_t heldBefore = 0;  // how many repeated in the frame before
     Color4B clear;
@@ -133,9 +137,10 @@ struct BandSpan {
 
 /// The software renderer's kept cover: the kept frame base with the content of an inverted
 /// clipped group (a dim with holes in it) drawn over it. Where nothing was drawn over the base
-/// in a frame, the frame under such a group is the base, so the covered base is copied there
-/// instead of drawing the content again. The layer is brought up to date where it is used.
+/// in a frame, the frame under such a group is the base, so the covered base shows there
+/// instead of drawing the content again (see KeptCover.cpp).
 struct KeptCover {
+    static constexpr int kBandRows = 32;  // the frame is looked at in bands of this many rows
     SDL_Texture* layer = nullptr;
     DrawRecording content;        // what `layer` has drawn over the base
     std::uint64_t baseVersion = 0;  // the base it covers (until drawn again from its start)
@@ -143,6 +148,12 @@ struct KeptCover {
     std::vector<BandSpan> stale;  // per band of rows: where `layer` is not the covered base
     std::vector<BandSpan> reached;  // per band of rows: where this frame drew over the base
     DrawRecording lastContent;    // the content such a group drew last
+    bool expected = false;        // the last frame's first clipped group was drawn with the layer
+    SDL_Rect lastArea{};          // that group's extent
+    // The frame started from the layer outside `fromBase` (per band of rows: where the frame
+    // started from the base instead), on the way to such a group.
+    bool started = false;
+    std::vector<BandSpan> fromBase;
     bool frameRecorded = false;   // this frame's first clipped group began with every draw before it recorded
 };
 
@@ -176,6 +187,12 @@ struct ClipLevel {
     std::optional<SDL_Rect> maskDrawn;
     bool maskPixelsKept = false;  // `maskPixels` holds the kept mask's pixels of `maskPixelsArea`
     SDL_Rect maskPixelsArea{};
+    // Kept cover: per band of frame rows, the columns where the stencil holds every row of the
+    // band (an inverted group's content never shows there), worked out from `maskPixels`; and
+    // whether this frame's content was left undrawn there.
+    std::vector<BandSpan> hidden;
+    bool hiddenKnown = false;
+    bool hiddenLeftOut = false;
 };
 
 struct Renderer::Impl {
@@ -241,8 +258,9 @@ struct Renderer::Impl {
     /// Records a draw into `recordingNow()`; true when it is held back (drawn later, or never,
     /// from a kept layer).
     bool holdBack(DrawCommand&& command);
-    /// Draws what is held back: the base, extended or redrawn as the repeats say, then the rest.
-    void settleSteady();
+    /// Draws what is held back: the base, extended or redrawn as the repeats say, then the rest;
+    /// from the covered base where it can when the frame's first clipped group begins now.
+    void settleSteady(bool groupBegins = false);
     /// Ends recording for this frame (a clipped group begins: what follows is not compared).
     void stopSteadyRecording();
     /// Draws recorded commands [from, to) into what is bound.
@@ -259,6 +277,16 @@ struct Renderer::Impl {
     void drawHeldContent(ClipLevel& level);
     /// Kept cover: the base was extended by this frame's draws [from, to).
     void baseExtended(std::size_t from, std::size_t to);
+    /// Kept cover: starts the frame from the base where the frame's draws since `from` reach, and
+    /// from the layer elsewhere; false (nothing drawn) when the layer cannot be used.
+    bool startUnderCover(std::size_t from);
+    /// Kept cover: the group `level`'s content begins on a frame started under the cover; where
+    /// it is not to be kept, or its extent reaches the layer, the frame is made what it would be.
+    void settleCoverStart(const ClipLevel& level);
+    /// Kept cover: copies the base over where the frame started from the layer.
+    void undoCoverStart();
+    /// Blends a clipped group's `patch` back over its extent, but for where its content was left out.
+    void putBack(const ClipLevel& level);
 
     /// Draw-call bookkeeping: counts the call and whether it switched textures.
     void counted(SDL_Texture* texture);

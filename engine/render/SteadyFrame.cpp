@@ -76,8 +76,9 @@ bool DrawRecording::sameDraws(const DrawRecording& other) const {
 void Renderer::Impl::startSteadyFrame(Color4B clearColour) {
     SteadyFrame& s = steady;
     if (!s.enabled) return;
-    if (s.holding) {
+    if (s.pending) {
         // The last frame was never shown: nothing to draw, but its repeats still count.
+        s.pending = false;
         s.holding = false;
         if (s.baseLength > s.held) s.baseValid = false;
         s.heldBefore = s.held;
@@ -94,8 +95,12 @@ void Renderer::Impl::startSteadyFrame(Color4B clearColour) {
     s.view = view;
     s.recording = true;
     s.holding = true;
+    s.pending = true;
     s.held = 0;
     s.baseShown = false;
+    s.deferring = cover.expected && cover.valid && s.baseValid && cover.baseVersion == s.baseVersion;
+    cover.expected = false;
+    cover.started = false;
 }
 
 DrawRecording* Renderer::Impl::recordingNow() {
@@ -111,12 +116,14 @@ bool Renderer::Impl::holdBack(DrawCommand&& command) {
     into->commands.push_back(std::move(command));
     if (depth > 0) return true;  // a clipped group's phase: drawn when it ends
     SteadyFrame& s = steady;
-    if (!s.holding) return false;
+    if (!s.holding) return s.pending;
     if (s.held < s.previous.commands.size() && s.current.sameDraw(s.current.commands.size() - 1, s.previous, s.held)) {
         ++s.held;
         ++counters.keptDraws;
         return true;
     }
+    s.holding = false;
+    if (s.deferring) return true;
     settleSteady();
     return false;
 }
@@ -140,9 +147,10 @@ void Renderer::Impl::replay(const DrawRecording& r, std::size_t from, std::size_
     }
 }
 
-void Renderer::Impl::settleSteady() {
+void Renderer::Impl::settleSteady(bool groupBegins) {
     SteadyFrame& s = steady;
-    if (!s.holding) return;
+    if (!s.pending) return;
+    s.pending = false;
     s.holding = false;
     const std::size_t repeated = s.held;
     // Only what repeated over the last two frames goes into the base: a draw that changes every
@@ -183,17 +191,20 @@ void Renderer::Impl::settleSteady() {
     bind(frameTarget);
     applyClip();
     if (drawnFrom > 0) {
-        const SDL_Rect whole{0, 0, width(), height()};
-        SDL_SetTextureBlendMode(s.base, SDL_BLENDMODE_NONE);
-        counted(s.base);
-        SDL_RenderCopy(renderer, s.base, &whole, &whole);
+        if (!(groupBegins && s.deferring && startUnderCover(drawnFrom))) {
+            const SDL_Rect whole{0, 0, width(), height()};
+            SDL_SetTextureBlendMode(s.base, SDL_BLENDMODE_NONE);
+            counted(s.base);
+            SDL_RenderCopy(renderer, s.base, &whole, &whole);
+        }
         s.baseShown = true;
     }
     replayHeld(drawnFrom, repeated);
+    if (s.deferring) replay(s.current, repeated, s.current.commands.size());  // held back for the cover
 }
 
 void Renderer::Impl::stopSteadyRecording() {
-    settleSteady();
+    settleSteady(true);
     steady.recording = false;
 }
 

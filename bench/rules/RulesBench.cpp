@@ -233,12 +233,14 @@ void BM_FitAtEveryAnchor(benchmark::State& state) {
 }
 BENCHMARK(BM_FitAtEveryAnchor);
 
-// The game's drop: the piece written, its completed lines found, shadowed and recorded in
-// explosion order. The yardstick only places and finds the lines. Each side drops onto its own
-// copies of the boards, made untimed before each block of 64 states: the game drops onto one
-// board that stays in the first-level cache, and copying a board just before changing it would
-// time the copy and its wait for the copied bytes rather than the drop.
-void BM_PlaceAndFindLines(benchmark::State& state) {
+// The game's drop: the piece written, its completed lines found and shadowed, and the clearing
+// started. The yardstick only places and finds the lines. Each side drops onto its own copies of
+// the boards, made untimed before each block of 64 states: the game drops onto one board that
+// stays in the first-level cache, and copying a board just before changing it would time the copy
+// and its wait for the copied bytes rather than the drop. With `readEntries` the rules side also
+// reads the clearing's entries in explosion order, which a drop writes out only when first read
+// (the scene reads them at the next clearing tick; the rules-only game never does).
+void placeAndFindLines(benchmark::State& state, bool readEntries) {
     constexpr std::size_t kBlock = 64;
     const Tables t;
     ClearingSequence sequence;  // the scene keeps one for the whole game
@@ -250,7 +252,8 @@ void BM_PlaceAndFindLines(benchmark::State& state) {
         [&](const BoardState& s, std::size_t k) {
             const DropEvent event =
                 commitDrop(boards[k], t.shapes[static_cast<std::size_t>(s.dropPiece)], s.dropAnchor, 3, sequence);
-            return static_cast<uint64_t>(event.scan.lineBits);
+            const uint64_t entries = readEntries ? sequence.lines().size() : 0;
+            return static_cast<uint64_t>(event.scan.lineBits) + entries;
         },
         [&](const BoardState& s, std::size_t k) {
             return static_cast<uint64_t>(
@@ -263,7 +266,16 @@ void BM_PlaceAndFindLines(benchmark::State& state) {
             }
         });
 }
+
+void BM_PlaceAndFindLines(benchmark::State& state) {
+    placeAndFindLines(state, false);
+}
 BENCHMARK(BM_PlaceAndFindLines);
+
+void BM_PlaceAndFindLinesReadingEntries(benchmark::State& state) {
+    placeAndFindLines(state, true);
+}
+BENCHMARK(BM_PlaceAndFindLinesReadingEntries);
 
 // Whole games on the rules alone, each from its own seed, the first fit always played.
 void BM_GreedyGames(benchmark::State& state) {

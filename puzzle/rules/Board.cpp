@@ -9,10 +9,19 @@ namespace rules {
 void Board::shadeLines(uint16_t lines, int32_t shadowID) {
     const auto shadow = static_cast<int8_t>(shadowID);
     const uint64_t shaded = lineCells(lines);
-    for (uint64_t bits = shaded; bits != 0; bits &= bits - 1) {
-        cells.cells_[static_cast<std::size_t>(std::countr_zero(bits))].shadowID = shadow;
-    }
     shadowed_ = shadow != kEmptyColor ? shadowed_ | shaded : shadowed_ & ~shaded;
+    // Line by line, eight cells each, a crossing written twice: a drop completes one or two lines,
+    // a count the processor guesses well, where a loop over the cells would end at 8 to 16.
+    for (uint32_t bits = lines; bits != 0; bits &= bits - 1) {
+        const auto line = static_cast<std::size_t>(std::countr_zero(bits));
+        const bool row = line < kBoardRows;
+        Cell* const first = cells.cells_.data() + (row ? line * kBoardCols : line - kBoardRows);
+        const std::size_t step = row ? 1 : kBoardCols;
+#pragma GCC unroll 8
+        for (std::size_t k = 0; k < kBoardCols; ++k) {
+            first[k * step].shadowID = shadow;
+        }
+    }
 }
 
 Board boardFromColors(const std::array<int32_t, kBoardCells>& colors) {

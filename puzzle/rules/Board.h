@@ -79,8 +79,10 @@ struct Board {
     /// Writes `id` into every cell of the mask.
     void setIds(uint64_t mask, int32_t id);
     /// Writes `id` into the shape's cells with its box's corner on cell `corner`, which must
-    /// keep the whole box on the board.
-    void placeShape(const ShapeMask& shape, int32_t corner, int32_t id);
+    /// keep the whole box on the board. Returns the completed lines after it (as `fullLines`),
+    /// found before the cells are written: a byte store may alias anything, so a read after the
+    /// writes would wait for them.
+    uint16_t placeShape(const ShapeMask& shape, int32_t corner, int32_t id);
     /// Shadows every cell of the given rows and columns (line bits as in `fullLines`).
     void shadeLines(uint16_t lines, int32_t shadowID);
     /// Empties the cell: no jewel, no shadow.
@@ -97,10 +99,6 @@ struct Board {
     uint64_t shadowed() const { return shadowed_; }
     /// Completed lines, counting a shadow as filled: bit r row r, bit 8 + c column c.
     uint16_t fullLines() const;
-    /// The completed lines `fullLines` gives after `placeShape(shape, corner, id)`, found
-    /// before: a byte store may alias anything, so a read after the cells' writes would wait
-    /// for them.
-    uint16_t fullLinesAfter(const ShapeMask& shape, int32_t corner, int32_t id) const;
 
     bool operator==(const Board&) const = default;
 
@@ -113,6 +111,21 @@ private:
     uint64_t occupied_ = 0;
     uint64_t shadowed_ = 0;
 };
+
+/// Completed lines of a board whose filled cells are the set bits: bit r row r, bit 8 + c
+/// column c.
+inline uint16_t fullLinesOf(uint64_t filled) {
+    // Rows: fold each byte onto its low bit, then gather the eight low bits into one byte.
+    uint64_t rows = filled & (filled >> 1);
+    rows &= rows >> 2;
+    rows &= rows >> 4;
+    rows = ((rows & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
+    // Columns: fold the eight rows onto the first one.
+    uint64_t cols = filled & (filled >> 32);
+    cols &= cols >> 16;
+    cols &= cols >> 8;
+    return static_cast<uint16_t>(rows | ((cols & 0xFF) << kBoardRows));
+}
 
 // The writes and the line test are on every drop's path: inline, so the compiler sees them whole.
 inline void Board::setId(CellPos p, int32_t id) {
@@ -136,30 +149,36 @@ inline void Board::setIds(uint64_t mask, int32_t id) {
     occupied_ = occupiedWith(mask, id);
 }
 
-inline void Board::placeShape(const ShapeMask& shape, int32_t corner, int32_t id) {
+inline uint16_t Board::placeShape(const ShapeMask& shape, int32_t corner, int32_t id) {
     if (!shape.padded()) {
         setIds(shape.cells << corner, id);
-        return;
+        return fullLines();
     }
     // Everything read before the first byte is written: a byte store may alias anything, so a
     // read after it would wait for it.
     occupied_ = occupiedWith(shape.cells << corner, id);
+    const uint16_t full = fullLinesOf(occupied_ | shadowed_);
     static_assert(ShapeMask::kPaddedCells == 9, "eight offsets in one word, and the ninth");
     uint64_t firstEight = 0;
     std::memcpy(&firstEight, shape.cellBits.data(), sizeof firstEight);
     const uint8_t ninth = shape.cellBits[8];
+    const bool large = shape.cellCount > 5;
     Cell* const base = cells.cells_.data() + corner;
     const auto value = static_cast<int8_t>(id);
-    // Written out: the compiler keeps a loop of eight, and its count would be paid each drop.
+    // Written out: the compiler keeps a loop of eight, and its count would be paid each drop. A
+    // shape of five cells or fewer repeats its first cell from the fifth entry on (see `fitCorners`).
     base[firstEight & 0xFF].id = value;
     base[firstEight >> 8 & 0xFF].id = value;
     base[firstEight >> 16 & 0xFF].id = value;
     base[firstEight >> 24 & 0xFF].id = value;
     base[firstEight >> 32 & 0xFF].id = value;
-    base[firstEight >> 40 & 0xFF].id = value;
-    base[firstEight >> 48 & 0xFF].id = value;
-    base[firstEight >> 56].id = value;
-    base[ninth].id = value;
+    if (large) {
+        base[firstEight >> 40 & 0xFF].id = value;
+        base[firstEight >> 48 & 0xFF].id = value;
+        base[firstEight >> 56].id = value;
+        base[ninth].id = value;
+    }
+    return full;
 }
 
 inline void Board::clearCells(uint64_t mask) {
@@ -170,28 +189,10 @@ inline void Board::clearCells(uint64_t mask) {
     shadowed_ &= ~mask;
 }
 
-/// Completed lines of a board whose filled cells are the set bits: bit r row r, bit 8 + c
-/// column c.
-inline uint16_t fullLinesOf(uint64_t filled) {
-    // Rows: fold each byte onto its low bit, then gather the eight low bits into one byte.
-    uint64_t rows = filled & (filled >> 1);
-    rows &= rows >> 2;
-    rows &= rows >> 4;
-    rows = ((rows & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56;
-    // Columns: fold the eight rows onto the first one.
-    uint64_t cols = filled & (filled >> 32);
-    cols &= cols >> 16;
-    cols &= cols >> 8;
-    return static_cast<uint16_t>(rows | ((cols & 0xFF) << kBoardRows));
-}
-
 inline uint16_t Board::fullLines() const {
     return fullLinesOf(occupied_ | shadowed_);
 }
 
-inline uint16_t Board::fullLinesAfter(const ShapeMask& shape, int32_t corner, int32_t id) const {
-    return fullLinesOf(occupiedWith(shape.cells << corner, id) | shadowed_);
-}
 
 /// The rows and columns holding any of the set bits (line bits as in `fullLines`).
 inline uint16_t linesThrough(uint64_t cells) {

@@ -12,25 +12,6 @@ void ClearingSequence::start(DisLines lines) {
     tickCount = 0;
 }
 
-void ClearingSequence::startDrop(const Shape& shape, CellPos anchor, uint16_t lines) {
-    clearLines();
-    if (smallAndOnBoard(shape, anchor)) {
-        const ShapeMask& mask = shape.mask();
-        const int32_t corner = cellIndex(anchor) + mask.cornerOffset;
-#pragma GCC unroll 9
-        for (std::size_t u = 0; u < pendingCells_.size(); ++u) {
-            pendingCells_[u] = static_cast<int8_t>(corner + mask.orderBits[u]);
-        }
-        pendingCount_ = static_cast<uint8_t>(mask.orderCount);
-        pendingLines_ = lines;
-        pendingSpent_ = false;
-    } else {
-        appendDisLines(shape, anchor, lines, lines_);
-    }
-    clearing = true;
-    tickCount = 0;
-}
-
 DisLines& ClearingSequence::written() {
     if (pendingCount_ != 0) {
         appendDisLines(std::span<const int8_t>(pendingCells_.data(), pendingCount_), pendingLines_, lines_);

@@ -54,6 +54,26 @@ private:
     bool pendingSpent_ = false;
 };
 
+// Inline: a drop that completes a line starts the clearing, and is otherwise a few word operations.
+inline void ClearingSequence::startDrop(const Shape& shape, CellPos anchor, uint16_t lines) {
+    clearLines();
+    if (smallAndOnBoard(shape, anchor)) {
+        const ShapeMask& mask = shape.mask();
+        const int32_t corner = cellIndex(anchor) + mask.cornerOffset;
+#pragma GCC unroll 9
+        for (std::size_t u = 0; u < pendingCells_.size(); ++u) {
+            pendingCells_[u] = static_cast<int8_t>(corner + mask.orderBits[u]);
+        }
+        pendingCount_ = static_cast<uint8_t>(mask.orderCount);
+        pendingLines_ = lines;
+        pendingSpent_ = false;
+    } else {
+        appendDisLines(shape, anchor, lines, lines_);
+    }
+    clearing = true;
+    tickCount = 0;
+}
+
 /// One cell cleared in a tick, with the colour it explodes in (its shadow, else its id).
 struct Explosion {
     CellPos cell;

@@ -50,8 +50,7 @@ inline DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, in
     uint16_t full = 0;
     if (onBoard(anchor.row, anchor.col) && anchorValid(shape, cellIndex(anchor))) {
         const int32_t corner = cellIndex(anchor) + shape.mask().cornerOffset;
-        full = board.fullLinesAfter(shape.mask(), corner, colorId);
-        board.placeShape(shape.mask(), corner, colorId);
+        full = board.placeShape(shape.mask(), corner, colorId);
     } else {
         setModeToMapPartly(board, shape, anchor, colorId);
         full = board.fullLines();

@@ -20,10 +20,9 @@ enum class Praise { None, Good, Cool, Excellent };
 
 /// None for 0 or 1 line, Good for 2, Cool for 3, Excellent for 4 or more.
 inline Praise praiseFor(int32_t lines) {
-    if (lines >= 4) return Praise::Excellent;
-    if (lines == 3) return Praise::Cool;
-    if (lines == 2) return Praise::Good;
-    return Praise::None;
+    // A table rather than compares: how many lines a drop completes is anyone's guess.
+    static constexpr Praise kByLines[] = {Praise::None, Praise::None, Praise::Good, Praise::Cool, Praise::Excellent};
+    return kByLines[lines < 0 ? 0 : lines > 4 ? 4 : lines];
 }
 /// The banner scene file of a praise ("res/Node_Add_Good.csb" …), or nullptr for None.
 const char* praiseBanner(Praise praise);

@@ -6,24 +6,6 @@
 
 namespace rules {
 
-void Board::shadeLines(uint16_t lines, int32_t shadowID) {
-    const auto shadow = static_cast<int8_t>(shadowID);
-    const uint64_t shaded = lineCells(lines);
-    shadowed_ = shadow != kEmptyColor ? shadowed_ | shaded : shadowed_ & ~shaded;
-    // Line by line, eight cells each, a crossing written twice: a drop completes one or two lines,
-    // a count the processor guesses well, where a loop over the cells would end at 8 to 16.
-    for (uint32_t bits = lines; bits != 0; bits &= bits - 1) {
-        const auto line = static_cast<std::size_t>(std::countr_zero(bits));
-        const bool row = line < kBoardRows;
-        Cell* const first = cells.cells_.data() + (row ? line * kBoardCols : line - kBoardRows);
-        const std::size_t step = row ? 1 : kBoardCols;
-#pragma GCC unroll 8
-        for (std::size_t k = 0; k < kBoardCols; ++k) {
-            first[k * step].shadowID = shadow;
-        }
-    }
-}
-
 Board boardFromColors(const std::array<int32_t, kBoardCells>& colors) {
     Board board;
     for (int32_t i = 0; i < kBoardCells; ++i) {
@@ -161,21 +143,16 @@ void appendDisLines(const Shape& shape, CellPos anchor, uint16_t lines, DisLines
 
 LineScan scanCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record,
                             uint16_t full) {
-    LineScan scan;
     if (smallAndOnBoard(shape, anchor)) {
-        // Every cell is on the board: the lines from the piece's mask, then each cell in
-        // catalogue order looked up on them, a fixed nine times without a branch.
-        const ShapeMask& mask = shape.mask();
-        const int32_t corner = cellIndex(anchor) + mask.cornerOffset;
-        scan.lineBits = full & linesThrough(mask.cells << corner);
-        const uint64_t onLines = lineCells(scan.lineBits) >> corner;
-        uint64_t lit = 0;
-#pragma GCC unroll 9
-        for (std::size_t u = 0; u < mask.orderBits.size(); ++u) {
-            lit |= (onLines >> mask.orderBits[u] & 1) << u;
+        const LineScan scan =
+            scanSmallPieceLines(board, shape.mask(), cellIndex(anchor) + shape.mask().cornerOffset, colorId, full);
+        if (record != nullptr) {
+            appendDisLines(shape, anchor, scan.lineBits, *record);
         }
-        scan.litBits = lit & ((uint64_t{1} << mask.orderCount) - 1);
-    } else {
+        return scan;
+    }
+    LineScan scan;
+    {
         for (std::size_t u = 0; u < shape.size(); ++u) {
             CellPos p;
             if (!cellUnder(anchor, shape[u], p)) {

@@ -219,6 +219,28 @@ inline uint64_t lineCells(uint16_t lines) {
     return rowBits * 0xFF | cols;
 }
 
+// A drop that completes a line shades it: inline.
+inline void Board::shadeLines(uint16_t lines, int32_t shadowID) {
+    const auto shadow = static_cast<int8_t>(shadowID);
+    const uint64_t shaded = lineCells(lines);
+    shadowed_ = shadow != kEmptyColor ? shadowed_ | shaded : shadowed_ & ~shaded;
+    // Line by line, eight cells each, a crossing written twice: a drop completes one or two lines,
+    // a count the processor guesses well, where a loop over the cells would end at 8 to 16.
+    // Row or column by arithmetic, not a branch: which it is is anyone's guess.
+    static_assert(kBoardRows == 8 && kBoardCols == 8, "a line's cells three bits apart");
+    for (uint32_t bits = lines; bits != 0; bits &= bits - 1) {
+        const auto line = static_cast<uint32_t>(std::countr_zero(bits));
+        const uint32_t column = line >> 3;
+        // Row r: cells 8r + k; column c: cells c + 8k.
+        const uint32_t first = (line & 7u) << (3 * (1 - column));
+        const uint32_t stepShift = 3 * column;
+#pragma GCC unroll 8
+        for (uint32_t k = 0; k < kBoardCols; ++k) {
+            cells.cells_[first + (k << stepShift)].shadowID = shadow;
+        }
+    }
+}
+
 /// A board whose cell contents are the given colour ids (row-major), without shadows.
 Board boardFromColors(const std::array<int32_t, kBoardCells>& colors);
 
@@ -363,6 +385,27 @@ struct LineScan {
 /// each (piece cell, line) pair also appends a DisLine ordered outwards from the piece cell
 /// (c−1, c, c−2, c+1, …).
 LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record);
+
+/// The line test's work once some line is complete (`full`, bits as in `fullLines`) for a piece
+/// that `smallAndOnBoard` accepts, with its box's corner on cell `corner`, recording nothing.
+/// Inline: the drop's common case once a line is complete.
+inline LineScan scanSmallPieceLines(Board& board, const ShapeMask& mask, int32_t corner, int32_t colorId,
+                                    uint16_t full) {
+    // The lines from the piece's mask, then each cell in catalogue order looked up on them, a
+    // fixed nine times without a branch.
+    LineScan scan;
+    scan.lineBits = full & linesThrough(mask.cells << corner);
+    const uint64_t onLines = lineCells(scan.lineBits) >> corner;
+    uint64_t lit = 0;
+#pragma GCC unroll 9
+    for (std::size_t u = 0; u < mask.orderBits.size(); ++u) {
+        lit |= (onLines >> mask.orderBits[u] & 1) << u;
+    }
+    scan.litBits = lit & ((uint64_t{1} << mask.orderCount) - 1);
+    scan.any = scan.lineBits != 0;
+    board.shadeLines(scan.lineBits, colorId);
+    return scan;
+}
 
 /// The line test's work once some line is complete (`full`, bits as in `fullLines`).
 LineScan scanCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId, DisLines* record,

@@ -29,6 +29,8 @@ struct ClearingSequence {
     /// dropped with its (0, 0) on `anchor`: one entry per (piece cell, line) pair, as
     /// `checkDisLines` records them.
     void startDrop(const Shape& shape, CellPos anchor, uint16_t lines);
+    /// The same for a piece that `smallAndOnBoard` accepts, with its box's corner on `corner`.
+    void startSmallPieceDrop(const ShapeMask& mask, int32_t corner, uint16_t lines);
     /// Forgets every entry; the clearing flag and tick stay.
     void clearLines() {
         lines_.clear();
@@ -55,21 +57,26 @@ private:
 };
 
 // Inline: a drop that completes a line starts the clearing, and is otherwise a few word operations.
-inline void ClearingSequence::startDrop(const Shape& shape, CellPos anchor, uint16_t lines) {
-    clearLines();
-    if (smallAndOnBoard(shape, anchor)) {
-        const ShapeMask& mask = shape.mask();
-        const int32_t corner = cellIndex(anchor) + mask.cornerOffset;
+inline void ClearingSequence::startSmallPieceDrop(const ShapeMask& mask, int32_t corner, uint16_t lines) {
+    lines_.clear();
 #pragma GCC unroll 9
-        for (std::size_t u = 0; u < pendingCells_.size(); ++u) {
-            pendingCells_[u] = static_cast<int8_t>(corner + mask.orderBits[u]);
-        }
-        pendingCount_ = static_cast<uint8_t>(mask.orderCount);
-        pendingLines_ = lines;
-        pendingSpent_ = false;
-    } else {
-        appendDisLines(shape, anchor, lines, lines_);
+    for (std::size_t u = 0; u < pendingCells_.size(); ++u) {
+        pendingCells_[u] = static_cast<int8_t>(corner + mask.orderBits[u]);
     }
+    pendingCount_ = static_cast<uint8_t>(mask.orderCount);
+    pendingLines_ = lines;
+    pendingSpent_ = false;
+    clearing = true;
+    tickCount = 0;
+}
+
+inline void ClearingSequence::startDrop(const Shape& shape, CellPos anchor, uint16_t lines) {
+    if (smallAndOnBoard(shape, anchor)) {
+        startSmallPieceDrop(shape.mask(), cellIndex(anchor) + shape.mask().cornerOffset, lines);
+        return;
+    }
+    clearLines();
+    appendDisLines(shape, anchor, lines, lines_);
     clearing = true;
     tickCount = 0;
 }

@@ -16,9 +16,17 @@ Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& sh
 
 void commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
                           ClearingSequence& sequence, uint16_t full, DropEvent& event) {
-    event.scan = scanCompletedLines(board, shape, anchor, colorId, nullptr, full);
+    // A small piece on the board, the common case, in one go.
+    const bool small = smallAndOnBoard(shape, anchor);
+    const int32_t corner = small ? cellIndex(anchor) + shape.mask().cornerOffset : 0;
+    event.scan = small ? scanSmallPieceLines(board, shape.mask(), corner, colorId, full)
+                       : scanCompletedLines(board, shape, anchor, colorId, nullptr, full);
     if (event.scan.any) {
-        sequence.startDrop(shape, anchor, event.scan.lineBits);
+        if (small) {
+            sequence.startSmallPieceDrop(shape.mask(), corner, event.scan.lineBits);
+        } else {
+            sequence.startDrop(shape, anchor, event.scan.lineBits);
+        }
         event.linesCompleted = event.scan.lineCount();
         event.lineBonus = lineBonus(event.linesCompleted);
         event.praise = praiseFor(event.linesCompleted);

@@ -127,6 +127,7 @@ void runBusyFrames(benchmark::State& state, bool draw, bool clearFeel = false,
     };
     if (draw) {
         state.counters["draws"] = perFrame(after.drawCalls, before.drawCalls);
+        state.counters["own_blends"] = perFrame(after.ownBlends, before.ownBlends);
         state.counters["texture_switches"] = perFrame(after.textureSwitches, before.textureSwitches);
         state.counters["target_switches"] = perFrame(after.targetSwitches, before.targetSwitches);
         state.counters["kept_draws"] = perFrame(after.keptDraws, before.keptDraws);

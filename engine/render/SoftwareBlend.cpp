@@ -189,7 +189,8 @@ void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_
         return;
     case PixelBlend::Over:
         if (untinted) {
-            eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::ClearOrSolid, plainOver);
+            eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::ClearOrSolid,
+                     [](U8x16 from, U8x16 onto) { return plainOver(from, onto); });
             return;
         }
         eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::Clear,

@@ -72,13 +72,17 @@ void Renderer::Impl::refreshTarget() {
 
 void Renderer::Impl::readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& out) {
     out.resize(static_cast<std::size_t>(rect.w) * rect.h * 4);
+    readRect(rect, out.data());
+}
+
+void Renderer::Impl::readRect(const SDL_Rect& rect, std::uint8_t* out) {
     // SDL reads the window in its own pixels, not the frame's viewport within it.
     SDL_Rect read = rect;
     if (!boundTarget && windowed) {
         read.x += area.x;
         read.y += area.y;
     }
-    SDL_RenderReadPixels(renderer, &read, format, out.data(), rect.w * 4);
+    SDL_RenderReadPixels(renderer, &read, format, out, rect.w * 4);
 }
 
 void Renderer::beginStencil(float alphaThreshold, bool inverted) {
@@ -191,14 +195,16 @@ void Renderer::beginClippedContent() {
         SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 0);
         SDL_RenderClear(r.renderer);
         r.applyClip();
-    } else {
-        if (r.depth == 1) r.settleCoverStart(level);
-        if (!isEmpty(level.area)) r.readRect(level.area, level.under);
     }
     level.held.clear();
     level.heldWhole = true;
-    level.holding = r.holdsCover(level);
+    level.holding = cpu && r.holdsCover(level);
     level.hiddenLeftOut = false;
+    if (cpu) {
+        if (r.depth == 1) r.settleCoverStart(level);
+        // Held content is drawn when the group ends, and what is under it read then.
+        if (!level.holding && !isEmpty(level.area)) r.readRect(level.area, level.under);
+    }
 }
 
 void Renderer::endClip() {
@@ -240,10 +246,15 @@ void Renderer::endClip() {
     if (!restore) return;
     if (!level.patch) level.patch = r.makeFrameTexture(SDL_TEXTUREACCESS_STREAMING);
     if (!level.patch) return;
+    if (level.hiddenLeftOut) {
+        r.putBackAround(level);
+        return;
+    }
     if (blendBack) weighByMask(level.under, level.maskPixels, level.inverted);
     SDL_UpdateTexture(level.patch, &level.area, (blendBack ? level.under : level.after).data(), level.area.w * 4);
     SDL_SetTextureBlendMode(level.patch, blendBack ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    r.putBack(level);
+    r.counted(level.patch);
+    SDL_RenderCopy(r.renderer, level.patch, &level.area, &level.area);
 }
 
 }  // namespace engine

@@ -14,8 +14,10 @@
 // them in parts draws the same pixels as drawing them whole.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
+#include "engine/render/PixelOps.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlRender.h"
 
@@ -23,8 +25,14 @@ namespace engine {
 namespace {
 
 constexpr int kBandRows = KeptCover::kBandRows;
+// Spans of columns begin and end on multiples of this many pixels (see `spread`).
+constexpr int kSpanStep = 16;
 // Beyond this, frame coordinates are left alone (the drawing code clips them itself).
 constexpr float kFar = 1 << 24;
+
+bool isEmpty(const SDL_Rect& r) {
+    return r.w <= 0 || r.h <= 0;
+}
 
 bool upright(const Transform& t) {
     return t.b == 0 && t.c == 0 && t.a > 0 && t.d < 0;
@@ -72,15 +80,18 @@ SDL_Rect reach(const DrawCommand& c, const DrawRecording& recording, const Trans
     return {x0, y0, clamped(std::ceil(maxX)) + 1 - x0, clamped(std::ceil(maxY)) + 1 - y0};
 }
 
-// Widens the spans of the bands a box meets to take its columns.
+// Widens the spans of the bands a box meets to take its columns, widened to whole groups of
+// sixteen: SDL's plain copy takes its fast loop only for rows that start and end on 16 bytes,
+// and that loop writes past the cache, which costs far more for rows cut within 64 bytes.
 void spread(std::vector<BandSpan>& bands, const SDL_Rect& box, int width, int height) {
     SDL_Rect shown;
     const SDL_Rect frame{0, 0, width, height};
     if (!SDL_IntersectRect(&box, &frame, &shown)) return;
+    const BandSpan columns{shown.x / kSpanStep * kSpanStep,
+                           std::min(width, (shown.x + shown.w + kSpanStep - 1) / kSpanStep * kSpanStep)};
     for (int b = shown.y / kBandRows; b <= (shown.y + shown.h - 1) / kBandRows; ++b) {
         BandSpan& band = bands[static_cast<std::size_t>(b)];
-        band = band.empty() ? BandSpan{shown.x, shown.x + shown.w}
-                            : BandSpan{std::min(band.x0, shown.x), std::max(band.x1, shown.x + shown.w)};
+        band = band.empty() ? columns : BandSpan{std::min(band.x0, columns.x0), std::max(band.x1, columns.x1)};
     }
 }
 
@@ -96,62 +107,65 @@ BandSpan common(const BandSpan& x, const BandSpan& y) {
 }
 
 // The columns of each band of rows where every mask pixel of `level` counts: the longest run of
-// columns whose alpha is 255 in all the band's rows, for the bands wholly within its extent.
+// columns whose alpha is 255 in all the band's rows, for the bands wholly within its extent;
+// and the rest of the extent as rectangles, with their mask pixels.
 void findHidden(ClipLevel& level, std::size_t bandCount) {
     level.hidden.assign(bandCount, BandSpan{});
+    level.around.clear();
+    level.aroundMask.clear();
     level.hiddenKnown = true;
     const SDL_Rect& a = level.area;
+    const auto maskRow = [&](int y) { return level.maskPixels.data() + static_cast<std::size_t>(y - a.y) * a.w * 4; };
     std::vector<bool> full;
-    for (std::size_t b = 0; b < bandCount; ++b) {
-        const int top = static_cast<int>(b) * kBandRows, bottom = top + kBandRows;
-        if (top < a.y || bottom > a.y + a.h) continue;
-        full.assign(static_cast<std::size_t>(a.w), true);
-        for (int y = top; y < bottom; ++y) {
-            const std::uint8_t* row = level.maskPixels.data() + static_cast<std::size_t>(y - a.y) * a.w * 4;
-            for (int x = 0; x < a.w; ++x)
-                if (row[x * 4 + 3] != 255) full[static_cast<std::size_t>(x)] = false;
-        }
-        BandSpan best{};
-        for (int x = 0; x < a.w;) {
-            if (!full[static_cast<std::size_t>(x)]) {
-                ++x;
-                continue;
+    for (int top = a.y; top < a.y + a.h;) {
+        const std::size_t b = static_cast<std::size_t>(top / kBandRows);
+        const int bottom = std::min(a.y + a.h, static_cast<int>(b + 1) * kBandRows);
+        BandSpan& best = level.hidden[b];
+        if (top == static_cast<int>(b) * kBandRows && bottom == top + kBandRows) {
+            full.assign(static_cast<std::size_t>(a.w), true);
+            for (int y = top; y < bottom; ++y)
+                for (int x = 0; x < a.w; ++x)
+                    if (maskRow(y)[x * 4 + 3] != 255) full[static_cast<std::size_t>(x)] = false;
+            for (int x = 0; x < a.w;) {
+                if (!full[static_cast<std::size_t>(x)]) {
+                    ++x;
+                    continue;
+                }
+                int end = x;
+                while (end < a.w && full[static_cast<std::size_t>(end)]) ++end;
+                if (end - x > best.x1 - best.x0) best = {a.x + x, a.x + end};
+                x = end;
             }
-            int end = x;
-            while (end < a.w && full[static_cast<std::size_t>(end)]) ++end;
-            if (end - x > best.x1 - best.x0) best = {a.x + x, a.x + end};
-            x = end;
         }
-        level.hidden[b] = best;
+        const BandSpan parts[2] = {best.empty() ? BandSpan{a.x, a.x + a.w} : BandSpan{a.x, best.x0},
+                                   best.empty() ? BandSpan{} : BandSpan{best.x1, a.x + a.w}};
+        for (const BandSpan& part : parts) {
+            if (part.empty()) continue;
+            level.around.push_back({part.x0, top, part.x1 - part.x0, bottom - top});
+            for (int y = top; y < bottom; ++y) {
+                const std::uint8_t* row = maskRow(y) + static_cast<std::size_t>(part.x0 - a.x) * 4;
+                level.aroundMask.insert(level.aroundMask.end(), row, row + static_cast<std::size_t>(part.x1 - part.x0) * 4);
+            }
+        }
+        top = bottom;
     }
 }
 
 }  // namespace
 
-void Renderer::Impl::putBack(const ClipLevel& level) {
-    const SDL_Rect& a = level.area;
-    const auto copy = [&](int x0, int x1, int top, int rows) {
-        if (x1 <= x0 || rows <= 0) return;
-        const SDL_Rect part{x0, top, x1 - x0, rows};
+void Renderer::Impl::putBackAround(ClipLevel& level) {
+    // Where the content was left out the frame still shows what was under it; around that, what
+    // was read is weighed by the stencil and blended back, as over the whole extent otherwise.
+    SDL_SetTextureBlendMode(level.patch, SDL_BLENDMODE_BLEND);
+    std::size_t at = 0;
+    for (const SDL_Rect& part : level.around) {
+        const std::size_t bytes = static_cast<std::size_t>(part.w) * part.h * 4;
+        const std::span<std::uint8_t> under(level.under.data() + at, bytes);
+        weighByMask(under, std::span<const std::uint8_t>(level.aroundMask.data() + at, bytes), level.inverted);
+        SDL_UpdateTexture(level.patch, &part, under.data(), part.w * 4);
         counted(level.patch);
         SDL_RenderCopy(renderer, level.patch, &part, &part);
-    };
-    if (!level.hiddenLeftOut) {
-        copy(a.x, a.x + a.w, a.y, a.h);
-        return;
-    }
-    // Where the content was left out the frame still shows what was under it.
-    for (int top = a.y; top < a.y + a.h;) {
-        const std::size_t b = static_cast<std::size_t>(top / kBandRows);
-        const int bottom = std::min(a.y + a.h, static_cast<int>(b + 1) * kBandRows);
-        const BandSpan hidden = level.hidden[b];
-        if (hidden.empty()) {
-            copy(a.x, a.x + a.w, top, bottom - top);
-        } else {
-            copy(a.x, hidden.x0, top, bottom - top);
-            copy(hidden.x1, a.x + a.w, top, bottom - top);
-        }
-        top = bottom;
+        at += bytes;
     }
 }
 
@@ -267,7 +281,26 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
     if (!(repeated && layerFits)) undoCoverStart();
     c.expected = false;
     if (repeated && !c.layer) c.layer = makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
-    if (!repeated || !c.layer) {
+    const bool kept = repeated && c.layer;
+    // What is under the group, before its content: around what it leaves out when kept.
+    if (isEmpty(level.area)) {
+        level.hidden.assign(bandCount, BandSpan{});  // no extent, nothing hidden
+        level.hiddenKnown = false;
+    } else {
+        if (kept) {
+            if (!level.hiddenKnown || level.hidden.size() != bandCount) findHidden(level, bandCount);
+            level.hiddenLeftOut = true;
+            level.under.resize(level.aroundMask.size());
+            std::size_t at = 0;
+            for (const SDL_Rect& part : level.around) {
+                readRect(part, level.under.data() + at);
+                at += static_cast<std::size_t>(part.w) * part.h * 4;
+            }
+        } else {
+            readRect(level.area, level.under);
+        }
+    }
+    if (!kept) {
         replay(content, 0, content.commands.size());
         return;
     }
@@ -323,8 +356,6 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
     applyClip();
     // Then the frame: the layer where the frame is still the base (already there when the frame
     // started from it), the content drawn elsewhere but for where the stencil hides it whole.
-    if (!level.hiddenKnown || level.hidden.size() != bandCount) findHidden(level, bandCount);
-    level.hiddenLeftOut = true;
     const std::vector<BandSpan>& redrawn = c.started ? c.fromBase : c.reached;
     SDL_SetTextureBlendMode(c.layer, SDL_BLENDMODE_NONE);
     for (std::size_t b = 0; b < bandCount;) {

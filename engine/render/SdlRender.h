@@ -188,9 +188,12 @@ struct ClipLevel {
     bool maskPixelsKept = false;  // `maskPixels` holds the kept mask's pixels of `maskPixelsArea`
     SDL_Rect maskPixelsArea{};
     // Kept cover: per band of frame rows, the columns where the stencil holds every row of the
-    // band (an inverted group's content never shows there), worked out from `maskPixels`; and
-    // whether this frame's content was left undrawn there.
+    // band (an inverted group's content never shows there), worked out from `maskPixels`, the
+    // rest of the extent in rectangles and their mask pixels one after the other; and whether
+    // this frame's content was left undrawn there (then `under` holds the rectangles' pixels).
     std::vector<BandSpan> hidden;
+    std::vector<SDL_Rect> around;
+    std::vector<std::uint8_t> aroundMask;
     bool hiddenKnown = false;
     bool hiddenLeftOut = false;
 };
@@ -285,8 +288,8 @@ struct Renderer::Impl {
     void settleCoverStart(const ClipLevel& level);
     /// Kept cover: copies the base over where the frame started from the layer.
     void undoCoverStart();
-    /// Blends a clipped group's `patch` back over its extent, but for where its content was left out.
-    void putBack(const ClipLevel& level);
+    /// Kept cover: puts the pixels under a group back around where its content was left out.
+    void putBackAround(ClipLevel& level);
 
     /// Draw-call bookkeeping: counts the call and whether it switched textures.
     void counted(SDL_Texture* texture);
@@ -321,6 +324,7 @@ struct Renderer::Impl {
     void sweepPrepared();
     /// Reads `rect` of the bound target into `out` in `format` (alpha in each pixel's fourth byte).
     void readRect(const SDL_Rect& rect, std::vector<std::uint8_t>& out);
+    void readRect(const SDL_Rect& rect, std::uint8_t* out);
 };
 
 /// Makes an RGBA32 copy of any surface (the original is left alone); null on failure.

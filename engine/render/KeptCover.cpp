@@ -333,30 +333,14 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
         counted(from);
         SDL_RenderCopy(renderer, from, &part, &part);
     };
-    // The layer first, where this frame copies from it and it is out of date.
-    bind(c.layer);
-    SDL_SetTextureBlendMode(steady.base, SDL_BLENDMODE_NONE);
-    for (std::size_t b = 0; b < bandCount; ++b) {
-        const BandSpan stale = c.stale[b], reached = c.reached[b];
-        if (stale.empty()) continue;
-        const auto [top, rows] = rowsOf(b);
-        const BandSpan parts[2] = {reached.empty() ? stale : BandSpan{stale.x0, std::min(stale.x1, reached.x0)},
-                                   reached.empty() ? BandSpan{} : BandSpan{std::max(stale.x0, reached.x1), stale.x1}};
-        for (const BandSpan& part : parts) {
-            if (part.empty()) continue;
-            clip.reset();
-            applyClip();
-            copyFrom(steady.base, part.x0, part.x1, top, rows);
-            coverIn(part.x0, part.x1, top, rows);
-        }
-        c.stale[b] = common(stale, reached);
+    // The frame: the layer where the frame is still the base and the layer up to date (already
+    // there when the frame started from it), the content drawn elsewhere but for where the
+    // stencil hides it whole.
+    if (!c.started) {
+        c.fromBase.resize(bandCount);
+        for (std::size_t b = 0; b < bandCount; ++b) c.fromBase[b] = joined(c.reached[b], c.stale[b]);
     }
-    clip.reset();
-    bind(frameTarget);
-    applyClip();
-    // Then the frame: the layer where the frame is still the base (already there when the frame
-    // started from it), the content drawn elsewhere but for where the stencil hides it whole.
-    const std::vector<BandSpan>& redrawn = c.started ? c.fromBase : c.reached;
+    const std::vector<BandSpan>& redrawn = c.fromBase;
     SDL_SetTextureBlendMode(c.layer, SDL_BLENDMODE_NONE);
     for (std::size_t b = 0; b < bandCount;) {
         std::size_t end = b + 1;
@@ -381,6 +365,22 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
             applyClip();
         }
         b = end;
+    }
+    // Then the layer, where it is out of date and no draw reached: the frame is the covered base
+    // there now. Read back and written, a copy costs far less than blending the dim into it.
+    for (std::size_t b = 0; b < bandCount; ++b) {
+        const BandSpan stale = c.stale[b], reached = c.reached[b];
+        if (stale.empty()) continue;
+        const int top = rowsOf(b).first, rows = rowsOf(b).second;
+        const BandSpan parts[2] = {reached.empty() ? stale : BandSpan{stale.x0, std::min(stale.x1, reached.x0)},
+                                   reached.empty() ? BandSpan{} : BandSpan{std::max(stale.x0, reached.x1), stale.x1}};
+        for (const BandSpan& part : parts) {
+            if (part.empty()) continue;
+            const SDL_Rect rect{part.x0, top, part.x1 - part.x0, rows};
+            readRect(rect, c.scratch);
+            SDL_UpdateTexture(c.layer, &rect, c.scratch.data(), rect.w * 4);
+        }
+        c.stale[b] = common(stale, reached);
     }
     c.started = false;
     c.expected = true;

@@ -147,6 +147,7 @@ struct KeptCover {
     bool valid = false;
     std::vector<BandSpan> stale;  // per band of rows: where `layer` is not the covered base
     std::vector<BandSpan> reached;  // per band of rows: where this frame drew over the base
+    std::vector<std::uint8_t> scratch;  // frame pixels on their way into `layer`
     DrawRecording lastContent;    // the content such a group drew last
     bool expected = false;        // the last frame's first clipped group was drawn with the layer
     SDL_Rect lastArea{};          // that group's extent

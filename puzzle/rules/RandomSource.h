@@ -91,6 +91,10 @@ int32_t drawUntil(Source& random, int32_t n, int32_t limit, Accept accept) {
 /// for the last one's store.
 template <typename Accept>
 int32_t drawUntil(SeededRandom& random, int32_t n, int32_t limit, Accept accept) {
+    // nextInt gives 0 for such a range without drawing; said once, the loop's draws need not ask.
+    if (n <= 0) {
+        return limit > 0 && accept(0) ? 0 : -1;
+    }
     SeededRandom local = random;
     const int32_t k = drawUntil<SeededRandom, Accept>(local, n, limit, accept);
     random = local;

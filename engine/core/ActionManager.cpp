@@ -25,17 +25,23 @@ ActionManager::Slot* ActionManager::findSlot(const Action* action) {
     return nullptr;
 }
 
+void ActionManager::refresh(const Entry& entry) {
+    runs_[static_cast<std::size_t>(&entry - entries_.data())] = entry.target && !entry.paused && entry.awake > 0;
+}
+
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
     assert(action && target);
     Entry* entry = findEntry(target);
     if (!entry) {
         target->actionEntry_ = static_cast<std::uint32_t>(entries_.size());
-        entries_.push_back(Entry{target, {}, 0, paused});
+        entries_.push_back(Entry{target, {}, 0, paused, false});
+        runs_.push_back(0);
         entry = &entries_.back();
     }
     Action* raw = action.get();
     entry->actions.push_back(Slot{std::move(action), false});
     ++entry->awake;
+    refresh(*entry);
     raw->startWithTarget(target);
 }
 
@@ -43,7 +49,9 @@ RefPtr<Action> ActionManager::takeOut(Entry& entry, std::size_t index) {
     Slot& slot = entry.actions[index];
     if (!slot.resting) --entry.awake;
     slot.resting = false;
+    entry.holed = true;
     swept_ = false;
+    refresh(entry);
     return std::move(slot.action);
 }
 
@@ -79,7 +87,9 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 void ActionManager::retire(Entry& entry) {
     entry.target->actionEntry_ = Node::kNoActionEntry;
     entry.target = nullptr;
+    ++retired_;
     swept_ = false;
+    refresh(entry);
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
@@ -109,6 +119,8 @@ void ActionManager::removeAll() {
         removeAllActionsFromTarget(target);
     }
     entries_.clear();
+    runs_.clear();
+    retired_ = 0;
     swept_ = true;
 }
 
@@ -129,11 +141,17 @@ std::size_t ActionManager::runningActionCount(const Node* target) const {
 }
 
 void ActionManager::pauseTarget(const Node* target) {
-    if (Entry* e = findEntry(target)) e->paused = true;
+    if (Entry* e = findEntry(target)) {
+        e->paused = true;
+        refresh(*e);
+    }
 }
 
 void ActionManager::resumeTarget(const Node* target) {
-    if (Entry* e = findEntry(target)) e->paused = false;
+    if (Entry* e = findEntry(target)) {
+        e->paused = false;
+        refresh(*e);
+    }
 }
 
 void ActionManager::setResting(const Action* action, bool resting) {
@@ -146,12 +164,13 @@ void ActionManager::setResting(const Action* action, bool resting) {
     } else {
         ++entry.awake;
     }
+    refresh(entry);
 }
 
 void ActionManager::update(float dt) {
     const std::size_t entryCount = entries_.size();  // targets that gain actions now run next step
     for (std::size_t i = 0; i < entryCount; ++i) {
-        if (!entries_[i].target || entries_[i].paused || entries_[i].awake == 0) continue;
+        if (!runs_[i]) continue;
         // The target and each action are held while they run: a step may remove either.
         RefPtr<Node> target(entries_[i].target);
         const std::size_t actionCount = entries_[i].actions.size();
@@ -172,20 +191,30 @@ void ActionManager::update(float dt) {
 
 void ActionManager::sweep() {
     if (swept_) return;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    for (Entry& e : entries_) {
+        if (!e.holed) continue;
+        e.holed = false;
         std::erase_if(e.actions, [](const Slot& s) { return !s.action; });
         if (e.target && e.actions.empty()) retire(e);
-        if (!e.target) continue;
+    }
+    if (retired_ * 2 >= entries_.size()) closeUpRetired();
+    swept_ = true;
+}
+
+void ActionManager::closeUpRetired() {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].target) continue;
         if (kept != i) {
-            entries_[kept] = std::move(e);
+            entries_[kept] = std::move(entries_[i]);
+            runs_[kept] = runs_[i];
             entries_[kept].target->actionEntry_ = static_cast<std::uint32_t>(kept);
         }
         ++kept;
     }
     entries_.resize(kept);
-    swept_ = true;
+    runs_.resize(kept);
+    retired_ = 0;
 }
 
 }  // namespace engine

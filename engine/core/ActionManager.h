@@ -18,7 +18,9 @@ class Node;
 /// from inside an action's step (a call-function, a remove-self) safely.
 /// Each node with actions knows its entry's place (a handle the manager keeps up to date), so
 /// no lookup searches; a resting action (a timeline holding its frame) is passed over without
-/// being touched, and a node whose actions all rest costs one check per step.
+/// being touched, and a node whose actions all rest, or are paused, costs one byte's check
+/// per step. Entries of nodes that lost all their actions are closed up only once they are
+/// as many as the rest (closing up moves every entry after them).
 class ActionManager {
 public:
     /// Starts `action` on `target` at once (its start state is read now).
@@ -49,6 +51,7 @@ private:
         std::vector<Slot> actions;
         std::uint32_t awake;  // live slots that do not rest
         bool paused;
+        bool holed;  // a removed slot awaits the sweep
     };
     Entry* findEntry(const Node* target);
     const Entry* findEntry(const Node* target) const;
@@ -57,10 +60,17 @@ private:
     RefPtr<Action> takeOut(Entry& entry, std::size_t index);
     void discard(Entry& entry, std::size_t index);
     void retire(Entry& entry);
+    /// Brings the entry's flag in `runs_` up to date after its target, pause or awake count changed.
+    void refresh(const Entry& entry);
     void sweep();
+    void closeUpRetired();
 
     std::vector<Entry> entries_;
-    bool swept_ = true;  // no removed action or target awaits the sweep
+    // Per entry, whether an update steps anything of it: what the update reads for every
+    // entry, kept apart so that the walk over them stays within a few cache lines.
+    std::vector<std::uint8_t> runs_;
+    std::size_t retired_ = 0;  // entries retired and not yet closed up
+    bool swept_ = true;        // no removed action or target awaits the sweep
 };
 
 }  // namespace engine

@@ -124,17 +124,20 @@ void ParticleSimulation::emit(int count) {
 
 void ParticleSimulation::step(float dt) {
     if (dt < 0) dt = 0;
-    // One pass moves the particles and closes the gaps of those that died, in order.
+    // One pass moves the particles and closes the gaps of those that died, in order. A
+    // particle that keeps its place (all of them until the first dies) changes in place:
+    // copying each one whole cost more than moving it.
     const Vec2 pull = description_.gravity * dt;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < particles_.size(); ++i) {
-        Particle particle = particles_[i];
-        particle.age += dt;
-        if (particle.age >= particle.life) continue;
+        const float age = particles_[i].age + dt;
+        if (age >= particles_[i].life) continue;
+        if (kept != i) particles_[kept] = particles_[i];
+        Particle& particle = particles_[kept++];
+        particle.age = age;
         particle.velocity += pull;
         particle.position += particle.velocity * dt;
         particle.rotation += particle.spin * dt;
-        particles_[kept++] = particle;
     }
     particles_.resize(kept);
 

@@ -120,5 +120,40 @@ TEST_F(ActionRun, StopAllActionsFromACallbackIsSafe) {
     EXPECT_EQ(node->runningActionCount(), 0u);
 }
 
+// Writes its name down every step it is given.
+class Logger : public Action {
+public:
+    Logger(std::vector<int>& log, int name) : log_(log), name_(name) {}
+    void step(float) override { log_.push_back(name_); }
+    bool isDone() const override { return false; }
+
+private:
+    std::vector<int>& log_;
+    int name_;
+};
+
+TEST_F(ActionRun, WhenMostNodesFinishTheRestRunOnInTheirOrder) {
+    std::vector<int> log;
+    std::vector<RefPtr<Node>> nodes;
+    for (int i = 0; i < 12; ++i) {
+        nodes.push_back(Node::create());
+        scene->addChild(nodes.back());
+        if (i % 3 == 2) {
+            nodes.back()->runAction(RefPtr<Action>(new Logger(log, i)));
+        } else {
+            nodes.back()->runAction(DelayTime::create(kDt / 2));  // done in the first step
+        }
+    }
+    scene->removeChild(nodes[5], false);  // its actions pause while it is away
+    steps(1);
+    EXPECT_EQ(log, (std::vector<int>{2, 8, 11}));
+    log.clear();
+    scene->addChild(nodes[5]);
+    nodes[8]->runAction(RefPtr<Action>(new Logger(log, 80)));
+    nodes[0]->runAction(RefPtr<Action>(new Logger(log, 0)));
+    steps(2);
+    EXPECT_EQ(log, (std::vector<int>{2, 5, 8, 80, 11, 0, 2, 5, 8, 80, 11, 0}));
+}
+
 }  // namespace
 }  // namespace engine::testing

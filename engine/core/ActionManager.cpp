@@ -1,6 +1,7 @@
 #include "engine/core/ActionManager.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Node.h"
 
@@ -25,8 +26,27 @@ ActionManager::Slot* ActionManager::findSlot(const Action* action) {
     return nullptr;
 }
 
+namespace {
+constexpr std::size_t kWordBits = 64;
+}  // namespace
+
 void ActionManager::refresh(const Entry& entry) {
-    runs_[static_cast<std::size_t>(&entry - entries_.data())] = entry.target && !entry.paused && entry.awake > 0;
+    const auto i = static_cast<std::size_t>(&entry - entries_.data());
+    const std::uint64_t bit = std::uint64_t{1} << (i % kWordBits);
+    if (entry.target && !entry.paused && entry.awake > 0) {
+        runs_[i / kWordBits] |= bit;
+    } else {
+        runs_[i / kWordBits] &= ~bit;
+    }
+}
+
+std::size_t ActionManager::nextRunning(std::size_t from, std::size_t end) const {
+    for (std::size_t word = from / kWordBits; word * kWordBits < end; ++word) {
+        std::uint64_t bits = runs_[word];
+        if (word == from / kWordBits) bits &= ~std::uint64_t{0} << (from % kWordBits);
+        if (bits) return std::min(end, word * kWordBits + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
+    return end;
 }
 
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
@@ -35,7 +55,7 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
     if (!entry) {
         target->actionEntry_ = static_cast<std::uint32_t>(entries_.size());
         entries_.push_back(Entry{target, {}, 0, paused, false});
-        runs_.push_back(0);
+        if (runs_.size() * kWordBits < entries_.size()) runs_.push_back(0);
         entry = &entries_.back();
     }
     Action* raw = action.get();
@@ -169,8 +189,7 @@ void ActionManager::setResting(const Action* action, bool resting) {
 
 void ActionManager::update(float dt) {
     const std::size_t entryCount = entries_.size();  // targets that gain actions now run next step
-    for (std::size_t i = 0; i < entryCount; ++i) {
-        if (!runs_[i]) continue;
+    for (std::size_t i = nextRunning(0, entryCount); i < entryCount; i = nextRunning(i + 1, entryCount)) {
         // The target and each action are held while they run: a step may remove either.
         RefPtr<Node> target(entries_[i].target);
         const std::size_t actionCount = entries_[i].actions.size();
@@ -207,13 +226,13 @@ void ActionManager::closeUpRetired() {
         if (!entries_[i].target) continue;
         if (kept != i) {
             entries_[kept] = std::move(entries_[i]);
-            runs_[kept] = runs_[i];
             entries_[kept].target->actionEntry_ = static_cast<std::uint32_t>(kept);
         }
         ++kept;
     }
     entries_.resize(kept);
-    runs_.resize(kept);
+    runs_.assign((kept + kWordBits - 1) / kWordBits, 0);
+    for (const Entry& e : entries_) refresh(e);
     retired_ = 0;
 }
 

@@ -18,8 +18,8 @@ class Node;
 /// from inside an action's step (a call-function, a remove-self) safely.
 /// Each node with actions knows its entry's place (a handle the manager keeps up to date), so
 /// no lookup searches; a resting action (a timeline holding its frame) is passed over without
-/// being touched, and a node whose actions all rest, or are paused, costs one byte's check
-/// per step. Entries of nodes that lost all their actions are closed up only once they are
+/// being touched, and nodes whose actions all rest, or are paused, are not visited at all (a
+/// bit per node says which are). Entries of nodes that lost all their actions are closed up only once they are
 /// as many as the rest (closing up moves every entry after them).
 class ActionManager {
 public:
@@ -60,15 +60,17 @@ private:
     RefPtr<Action> takeOut(Entry& entry, std::size_t index);
     void discard(Entry& entry, std::size_t index);
     void retire(Entry& entry);
-    /// Brings the entry's flag in `runs_` up to date after its target, pause or awake count changed.
+    /// Brings the entry's bit in `runs_` up to date after its target, pause or awake count changed.
     void refresh(const Entry& entry);
+    /// The first entry at or after `from` with something to step, or `end`.
+    std::size_t nextRunning(std::size_t from, std::size_t end) const;
     void sweep();
     void closeUpRetired();
 
     std::vector<Entry> entries_;
-    // Per entry, whether an update steps anything of it: what the update reads for every
-    // entry, kept apart so that the walk over them stays within a few cache lines.
-    std::vector<std::uint8_t> runs_;
+    // A bit per entry: whether an update steps anything of it. Most nodes with actions hold a
+    // resting timeline (every jewel's look), and the update visits only the others.
+    std::vector<std::uint64_t> runs_;
     std::size_t retired_ = 0;  // entries retired and not yet closed up
     bool swept_ = true;        // no removed action or target awaits the sweep
 };

@@ -133,9 +133,10 @@ private:
 };
 
 TEST_F(ActionRun, WhenMostNodesFinishTheRestRunOnInTheirOrder) {
+    constexpr int kNodes = 140;  // more than two words of the manager's bits
     std::vector<int> log;
     std::vector<RefPtr<Node>> nodes;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < kNodes; ++i) {
         nodes.push_back(Node::create());
         scene->addChild(nodes.back());
         if (i % 3 == 2) {
@@ -146,13 +147,27 @@ TEST_F(ActionRun, WhenMostNodesFinishTheRestRunOnInTheirOrder) {
     }
     scene->removeChild(nodes[5], false);  // its actions pause while it is away
     steps(1);
-    EXPECT_EQ(log, (std::vector<int>{2, 8, 11}));
+    std::vector<int> expected;
+    for (int i = 2; i < kNodes; i += 3)
+        if (i != 5) expected.push_back(i);
+    EXPECT_EQ(log, expected);
+
+    // The finished ones are closed up; the rest go on in their order, the one away resumes when
+    // it is back, and actions started now follow on their nodes' places.
     log.clear();
     scene->addChild(nodes[5]);
-    nodes[8]->runAction(RefPtr<Action>(new Logger(log, 80)));
-    nodes[0]->runAction(RefPtr<Action>(new Logger(log, 0)));
+    nodes[68]->runAction(RefPtr<Action>(new Logger(log, 1000)));
+    nodes[0]->runAction(RefPtr<Action>(new Logger(log, -1)));
     steps(2);
-    EXPECT_EQ(log, (std::vector<int>{2, 5, 8, 80, 11, 0, 2, 5, 8, 80, 11, 0}));
+    expected.clear();
+    for (int frame = 0; frame < 2; ++frame) {
+        for (int i = 2; i < kNodes; i += 3) {
+            expected.push_back(i);
+            if (i == 68) expected.push_back(1000);
+        }
+        expected.push_back(-1);
+    }
+    EXPECT_EQ(log, expected);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Set-up and the frame loop: the safe-area shift, the banner refresh, the back key, the
-// rating prompt and the advertisement before the result screen.
+// rating prompt, the advertisement before the result screen, and the start banner's layering.
 #include <algorithm>
 
 #include "app/sdk/DesktopSdk.h"
@@ -184,4 +184,18 @@ TEST_F(SceneSetupTest, PauseSlidesTheScorePanelAsideUnlessTheGameIsOver) {
     host().tap(pauseButton);
     step();
     for (const auto& child : over.children()) EXPECT_EQ(dynamic_cast<LayerPauseGame*>(child.get()), nullptr);
+}
+
+// While the start banner grows, every frame differs from the one before from the banner on; it
+// is drawn after the tray, the bars and the score panel (and still beneath the board's cells),
+// so those stay in the software renderer's kept frame base instead of being drawn each frame.
+TEST_F(SceneSetupTest, TheGrowingStartBannerLeavesTheTrayAndTheBarsInTheKeptBase) {
+    startGame();
+    step(2);  // the kept base forms over frames that repeat
+    const std::uint64_t before = host().renderer().counters().keptDraws;
+    step(8);  // READY grows until its tenth frame
+    const std::uint64_t kept = host().renderer().counters().keptDraws - before;
+    // At least the background, the board's frame, the leaf, the tray, the top bar, the pause
+    // button and the score plate, every frame (drawn among them, the banner kept only the first three).
+    EXPECT_GE(kept, 8u * 7);
 }

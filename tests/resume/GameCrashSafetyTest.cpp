@@ -45,9 +45,15 @@ std::optional<std::string> recordBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The launch: reports the game it plays right after the play button (what it resumed, or the
-// new game), then every record it finds written, until it is killed. `saveEveryFrame` saves on
-// top of the game's own saves, so that kills land inside writes.
+// What a launch reports, after the game it plays right after the play button: every record it
+// finds written, and every settled game its scene hands to the record's writer. The writer
+// works on a thread of its own and only its newest request waits, so a handed game may never
+// reach the file (a game's end removes the record before its last save is written).
+constexpr char kWritten = 'W';
+constexpr char kHanded = 'H';
+
+// The launch, until it is killed. `saveEveryFrame` saves on top of the game's own saves, so
+// that kills land inside writes.
 [[noreturn]] void playUntilKilled(const std::filesystem::path& records, uint32_t launchSeed, bool saveEveryFrame,
                                   int out) {
     Launch launch(records, launchSeed);
@@ -56,11 +62,16 @@ std::optional<std::string> recordBytes(const std::filesystem::path& path) {
     sendMessage(out, progress::encodeSavedGame(game->settledGame()));
     const std::filesystem::path path = records / "game_rms_db";
     std::optional<std::string> reported = recordBytes(path);
+    std::optional<progress::SavedGame> handed;
     autoplay::PlayOptions options;
     options.onFrame = [&](LayerMain& running, int32_t) {
         if (saveEveryFrame) running.saveProgress();
+        if (running.settledGame() != handed) {
+            handed = running.settledGame();
+            sendMessage(out, kHanded + progress::encodeSavedGame(*handed));
+        }
         std::optional<std::string> now = recordBytes(path);
-        if (now && now != reported) sendMessage(out, *now);
+        if (now && now != reported) sendMessage(out, kWritten + *now);
         reported = std::move(now);
     };
     autoplay::AutoPlayer player(launch.stage().host(), options);
@@ -116,7 +127,15 @@ TEST(GameCrashSafety, KilledLaunchesGoOnFromTheirLastSavedGame) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the launch stopped by itself, status " << status;
-        const std::vector<std::string> saves = readMessages(reports);
+        std::vector<std::string> saves;
+        std::optional<std::string> lastHanded;
+        for (std::string& message : readMessages(reports)) {
+            ASSERT_FALSE(message.empty());
+            const char kind = message.front();
+            message.erase(0, 1);
+            if (kind == kWritten) saves.push_back(std::move(message));
+            else lastHanded = std::move(message);
+        }
         close(reports);
 
         // What the launch played first: the saved game it found, whole, or a new game.
@@ -144,13 +163,14 @@ TEST(GameCrashSafety, KilledLaunchesGoOnFromTheirLastSavedGame) {
             }
             bestSeen = std::max(bestSeen, left.game->best);
             killedAfterASave += !saves.empty();
-        } else if (!saves.empty()) {
-            // The record goes only when a game ends: its last save had nothing left that fits.
-            const progress::Decoded last = progress::decodeSavedGame(saves.back(), catalogue);
+        } else if (!saves.empty() && lastHanded) {
+            // The record goes only when a game ends; the next game's first save may still be
+            // on its way then, and that game has nothing to lose yet.
+            const progress::Decoded last = progress::decodeSavedGame(*lastHanded, catalogue);
             ASSERT_TRUE(last.game.has_value());
             rules::Board board = rules::boardFromColors(last.game->colors);
-            EXPECT_TRUE(rules::checkGameOver(board, catalogue, last.game->pieces).nothingFits())
-                << "the saved game vanished while it could still be played";
+            const bool over = rules::checkGameOver(board, catalogue, last.game->pieces).nothingFits();
+            EXPECT_TRUE(over || last.game->score == 0) << "the saved game vanished while it could still be played";
         }
         for (const std::string& save : saves) {
             if (const auto game = progress::decodeSavedGame(save, catalogue).game) {

@@ -169,11 +169,6 @@ void sampleFrames(Track& track) {
     }
 }
 
-std::size_t frameIndex(const Track& track, int frame) {
-    const int first = track.keys.front().frame;
-    return static_cast<std::size_t>(std::clamp(frame, first, track.keys.back().frame) - first);
-}
-
 std::optional<KeyValue> sampleTrack(const Track& track, int frame) {
     std::size_t cursor = 0;
     const KeySpan span = keySpanAt(track, frame, cursor);

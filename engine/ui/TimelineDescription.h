@@ -99,8 +99,12 @@ Color3B colorAt(const KeySpan& span);
 /// Fills `track.frames` from its keys (nothing for a track without keys).
 void sampleFrames(Track& track);
 /// Where `frame` falls in `track.frames`: before the first key the first entry, after the
-/// last key the last one. The track has keys.
-std::size_t frameIndex(const Track& track, int frame);
+/// last key the last one. The track has keys. (Inline: asked for every track every frame.)
+inline std::size_t frameIndex(const Track& track, int frame) {
+    const int first = track.keys.front().frame;
+    const int last = track.keys.back().frame;
+    return static_cast<std::size_t>((frame < first ? first : frame > last ? last : frame) - first);
+}
 
 /// The track's value at `frame`: the first key's value before it, the last key's after
 /// it, and between two keys the earlier key's value eased towards the later one.

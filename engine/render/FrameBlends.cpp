@@ -54,6 +54,16 @@ std::uint32_t* Renderer::Impl::framePixels(SDL_Surface* frame, int x, int y) con
     return reinterpret_cast<std::uint32_t*>(row) + area.x + x;
 }
 
+std::optional<SDL_Rect> Renderer::Impl::shownOnFrame(const SDL_Rect& rect) {
+    const SDL_Rect whole{0, 0, width(), height()};
+    SDL_Rect drawable = whole;
+    if (clip && !SDL_IntersectRect(&*clip, &whole, &drawable)) return std::nullopt;
+    SDL_Rect shown;
+    if (!SDL_IntersectRect(&rect, &drawable, &shown)) return std::nullopt;
+    SDL_RenderFlush(renderer);
+    return shown;
+}
+
 bool Renderer::Impl::blendOntoFrame(const std::uint32_t* pixels, int imageWidth, int imageHeight,
                                     const SDL_Rect& source, const SDL_Rect& to, Color4B tint, SDL_BlendMode mode) {
     PixelBlend blend{};
@@ -63,15 +73,11 @@ bool Renderer::Impl::blendOntoFrame(const std::uint32_t* pixels, int imageWidth,
         return false;
     SDL_Surface* frame = ownFrame();
     if (!frame) return false;
-    const SDL_Rect whole{0, 0, width(), height()};
-    SDL_Rect drawable = whole;
-    if (clip && !SDL_IntersectRect(&*clip, &whole, &drawable)) return true;
-    SDL_Rect shown;
-    if (!SDL_IntersectRect(&to, &drawable, &shown)) return true;
-    SDL_RenderFlush(renderer);
-    const int fromX = source.x + shown.x - to.x, fromY = source.y + shown.y - to.y;
-    blendPixels(framePixels(frame, shown.x, shown.y), frame->pitch / 4,
-                pixels + static_cast<std::ptrdiff_t>(fromY) * imageWidth + fromX, imageWidth, shown.w, shown.h, tint,
+    const std::optional<SDL_Rect> shown = shownOnFrame(to);
+    if (!shown) return true;
+    const int fromX = source.x + shown->x - to.x, fromY = source.y + shown->y - to.y;
+    blendPixels(framePixels(frame, shown->x, shown->y), frame->pitch / 4,
+                pixels + static_cast<std::ptrdiff_t>(fromY) * imageWidth + fromX, imageWidth, shown->w, shown->h, tint,
                 blend);
     ++counters.drawCalls;
     ++counters.ownBlends;

@@ -311,6 +311,9 @@ struct Renderer::Impl {
     SDL_Surface* ownFrame();
     /// Where frame pixel (x, y) is in `ownFrame()`'s surface.
     std::uint32_t* framePixels(SDL_Surface* frame, int x, int y) const;
+    /// The part of `rect` (frame pixels) the clip leaves to be drawn; when there is one, what SDL
+    /// still holds queued is drawn first, so that an own loop writing it next keeps the order.
+    std::optional<SDL_Rect> shownOnFrame(const SDL_Rect& rect);
     /// Draws the part `source` of a width × height ARGB8888 image unscaled at `to` onto the frame
     /// with the loops of SoftwareBlend.h, after what SDL still holds queued; false (nothing
     /// drawn) when the frame is not `ownFrame()` or it is no such draw (left to SDL).

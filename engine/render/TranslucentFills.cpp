@@ -14,13 +14,9 @@ bool Renderer::Impl::fillTranslucent(const SDL_Rect& rect, Color4B colour) {
     if (stencilLevel || colour.a == 255) return false;
     SDL_Surface* frame = ownFrame();
     if (!frame) return false;
-    const SDL_Rect whole{0, 0, width(), height()};
-    SDL_Rect drawable = whole;
-    if (clip && !SDL_IntersectRect(&*clip, &whole, &drawable)) return true;
-    SDL_Rect shown;
-    if (!SDL_IntersectRect(&rect, &drawable, &shown)) return true;
-    SDL_RenderFlush(renderer);
-    fillPixels(framePixels(frame, shown.x, shown.y), frame->pitch / 4, shown.w, shown.h, colour);
+    const std::optional<SDL_Rect> shown = shownOnFrame(rect);
+    if (!shown) return true;
+    fillPixels(framePixels(frame, shown->x, shown->y), frame->pitch / 4, shown->w, shown->h, colour);
     ++counters.drawCalls;
     ++counters.ownBlends;
     return true;

@@ -151,6 +151,34 @@ void findHidden(ClipLevel& level, std::size_t bandCount) {
     }
 }
 
+// Bands of rows the frame has.
+std::size_t bandsOf(int height) {
+    return static_cast<std::size_t>((height + kBandRows - 1) / kBandRows);
+}
+
+// Columns x0 … x1 of the rows from `top` of a frame-sized layer, copied to the same place of
+// what is bound.
+void copyColumns(Renderer::Impl& r, SDL_Texture* from, int x0, int x1, int top, int rows) {
+    if (x1 <= x0) return;
+    const SDL_Rect part{x0, top, x1 - x0, rows};
+    r.counted(from);
+    SDL_RenderCopy(r.renderer, from, &part, &part);
+}
+
+// Where a frame's recorded draws from `from` on reach, by band.
+void spreadReach(std::vector<BandSpan>& bands, const DrawRecording& frame, std::size_t from, const Transform& view,
+                 int width, int height) {
+    bands.assign(bandsOf(height), BandSpan{});
+    for (std::size_t i = from; i < frame.commands.size(); ++i)
+        spread(bands, reach(frame.commands[i], frame, view), width, height);
+}
+
+// Where the frame is drawn from the base: where its draws reach and where the layer is stale.
+void joinBands(std::vector<BandSpan>& into, const std::vector<BandSpan>& reached, const std::vector<BandSpan>& stale) {
+    into.resize(reached.size());
+    for (std::size_t b = 0; b < reached.size(); ++b) into[b] = joined(reached[b], stale[b]);
+}
+
 }  // namespace
 
 void Renderer::Impl::putBackAround(ClipLevel& level) {
@@ -185,25 +213,15 @@ void Renderer::Impl::baseExtended(std::size_t from, std::size_t to) {
 
 bool Renderer::Impl::startUnderCover(std::size_t from) {
     KeptCover& c = cover;
-    const std::size_t bandCount = static_cast<std::size_t>((height() + kBandRows - 1) / kBandRows);
+    const std::size_t bandCount = bandsOf(height());
     if (!c.valid || !c.layer || c.baseVersion != steady.baseVersion || c.stale.size() != bandCount) return false;
     // From the base where this frame's draws reach, where the group showed what was under it
     // last time, and where the layer is out of date.
-    c.reached.assign(bandCount, BandSpan{});
-    const DrawRecording& frame = steady.current;
-    for (std::size_t i = from; i < frame.commands.size(); ++i)
-        spread(c.reached, reach(frame.commands[i], frame, view), width(), height());
-    c.fromBase.resize(bandCount);
-    for (std::size_t b = 0; b < bandCount; ++b) c.fromBase[b] = joined(c.reached[b], c.stale[b]);
+    spreadReach(c.reached, steady.current, from, view, width(), height());
+    joinBands(c.fromBase, c.reached, c.stale);
     spread(c.fromBase, c.lastArea, width(), height());
     SDL_SetTextureBlendMode(steady.base, SDL_BLENDMODE_NONE);
     SDL_SetTextureBlendMode(c.layer, SDL_BLENDMODE_NONE);
-    const auto copyFrom = [&](SDL_Texture* source, int x0, int x1, int top, int rows) {
-        if (x1 <= x0) return;
-        const SDL_Rect part{x0, top, x1 - x0, rows};
-        counted(source);
-        SDL_RenderCopy(renderer, source, &part, &part);
-    };
     for (std::size_t b = 0; b < bandCount;) {
         std::size_t end = b + 1;
         while (end < bandCount && c.fromBase[end] == c.fromBase[b]) ++end;
@@ -211,11 +229,11 @@ bool Renderer::Impl::startUnderCover(std::size_t from) {
         const int rows = std::min(height(), static_cast<int>(end) * kBandRows) - top;
         const BandSpan base = c.fromBase[b];
         if (base.empty()) {
-            copyFrom(c.layer, 0, width(), top, rows);
+            copyColumns(*this, c.layer, 0, width(), top, rows);
         } else {
-            copyFrom(c.layer, 0, base.x0, top, rows);
-            copyFrom(steady.base, base.x0, base.x1, top, rows);
-            copyFrom(c.layer, base.x1, width(), top, rows);
+            copyColumns(*this, c.layer, 0, base.x0, top, rows);
+            copyColumns(*this, steady.base, base.x0, base.x1, top, rows);
+            copyColumns(*this, c.layer, base.x1, width(), top, rows);
         }
         b = end;
     }
@@ -230,21 +248,15 @@ void Renderer::Impl::undoCoverStart() {
     // No draw reached past `fromBase`: there the frame is the base once more.
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetTextureBlendMode(steady.base, SDL_BLENDMODE_NONE);
-    const auto copyBase = [&](int x0, int x1, int top, int rows) {
-        if (x1 <= x0) return;
-        const SDL_Rect part{x0, top, x1 - x0, rows};
-        counted(steady.base);
-        SDL_RenderCopy(renderer, steady.base, &part, &part);
-    };
     for (std::size_t b = 0; b < c.fromBase.size(); ++b) {
         const int top = static_cast<int>(b) * kBandRows;
         const int rows = std::min(height(), top + kBandRows) - top;
         const BandSpan base = c.fromBase[b];
         if (base.empty()) {
-            copyBase(0, width(), top, rows);
+            copyColumns(*this, steady.base, 0, width(), top, rows);
         } else {
-            copyBase(0, base.x0, top, rows);
-            copyBase(base.x1, width(), top, rows);
+            copyColumns(*this, steady.base, 0, base.x0, top, rows);
+            copyColumns(*this, steady.base, base.x1, width(), top, rows);
         }
     }
     applyClip();
@@ -275,7 +287,7 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
     } else {
         c.lastContent.clear();
     }
-    const std::size_t bandCount = static_cast<std::size_t>((height() + kBandRows - 1) / kBandRows);
+    const std::size_t bandCount = bandsOf(height());
     const bool layerFits =
         c.valid && c.baseVersion == steady.baseVersion && content.sameDraws(c.content) && c.stale.size() == bandCount;
     if (!(repeated && layerFits)) undoCoverStart();
@@ -311,10 +323,7 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
         c.valid = true;
     }
     if (!c.started) {  // else known since the frame started
-        c.reached.assign(bandCount, BandSpan{});
-        const DrawRecording& frame = steady.current;
-        for (std::size_t i = steady.baseLength; i < frame.commands.size(); ++i)
-            spread(c.reached, reach(frame.commands[i], frame, view), width(), height());
+        spreadReach(c.reached, steady.current, steady.baseLength, view, width(), height());
     }
     spread(c.reached, level.area, width(), height());
     const auto rowsOf = [&](std::size_t b) {
@@ -327,19 +336,10 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
         applyClip();
         replay(content, 0, content.commands.size());
     };
-    const auto copyFrom = [&](SDL_Texture* from, int x0, int x1, int top, int rows) {
-        if (x1 <= x0) return;
-        const SDL_Rect part{x0, top, x1 - x0, rows};
-        counted(from);
-        SDL_RenderCopy(renderer, from, &part, &part);
-    };
     // The frame: the layer where the frame is still the base and the layer up to date (already
     // there when the frame started from it), the content drawn elsewhere but for where the
     // stencil hides it whole.
-    if (!c.started) {
-        c.fromBase.resize(bandCount);
-        for (std::size_t b = 0; b < bandCount; ++b) c.fromBase[b] = joined(c.reached[b], c.stale[b]);
-    }
+    if (!c.started) joinBands(c.fromBase, c.reached, c.stale);
     const std::vector<BandSpan>& redrawn = c.fromBase;
     SDL_SetTextureBlendMode(c.layer, SDL_BLENDMODE_NONE);
     for (std::size_t b = 0; b < bandCount;) {
@@ -349,11 +349,11 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
         const int rows = rowsOf(end - 1).first + rowsOf(end - 1).second - top;
         const BandSpan reached = redrawn[b], hidden = level.hidden[b];
         if (reached.empty()) {
-            if (!c.started) copyFrom(c.layer, 0, width(), top, rows);
+            if (!c.started) copyColumns(*this, c.layer, 0, width(), top, rows);
         } else {
             if (!c.started) {
-                copyFrom(c.layer, 0, reached.x0, top, rows);
-                copyFrom(c.layer, reached.x1, width(), top, rows);
+                copyColumns(*this, c.layer, 0, reached.x0, top, rows);
+                copyColumns(*this, c.layer, reached.x1, width(), top, rows);
             }
             if (hidden.empty()) {
                 coverIn(reached.x0, reached.x1, top, rows);

@@ -152,20 +152,18 @@ LineScan scanCompletedLines(Board& board, const Shape& shape, CellPos anchor, in
         return scan;
     }
     LineScan scan;
-    {
-        for (std::size_t u = 0; u < shape.size(); ++u) {
-            CellPos p;
-            if (!cellUnder(anchor, shape[u], p)) {
-                continue;
-            }
-            const auto rowLine = static_cast<uint32_t>(p.row);
-            const auto colLine = static_cast<uint32_t>(kBoardRows + p.col);
-            const uint32_t hits = (full >> rowLine & 1u) << rowLine | (full >> colLine & 1u) << colLine;
-            if (hits != 0 && u < 64) {
-                scan.litBits |= uint64_t{1} << u;
-            }
-            scan.lineBits |= static_cast<uint16_t>(hits);
+    for (std::size_t u = 0; u < shape.size(); ++u) {
+        CellPos p;
+        if (!cellUnder(anchor, shape[u], p)) {
+            continue;
         }
+        const auto rowLine = static_cast<uint32_t>(p.row);
+        const auto colLine = static_cast<uint32_t>(kBoardRows + p.col);
+        const uint32_t hits = (full >> rowLine & 1u) << rowLine | (full >> colLine & 1u) << colLine;
+        if (hits != 0 && u < 64) {
+            scan.litBits |= uint64_t{1} << u;
+        }
+        scan.lineBits |= static_cast<uint16_t>(hits);
     }
     // Each piece cell's lines are complete exactly when they are among the lines found.
     if (record != nullptr) {

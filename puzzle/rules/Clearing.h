@@ -29,7 +29,8 @@ struct ClearingSequence {
     /// dropped with its (0, 0) on `anchor`: one entry per (piece cell, line) pair, as
     /// `checkDisLines` records them.
     void startDrop(const Shape& shape, CellPos anchor, uint16_t lines);
-    /// The same for a piece that `smallAndOnBoard` accepts, with its box's corner on `corner`.
+    /// The same for a piece that `smallAndOnBoard` accepts, with its box's corner on `corner`,
+    /// its entries written only when first read.
     void startSmallPieceDrop(const ShapeMask& mask, int32_t corner, uint16_t lines);
     /// Forgets every entry; the clearing flag and tick stay.
     void clearLines() {
@@ -71,10 +72,6 @@ inline void ClearingSequence::startSmallPieceDrop(const ShapeMask& mask, int32_t
 }
 
 inline void ClearingSequence::startDrop(const Shape& shape, CellPos anchor, uint16_t lines) {
-    if (smallAndOnBoard(shape, anchor)) {
-        startSmallPieceDrop(shape.mask(), cellIndex(anchor) + shape.mask().cornerOffset, lines);
-        return;
-    }
     clearLines();
     appendDisLines(shape, anchor, lines, lines_);
     clearing = true;

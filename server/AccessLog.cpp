@@ -57,12 +57,12 @@ std::unique_ptr<AccessLog> AccessLog::open(const std::string& destination, std::
     if (destination.empty()) return std::unique_ptr<AccessLog>(new AccessLog(nullptr, false, flushInterval));
     if (destination == "-") return std::unique_ptr<AccessLog>(new AccessLog(stdout, false, flushInterval));
     std::FILE* file = std::fopen(destination.c_str(), "a");
-    if (file) std::setvbuf(file, nullptr, _IOFBF, kBufferBytes);
     if (!file) {
         engine::logFormat(engine::LogLevel::Error, "server", "cannot open the access log %s",
                           destination.c_str());
         return nullptr;
     }
+    std::setvbuf(file, nullptr, _IOFBF, kBufferBytes);
     return std::unique_ptr<AccessLog>(new AccessLog(file, true, flushInterval));
 }
 

@@ -327,12 +327,13 @@ bool canFillToBlank(const Board& board, const ShapeCatalogue& catalogue, int32_t
 void setModeToMapPartly(Board& board, const Shape& shape, CellPos anchor, int32_t colorId);
 
 /// Writes the shape's cells with `colorId` at `anchor`; stops at the first cell off the board.
-inline void setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colorId) {
+/// Returns the board's completed lines then (bits as in `fullLines`).
+inline uint16_t setModeToMap(Board& board, const Shape& shape, CellPos anchor, int32_t colorId) {
     if (onBoard(anchor.row, anchor.col) && anchorValid(shape, cellIndex(anchor))) {
-        board.placeShape(shape.mask(), cellIndex(anchor) + shape.mask().cornerOffset, colorId);
-        return;
+        return board.placeShape(shape.mask(), cellIndex(anchor) + shape.mask().cornerOffset, colorId);
     }
     setModeToMapPartly(board, shape, anchor, colorId);
+    return board.fullLines();
 }
 
 /// Landing preview: every cell under the shape shows `colorId` as its shadow.

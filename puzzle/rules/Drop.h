@@ -47,14 +47,7 @@ inline DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, in
     DropEvent event;
     event.anchor = anchor;
     event.cellsPlaced = static_cast<int32_t>(shape.size());
-    uint16_t full = 0;
-    if (onBoard(anchor.row, anchor.col) && anchorValid(shape, cellIndex(anchor))) {
-        const int32_t corner = cellIndex(anchor) + shape.mask().cornerOffset;
-        full = board.placeShape(shape.mask(), corner, colorId);
-    } else {
-        setModeToMapPartly(board, shape, anchor, colorId);
-        full = board.fullLines();
-    }
+    const uint16_t full = setModeToMap(board, shape, anchor, colorId);
     sequence.clearLines();
     // Most drops complete nothing: leave the scan as it is then.
     if (full != 0) {

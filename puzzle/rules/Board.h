@@ -233,11 +233,14 @@ inline void Board::shadeLines(uint16_t lines, int32_t shadowID) {
         const uint32_t column = line >> 3;
         // Row r: cells 8r + k; column c: cells c + 8k.
         const uint32_t first = (line & 7u) << (3 * (1 - column));
-        const uint32_t stepShift = 3 * column;
+        const std::ptrdiff_t step = std::ptrdiff_t{1} << (3 * column);
+        // A pointer walked along the line: an add and a store per cell.
+        Cell* cell = cells.cells_.data() + first;
 #pragma GCC unroll 8
-        for (uint32_t k = 0; k < kBoardCols; ++k) {
-            cells.cells_[first + (k << stepShift)].shadowID = shadow;
+        for (uint32_t k = 0; k + 1 < kBoardCols; ++k, cell += step) {
+            cell->shadowID = shadow;
         }
+        cell->shadowID = shadow;
     }
 }
 
@@ -371,12 +374,14 @@ struct LineScan {
     uint16_t lineBits = 0;  ///< bit r: row r complete; bit 8 + c: column c complete
     /// Number of distinct completed lines.
     int32_t lineCount() const {
-        // Without a popcount instruction in the target, std::popcount is a library call.
-        uint32_t bits = lineBits;
-        bits -= (bits >> 1) & 0x5555u;
-        bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-        bits = (bits + (bits >> 4)) & 0x0F0Fu;
-        return static_cast<int32_t>((bits + (bits >> 8)) & 0x1Fu);
+        // Without a popcount instruction in the target, std::popcount is a library call: the
+        // rows' and the columns' counts from a table instead.
+        static constexpr auto kBitCounts = [] {
+            std::array<uint8_t, 256> counts{};
+            for (std::size_t v = 1; v < counts.size(); ++v) counts[v] = static_cast<uint8_t>(counts[v >> 1] + (v & 1));
+            return counts;
+        }();
+        return kBitCounts[lineBits & 0xFFu] + kBitCounts[lineBits >> 8];
     }
 };
 

@@ -14,7 +14,11 @@ void ClearingSequence::start(DisLines lines) {
 
 DisLines& ClearingSequence::written() {
     if (pendingCount_ != 0) {
-        appendDisLines(std::span<const int8_t>(pendingCells_.data(), pendingCount_), pendingLines_, lines_);
+        std::array<int8_t, ShapeMask::kPaddedCells> cells{};
+        for (std::size_t u = 0; u < pendingCount_; ++u) {
+            cells[u] = static_cast<int8_t>(pendingCorner_ + pendingOrder_[u]);
+        }
+        appendDisLines(std::span<const int8_t>(cells.data(), pendingCount_), pendingLines_, lines_);
         if (pendingSpent_) {
             std::fill(lines_.begin(), lines_.end(), DisLine{});
         }

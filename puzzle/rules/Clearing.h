@@ -49,8 +49,10 @@ private:
     DisLines& written();
 
     DisLines lines_;
-    // The entries not yet written: the piece's board cells in catalogue order and the lines.
-    std::array<int8_t, ShapeMask::kPaddedCells> pendingCells_{};
+    // The entries not yet written: the piece's cells in catalogue order (their places from the
+    // box's corner, as the shape's mask lists them, and the corner) and the lines.
+    std::array<uint8_t, ShapeMask::kPaddedCells> pendingOrder_{};
+    int8_t pendingCorner_ = 0;
     uint8_t pendingCount_ = 0;
     uint16_t pendingLines_ = 0;
     // Finished before written: every entry is written with all its references spent.
@@ -60,10 +62,9 @@ private:
 // Inline: a drop that completes a line starts the clearing, and is otherwise a few word operations.
 inline void ClearingSequence::startSmallPieceDrop(const ShapeMask& mask, int32_t corner, uint16_t lines) {
     lines_.clear();
-#pragma GCC unroll 9
-    for (std::size_t u = 0; u < pendingCells_.size(); ++u) {
-        pendingCells_[u] = static_cast<int8_t>(corner + mask.orderBits[u]);
-    }
+    // Copied as they stand: the cells are added up only if the entries are ever read.
+    pendingOrder_ = mask.orderBits;
+    pendingCorner_ = static_cast<int8_t>(corner);
     pendingCount_ = static_cast<uint8_t>(mask.orderCount);
     pendingLines_ = lines;
     pendingSpent_ = false;

@@ -20,8 +20,9 @@ inline constexpr Offer kEmptyOffer{kNoPiece, kNoPiece, kNoPiece};
 
 /// True when every slot is empty (time for a new set).
 inline bool offerEmpty(const Offer& offer) {
-    static_assert(kSlotCount == 3, "three slots");
-    return offer[0] == kNoPiece && offer[1] == kNoPiece && offer[2] == kNoPiece;
+    static_assert(kSlotCount == 3 && kNoPiece == -1, "three slots, empty ones all bits set");
+    // One compare instead of three branches: only three −1s have every bit set in common.
+    return (offer[0] & offer[1] & offer[2]) == kNoPiece;
 }
 
 /// True when at least `threshold` slots hold `pieceId`.

@@ -35,20 +35,31 @@ RandomSource& RulesGame::random() {
     return std::visit([](RandomSource& source) -> RandomSource& { return source; }, random_);
 }
 
+uint64_t RulesGame::fitsOf(std::size_t k) const {
+    const int32_t id = offer_[k];
+    // kNoPiece is negative, so one unsigned compare also refuses it.
+    const bool known = static_cast<std::size_t>(static_cast<uint32_t>(id)) < catalogue_.size();
+    return known ? fitAnchors(board_.occupied(), catalogue_[static_cast<std::size_t>(id)].mask()) : 0;
+}
+
 void RulesGame::findFits() {
-    // Every slot, not only up to the first that fits: a player reads them all for its move.
-    // An empty slot is skipped: a set empties in a pattern the processor learns, and the
-    // search it saves costs more than a guess that sometimes fails.
-    uint64_t any = 0;
-#pragma GCC unroll 3
+    // The empty slots are known at once (they fit nowhere); of the others, only as far as the
+    // first that fits.
+    fitsKnown_ = 0;
+    over_ = true;
     for (std::size_t k = 0; k < fits_.size(); ++k) {
-        const int32_t id = offer_[k];
-        // kNoPiece is negative, so one unsigned compare also refuses it.
-        const bool known = static_cast<std::size_t>(static_cast<uint32_t>(id)) < catalogue_.size();
-        fits_[k] = known ? fitAnchors(board_.occupied(), catalogue_[static_cast<std::size_t>(id)].mask()) : 0;
-        any |= fits_[k];
+        fits_[k] = 0;
+        fitsKnown_ |= offer_[k] == kNoPiece ? 1u << k : 0u;
     }
-    over_ = any == 0;
+    for (uint32_t open = ~fitsKnown_ & ((1u << kSlotCount) - 1); open != 0; open &= open - 1) {
+        const auto k = static_cast<std::size_t>(std::countr_zero(open));
+        fits_[k] = fitsOf(k);
+        fitsKnown_ |= 1u << k;
+        if (fits_[k] != 0) {
+            over_ = false;
+            return;
+        }
+    }
 }
 
 void RulesGame::dealSet(bool easy) {
@@ -61,8 +72,7 @@ std::optional<DropEvent> RulesGame::play(Move move) {
     if (over_ || move.slot < 0 || move.slot >= kSlotCount) {
         return std::nullopt;
     }
-    if (!onBoard(move.anchor.row, move.anchor.col) ||
-        (fits_[static_cast<std::size_t>(move.slot)] >> cellIndex(move.anchor) & 1) == 0) {
+    if (!onBoard(move.anchor.row, move.anchor.col) || (slotFits(move.slot) >> cellIndex(move.anchor) & 1) == 0) {
         return std::nullopt;
     }
     const int32_t pieceId = offer_[static_cast<std::size_t>(move.slot)];

@@ -62,7 +62,17 @@ public:
     /// The cells at which the slot's piece may be dropped now (bit = cell index); 0 for an
     /// empty slot, a slot out of range or a finished game.
     uint64_t slotFits(int32_t slot) const {
-        return slot >= 0 && slot < kSlotCount ? fits_[static_cast<std::size_t>(slot)] : 0;
+        if (slot < 0 || slot >= kSlotCount) {
+            return 0;
+        }
+        const auto k = static_cast<std::size_t>(slot);
+        // Found when first asked: the end-of-game test stops at the first slot that fits, and a
+        // player often needs no other.
+        if ((fitsKnown_ >> k & 1u) == 0) {
+            fits_[k] = fitsOf(k);
+            fitsKnown_ |= 1u << k;
+        }
+        return fits_[k];
     }
 
     bool over() const { return over_; }
@@ -77,7 +87,10 @@ private:
     static constexpr std::size_t kMovesReserved = 256;
 
     void dealSet(bool easy);
-    // Finds where each offered piece fits on the board; the game is over where none does.
+    // Where the piece of slot k fits on the board (0 for an empty slot).
+    uint64_t fitsOf(std::size_t k) const;
+    // Finds, in slot order, where the offered pieces fit up to the first that fits anywhere; the
+    // game is over where none does. The other slots are found when asked.
     void findFits();
     RandomSource& random();
 
@@ -86,7 +99,9 @@ private:
     std::variant<SeededRandom, OwnPortableSource> random_;
     Board board_;
     Offer offer_ = kEmptyOffer;
-    std::array<uint64_t, kSlotCount> fits_{};
+    mutable std::array<uint64_t, kSlotCount> fits_{};
+    // Bit k: fits_[k] holds slot k's fits on the board as it is now.
+    mutable uint32_t fitsKnown_ = 0;
     ClearingSequence clearing_;
     int32_t score_ = 0;
     int32_t highScore_ = 0;

@@ -44,6 +44,11 @@ struct ShapeMask {
     /// `cellBits`, and how many there are (0 for any other shape).
     std::array<uint8_t, kPaddedCells> orderBits{};
     int32_t orderCount = 0;
+    /// For such a shape: the cells, as bits in catalogue order, that lie on the given rows of
+    /// its box, by the rows 0 … 3 ([0]) and 4 … 7 ([1]) as four bits each; and the same for the
+    /// box's columns. A drop's lit cells are then four look-ups instead of a walk of the cells.
+    std::array<std::array<uint16_t, 16>, 2> litByRows{};
+    std::array<std::array<uint16_t, 16>, 2> litByCols{};
 };
 
 /// A piece shape: its cells in catalogue order and their masks, compiled whenever the cells
@@ -117,6 +122,15 @@ private:
             for (std::size_t u = 0; u < mask_.orderBits.size(); ++u) {
                 const RowColData& c = cells_[u < cells_.size() ? u : 0];
                 mask_.orderBits[u] = static_cast<uint8_t>((c.row - minRow) * kSide + (c.col - minCol));
+            }
+            for (std::size_t u = 0; u < cells_.size(); ++u) {
+                const auto row = static_cast<std::size_t>(cells_[u].row - minRow);
+                const auto col = static_cast<std::size_t>(cells_[u].col - minCol);
+                for (std::size_t lines = 0; lines < 16; ++lines) {
+                    const auto bit = static_cast<uint16_t>(1u << u);
+                    if ((lines >> (row % 4) & 1) != 0) mask_.litByRows[row / 4][lines] |= bit;
+                    if ((lines >> (col % 4) & 1) != 0) mask_.litByCols[col / 4][lines] |= bit;
+                }
             }
         }
     }

@@ -397,17 +397,14 @@ LineScan checkDisLines(Board& board, const Shape& shape, CellPos anchor, int32_t
 /// Inline: the drop's common case once a line is complete.
 inline LineScan scanSmallPieceLines(Board& board, const ShapeMask& mask, int32_t corner, int32_t colorId,
                                     uint16_t full) {
-    // The lines from the piece's mask, then each cell in catalogue order looked up on them, a
-    // fixed nine times without a branch.
+    // The lines from the piece's mask, then the cells in catalogue order on them from the
+    // shape's tables, by the lines' places in its box (every line found crosses the box).
     LineScan scan;
     scan.lineBits = full & linesThrough(mask.cells << corner);
-    const uint64_t onLines = lineCells(scan.lineBits) >> corner;
-    uint64_t lit = 0;
-#pragma GCC unroll 9
-    for (std::size_t u = 0; u < mask.orderBits.size(); ++u) {
-        lit |= (onLines >> mask.orderBits[u] & 1) << u;
-    }
-    scan.litBits = lit & ((uint64_t{1} << mask.orderCount) - 1);
+    const uint32_t boxRows = (scan.lineBits & 0xFFu) >> (corner / kBoardCols);
+    const uint32_t boxCols = static_cast<uint32_t>(scan.lineBits >> kBoardRows) >> (corner % kBoardCols);
+    scan.litBits = mask.litByRows[0][boxRows & 0xFu] | mask.litByRows[1][boxRows >> 4 & 0xFu] |
+                   mask.litByCols[0][boxCols & 0xFu] | mask.litByCols[1][boxCols >> 4 & 0xFu];
     scan.any = scan.lineBits != 0;
     board.shadeLines(scan.lineBits, colorId);
     return scan;

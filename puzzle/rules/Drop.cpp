@@ -14,8 +14,11 @@ Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& sh
     return preview;
 }
 
-void commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
-                          ClearingSequence& sequence, uint16_t full, DropEvent& event) {
+DropEvent commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
+                               ClearingSequence& sequence, uint16_t full) {
+    DropEvent event;
+    event.anchor = anchor;
+    event.cellsPlaced = static_cast<int32_t>(shape.size());
     // A small piece on the board, the common case, in one go.
     const bool small = smallAndOnBoard(shape, anchor);
     const int32_t corner = small ? cellIndex(anchor) + shape.mask().cornerOffset : 0;
@@ -31,6 +34,7 @@ void commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int3
         event.lineBonus = lineBonus(event.linesCompleted);
         event.praise = praiseFor(event.linesCompleted);
     }
+    return event;
 }
 
 std::optional<DropEvent> dropPiece(Board& board, const BoardGeometry& geometry, const Shape& shape,

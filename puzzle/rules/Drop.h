@@ -33,10 +33,10 @@ struct Preview {
 Preview previewDrop(Board& board, const BoardGeometry& geometry, const Shape& shape, Point piecePos,
                     int32_t colorId, int32_t teachIndex);
 
-/// The part of a drop that completed lines (`full`, bits as in `fullLines`): finds, shades and
-/// records them and starts the clearing sequence.
-void commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
-                          ClearingSequence& sequence, uint16_t full, DropEvent& event);
+/// The rest of a drop whose piece is written and which completed lines (`full`, bits as in
+/// `fullLines`): finds, shades and records them and starts the clearing sequence.
+DropEvent commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
+                               ClearingSequence& sequence, uint16_t full);
 
 /// Commits a drop that passed the landing test: writes the piece, finds the completed lines
 /// (recorded outwards from each piece cell) and, when any, starts the clearing sequence.
@@ -44,15 +44,15 @@ void commitCompletedLines(Board& board, const Shape& shape, CellPos anchor, int3
 /// writes.
 inline DropEvent commitDrop(Board& board, const Shape& shape, CellPos anchor, int32_t colorId,
                             ClearingSequence& sequence) {
+    const uint16_t full = setModeToMap(board, shape, anchor, colorId);
+    sequence.clearLines();
+    if (full != 0) {
+        return commitCompletedLines(board, shape, anchor, colorId, sequence, full);
+    }
+    // Most drops complete nothing: the event is built here, in registers or in the caller's slot.
     DropEvent event;
     event.anchor = anchor;
     event.cellsPlaced = static_cast<int32_t>(shape.size());
-    const uint16_t full = setModeToMap(board, shape, anchor, colorId);
-    sequence.clearLines();
-    // Most drops complete nothing: leave the scan as it is then.
-    if (full != 0) {
-        commitCompletedLines(board, shape, anchor, colorId, sequence, full, event);
-    }
     return event;
 }
 

@@ -50,24 +50,35 @@ constexpr std::array<GapList, 5> kGapLists{
     makeGapList(ModeListMax_Easy_5, false),
 };
 
-// Bit k: entry k of the list fits with its (0, 0) on `first`. Each distinct piece is tested
-// once, and without a branch: whether it fits is anyone's guess.
-uint32_t fittingEntries(const GapList& list, const Board& board, const ShapeCatalogue& catalogue, CellPos first) {
+// Bit k: entry k of the list fits with its (0, 0) on `first`, for a gap off the board or a
+// catalogue without all of the list's pieces: each piece asked in full.
+[[gnu::noinline]] uint32_t fittingEntriesByFitTest(const GapList& list, const Board& board,
+                                                   const ShapeCatalogue& catalogue, CellPos first) {
     uint32_t fitting = 0;
+    for (std::size_t d = 0; d < GapList::kMaxPieces; ++d) {
+        fitting |= canFillToBlank(board, catalogue, list.pieces[d], first) ? list.places[d] : 0;
+    }
+    return fitting;
+}
+
+// Bit k: entry k of the list fits with its (0, 0) on `first`. Each distinct piece is tested
+// once, and without a branch: whether it fits is anyone's guess. Inline, with the rare case out
+// of line: a set asks three or four times.
+inline uint32_t fittingEntries(const GapList& list, const Board& board, const ShapeCatalogue& catalogue,
+                               CellPos first) {
     if (!onBoard(first.row, first.col) || static_cast<std::size_t>(list.largestPiece) >= catalogue.size()) {
-        for (std::size_t d = 0; d < GapList::kMaxPieces; ++d) {
-            fitting |= canFillToBlank(board, catalogue, list.pieces[d], first) ? list.places[d] : 0;
-        }
-        return fitting;
+        return fittingEntriesByFitTest(list, board, catalogue, first);
     }
     const int32_t anchor = cellIndex(first);
+    const uint64_t occupied = board.occupied();
+    uint32_t fitting = 0;
 #pragma GCC unroll 5
     for (std::size_t d = 0; d < GapList::kMaxPieces; ++d) {
         // An anchor off the shape's valid ones gives a shift out of range: masked, and the
         // result discarded.
         const ShapeMask& mask = catalogue[static_cast<std::size_t>(list.pieces[d])].mask();
         const uint64_t placed = mask.cells << ((anchor + mask.cornerOffset) & (kBoardCells - 1));
-        const auto fits = static_cast<uint32_t>(mask.anchors >> anchor & 1) & uint32_t{(placed & board.occupied()) == 0};
+        const auto fits = static_cast<uint32_t>(mask.anchors >> anchor & 1) & uint32_t{(placed & occupied) == 0};
         fitting |= (0u - fits) & list.places[d];
     }
     return fitting;
@@ -113,6 +124,29 @@ int32_t easyModeId(const Board& board, const ShapeCatalogue& catalogue, int32_t 
     return id;
 }
 
+// Every piece a set can offer has an id below 64.
+template <std::size_t N>
+constexpr bool idsBelow64(const std::array<int32_t, N>& list) {
+    return std::all_of(list.begin(), list.end(), [](int32_t id) { return id >= 0 && id < 64; });
+}
+static_assert(idsBelow64(ModeListMax) && idsBelow64(ModeListMax_Easy) && idsBelow64(ModeListMax_Easy_1) &&
+              idsBelow64(ModeListMax_Easy_2) && idsBelow64(ModeListMax_Easy_3) && idsBelow64(ModeListMax_Easy_4) &&
+              idsBelow64(ModeListMax_Easy_5));
+
+// The pieces a set has offered so far, as bits by id: offered at least once, at least twice.
+// The same answers as counting them in the slots (`checkIsSameModeID`), each a bit test.
+struct OfferedPieces {
+    uint64_t once = 0;
+    uint64_t twice = 0;
+    void add(int32_t id) {
+        const uint64_t bit = uint64_t{1} << id;
+        twice |= once & bit;
+        once |= bit;
+    }
+    bool atLeastOnce(int32_t id) const { return (once >> id & 1) != 0; }
+    bool atLeastTwice(int32_t id) const { return (twice >> id & 1) != 0; }
+};
+
 template <typename Source>
 Offer produceSet(const GenerationInput& input, Source& random) {
     Offer offer = kEmptyOffer;
@@ -120,24 +154,23 @@ Offer produceSet(const GenerationInput& input, Source& random) {
         offer[1] = teachPiece;
         return offer;
     }
-    BlankTypes gaps;
-    if (input.isEasy) {
-        easyCalculateAllBlankTypes(input.board, gaps);
-    }
     const int32_t reach = getModeListMax(input.score);
+    if (!input.isEasy) {
+        for (int32_t& piece : offer) piece = ModeListMax[static_cast<std::size_t>(random.nextInt(reach))];
+        return offer;
+    }
+    BlankTypes gaps;
+    easyCalculateAllBlankTypes(input.board, gaps);
+    OfferedPieces offered;
     for (int32_t i = 0; i < kSlotCount; ++i) {
         const int32_t normal = ModeListMax[static_cast<std::size_t>(random.nextInt(reach))];
-        int32_t piece = normal;
-        if (input.isEasy) {
-            const int32_t first = easyModeId(input.board, input.catalogue, i, gaps, random);
-            if (!checkIsSameModeID(offer, first, 1)) {
-                piece = first;
-            } else {
-                const int32_t second = easyModeId(input.board, input.catalogue, i + 3, gaps, random);
-                piece = checkIsSameModeID(offer, second, 2) ? normal : second;
-            }
+        int32_t piece = easyModeId(input.board, input.catalogue, i, gaps, random);
+        if (offered.atLeastOnce(piece)) {
+            const int32_t second = easyModeId(input.board, input.catalogue, i + 3, gaps, random);
+            piece = offered.atLeastTwice(second) ? normal : second;
         }
         offer[static_cast<std::size_t>(i)] = piece;
+        offered.add(piece);
     }
     return offer;
 }

@@ -45,16 +45,6 @@ struct BoardState {
     CellPos dropAnchor{};
 };
 
-// The first piece in slot order at the first anchor in row-major order: the cheapest player.
-std::optional<Move> firstFit(const RulesGame& game) {
-    for (int32_t slot = 0; slot < kSlotCount; ++slot) {
-        if (const uint64_t fits = game.slotFits(slot); fits != 0) {
-            return Move{slot, cellAt(std::countr_zero(fits))};
-        }
-    }
-    return std::nullopt;
-}
-
 // 4096 states from seeded games of random legal moves, with random pieces to test on each.
 const std::vector<BoardState>& boardStates() {
     static const std::vector<BoardState> states = [] {
@@ -283,7 +273,9 @@ void BM_GreedyGames(benchmark::State& state) {
     int64_t moves = 0;
     for (auto _ : state) {
         RulesGame game(catalogue(), {.seed = ++seed});
-        while (const std::optional<Move> move = firstFit(game)) {
+        // The first piece in slot order at the first anchor in row-major order, the cheapest
+        // player: the game's end-of-game test has already found that move.
+        while (const std::optional<Move> move = game.firstLegalMove()) {
             game.play(*move);
         }
         moves += static_cast<int64_t>(game.moves().size());

@@ -57,6 +57,7 @@ void RulesGame::findFits() {
         fitsKnown_ |= 1u << k;
         if (fits_[k] != 0) {
             over_ = false;
+            firstFitting_ = static_cast<int32_t>(k);
             return;
         }
     }

@@ -6,6 +6,7 @@
 // stream, such a game of the scene replays here to the same board.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -58,6 +59,14 @@ public:
 
     /// Every legal move now, slot by slot, cells in row-major order.
     std::vector<Move> legalMoves() const;
+    /// The first of them (`legalMoves().front()`), nothing when the game is over: known from the
+    /// end-of-game test, which stops at the first slot whose piece fits.
+    std::optional<Move> firstLegalMove() const {
+        if (over_) {
+            return std::nullopt;
+        }
+        return Move{firstFitting_, cellAt(std::countr_zero(fits_[static_cast<std::size_t>(firstFitting_)]))};
+    }
 
     /// The cells at which the slot's piece may be dropped now (bit = cell index); 0 for an
     /// empty slot, a slot out of range or a finished game.
@@ -102,6 +111,8 @@ private:
     mutable std::array<uint64_t, kSlotCount> fits_{};
     // Bit k: fits_[k] holds slot k's fits on the board as it is now.
     mutable uint32_t fitsKnown_ = 0;
+    // The first slot whose piece fits somewhere, while the game is not over.
+    int32_t firstFitting_ = 0;
     ClearingSequence clearing_;
     int32_t score_ = 0;
     int32_t highScore_ = 0;

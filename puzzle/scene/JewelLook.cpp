@@ -19,7 +19,9 @@ JewelLook JewelLook::create(int32_t colorId) {
     return look;
 }
 
-void JewelLook::show(int32_t colorId) const {
+void JewelLook::show(int32_t colorId) {
+    if (colorId == shownColor_) return;
+    shownColor_ = colorId;
     if (timeline) {
         timeline->gotoFrameAndPause(5 * colorId);
     }

@@ -21,6 +21,11 @@ struct JewelLook {
 
     /// Builds the node and shows the look of `colorId`.
     static JewelLook create(int32_t colorId);
-    /// Jumps to frame 5 × colorId and holds it there; the symbol follows.
-    void show(int32_t colorId) const;
+    /// Jumps to frame 5 × colorId and holds it there; the symbol follows. Showing the colour
+    /// already on show does nothing: the preview and the board re-show unchanged cells often.
+    void show(int32_t colorId);
+
+private:
+    /// Only `show` moves the look's timeline, so this is what the node shows (−1: nothing yet).
+    int32_t shownColor_ = -1;
 };

@@ -201,6 +201,8 @@ private:
     ObjJewel& jewelUnder(rules::CellPos anchor, const RowColData& cell);
     /// Jewels that showed a preview look as their cells again.
     void resetPreviewLooks();
+    /// The same, and then the board's preview and line shadows on the jewels when asked.
+    void showPreviewLooks(bool withBoardShadows);
     /// The board's preview and line shadows on the jewels.
     void showBoardShadows();
     void showTouchModeDisStep(bool withBoard);
@@ -252,6 +254,9 @@ private:
     bool locked_ = false;
     int32_t shownBest_ = 0;
     int32_t shownScore_ = 0;
+    /// What the two labels were last given (−1: nothing yet; shown values are never negative).
+    int32_t bestOnLabel_ = -1;
+    int32_t scoreOnLabel_ = -1;
     int32_t countStep_ = 1;
     int32_t frameCounter_ = 0;
     bool reviveOffered_ = false;

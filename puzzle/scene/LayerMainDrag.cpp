@@ -84,13 +84,13 @@ void LayerMain::onTouchMoved(engine::Touch& touch) {
 }
 
 void LayerMain::refreshPreview() {
-    resetPreviewLooks();
     ObjMode* piece = slot(draggedSlot_);
     const rules::Shape& shape = shapeOf(*piece);
     const rules::Preview preview = rules::previewDrop(board_, geometry_, shape, piecePoint(*piece),
                                                       piece->getColorId(), uiData::teachIndex);
     anchor_ = preview.landing.anchor;
     litBits_ = preview.scan.litBits;
+    showPreviewLooks(preview.landing.fits);
     if (!preview.landing.fits) {
         showTouchModeDisStep(false);
         return;
@@ -100,7 +100,6 @@ void LayerMain::refreshPreview() {
         jewel->setOpacity(kShadowOpacity);
         jewel->setScale(kShadowScale);
     }
-    showBoardShadows();
     showTouchModeDisStep(true);
 }
 
@@ -109,14 +108,26 @@ ObjJewel& LayerMain::jewelUnder(rules::CellPos anchor, const RowColData& cell) {
 }
 
 void LayerMain::resetPreviewLooks() {
-    // The jewel's own shadow decides, so the −1 a new cell starts with is reset as well. The
-    // preview's shrinking goes with its shadow: a cell left at 0.9 would make the board uneven.
-    // The rules reset the board's shadows themselves, in the preview and in the drop.
+    showPreviewLooks(false);
+}
+
+void LayerMain::showPreviewLooks(bool withBoardShadows) {
+    // A jewel that showed a preview look goes back to its cell: the jewel's own shadow decides,
+    // so the −1 a new cell starts with is reset as well, and the preview's shrinking goes with
+    // its shadow (a cell left at 0.9 would make the board uneven). The rules reset the board's
+    // shadows themselves, in the preview and in the drop. Each jewel goes straight to its new
+    // look, so one that stays shadowed from one move of the finger to the next is not shown as
+    // its cell in between.
     for (size_t i = 0; i < board_.cells.size(); ++i) {
-        if (jewels_[i]->getShadowID() != rules::kEmptyColor) {
-            jewels_[i]->setShadowID(board_.cells[i].id);
-            jewels_[i]->node()->setOpacity(kFullOpacity);
-            jewels_[i]->node()->setScale(1.0f);
+        ObjJewel& jewel = *jewels_[i];
+        const bool previewed = jewel.getShadowID() != rules::kEmptyColor;
+        int32_t look = previewed ? board_.cells[i].id : rules::kEmptyColor;
+        const int32_t shadow = board_.cells[i].shadowID;
+        if (withBoardShadows && shadow != rules::kEmptyColor) look = shadow;
+        if (previewed || look != rules::kEmptyColor) jewel.setShadowID(look);
+        if (previewed) {
+            jewel.node()->setOpacity(kFullOpacity);
+            jewel.node()->setScale(1.0f);
         }
     }
 }

@@ -165,8 +165,15 @@ void LayerMain::addDisLineSound(int32_t lines) {
 void LayerMain::updateShowScore() {
     shownBest_ = rules::countUp(shownBest_, uiData::highScore, countStep_);
     shownScore_ = rules::countUp(shownScore_, uiData::curScore, countStep_);
-    engine::setNodeText(bestLabel_, std::to_string(shownBest_));
-    engine::setNodeText(scoreLabel_, std::to_string(shownScore_));
+    // Called every frame; the labels change only while they count up.
+    if (shownBest_ != bestOnLabel_) {
+        bestOnLabel_ = shownBest_;
+        engine::setNodeText(bestLabel_, std::to_string(shownBest_));
+    }
+    if (shownScore_ != scoreOnLabel_) {
+        scoreOnLabel_ = shownScore_;
+        engine::setNodeText(scoreLabel_, std::to_string(shownScore_));
+    }
     rules::EasyRule rule = easy_;
     rule.reviveOffered = reviveOffered_;
     rule.scoreAtRevive = scoreAtRevive_;

@@ -3,6 +3,8 @@
 #include "data/uiData.h"
 #include "engine/core/Director.h"
 #include "engine/core/InputDispatcher.h"
+#include "engine/render/Sprite.h"
+#include "puzzle/scene/JewelLook.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -24,6 +26,12 @@ std::array<int32_t, rules::kBoardCells> withCell(rules::CellPos cell, int32_t co
     std::array<int32_t, rules::kBoardCells> colors{};
     colors[static_cast<size_t>(rules::cellIndex(cell))] = color;
     return colors;
+}
+
+// The image a jewel's node shows.
+const engine::Texture* imageOf(const engine::Node& jewel) {
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(jewel.getChildByName("Sprite_jewel"));
+    return sprite ? sprite->texture() : nullptr;
 }
 
 }  // namespace
@@ -103,6 +111,53 @@ TEST_F(DragDropTest, PreviewShadowsTheLandingAndTintsTheLineItWouldComplete) {
     EXPECT_EQ(scene.jewel({7, 4}).getShadowID(), colour);
     EXPECT_FLOAT_EQ(scene.jewel({5, 0}).node()->scaleX(), 1.0f);
     EXPECT_FLOAT_EQ(scene.jewel({5, 1}).node()->scaleX(), 1.0f);
+}
+
+// Whatever the finger passes over, every jewel ends each frame in the look of its shadow when
+// it has one, else of its cell: also one that stays under the piece from one move to the next,
+// one in a line the drop would complete, and after the drop and its clearing.
+TEST_F(DragDropTest, EveryJewelShowsTheLookOfItsShadowOrItsCell) {
+    LayerMain& scene = startGame();
+    auto colors = rowsFilled({2});
+    colors[2 * 8 + 6] = 0;
+    colors[2 * 8 + 7] = 0;
+    colors[6 * 8 + 3] = 4;
+    scene.setBoardColors(colors);
+    scene.replaceOffer({1, rules::kNoPiece, rules::kNoPiece});  // bar of two
+    std::array<const engine::Texture*, 12> looks{};
+    std::vector<JewelLook> kept;
+    for (int32_t c = 0; c < static_cast<int32_t>(looks.size()); ++c) {
+        kept.push_back(JewelLook::create(c));
+        looks[static_cast<size_t>(c)] = imageOf(*kept.back().node);
+    }
+    const auto expectLooks = [&](const char* when) {
+        for (int32_t i = 0; i < rules::kBoardCells; ++i) {
+            const ObjJewel& jewel = scene.jewel(rules::cellAt(i));
+            const int32_t look = jewel.getShadowID() > 0 ? jewel.getShadowID() : jewel.getID();
+            ASSERT_EQ(imageOf(*jewel.node()), looks[static_cast<size_t>(look)]) << when << ", cell " << i;
+        }
+    };
+    const auto moveOver = [&](rules::CellPos cell) {
+        host().touchMove({cellCentre(cell).x, cellCentre(cell).y - LayerMain::kLiftHeight});
+        step();
+    };
+    dragSlotTo(0, cellCentre({5, 0}), false);
+    expectLooks("over (5, 0)");
+    moveOver({5, 1});
+    expectLooks("one cell on, (5, 1) still under the piece");
+    moveOver({2, 6});
+    expectLooks("completing row 2");
+    moveOver({2, 5});
+    expectLooks("over an occupied cell");
+    moveOver({6, 2});
+    expectLooks("beside another jewel");
+    moveOver({2, 6});
+    host().touchUp({cellCentre({2, 6}).x, cellCentre({2, 6}).y - LayerMain::kLiftHeight});
+    step();
+    expectLooks("dropped, row 2 clearing");
+    finishClearing();
+    expectLooks("cleared");
+    EXPECT_EQ(scene.board().at({2, 0}).id, 0);
 }
 
 TEST_F(DragDropTest, TouchesAreRefusedWhileLinesClear) {

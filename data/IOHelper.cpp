@@ -59,7 +59,9 @@ std::string IOHelper::readUTF8String(FILE* file) {
 
 void IOHelper::appendInt32(std::string& out, int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((bits >> shift) & 0xFF));
+    const char bytes[4] = {static_cast<char>(bits & 0xFF), static_cast<char>((bits >> 8) & 0xFF),
+                           static_cast<char>((bits >> 16) & 0xFF), static_cast<char>(bits >> 24)};
+    out.append(bytes, sizeof bytes);
 }
 
 void IOHelper::appendBool(std::string& out, bool value) {

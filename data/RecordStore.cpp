@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/FileUtils.h"
@@ -114,6 +116,13 @@ RecordFile RecordStore::openReplacement(std::string recordPath) {
 
 bool RecordStore::replaceFile(const std::string& recordPath, std::string_view bytes) {
     RecordFile file = openReplacement(recordPath);
+    if (!file && errno == ENOENT) {
+        // The writable directory is made when its path is found; one removed since is made
+        // again, as finding the path would have done.
+        std::error_code error;
+        std::filesystem::create_directories(std::filesystem::path(recordPath).parent_path(), error);
+        file = openReplacement(recordPath);
+    }
     if (!file) {
         logFailure("open", tempPathOf(recordPath));
         return false;

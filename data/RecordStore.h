@@ -63,7 +63,8 @@ public:
 
     /// The operations on a record's file by its path (`pathFor`), for a thread that must not
     /// read the writable directory itself. Replaces the file with `bytes` (temporary, sync,
-    /// rename); false with one log line, the file unchanged, on failure.
+    /// rename), making its directory first when it has gone; false with one log line, the file
+    /// unchanged, on failure.
     static bool replaceFile(const std::string& recordPath, std::string_view bytes);
     /// `removeRecord` by path.
     static bool removeFile(const std::string& recordPath);

@@ -5,7 +5,7 @@
 #include "data/RecordStore.h"
 
 RecordWriter::RecordWriter(std::string recordName)
-    : recordName_(std::move(recordName)), thread_([this] { run(); }) {}
+    : recordPath_(RecordStore::pathFor(recordName)), thread_([this] { run(); }) {}
 
 RecordWriter::~RecordWriter() {
     {
@@ -32,10 +32,9 @@ bool RecordWriter::flush() {
 }
 
 void RecordWriter::handOver(std::optional<std::string> bytes) {
-    std::string path = RecordStore::pathFor(recordName_);
     {
         std::lock_guard lock(mutex_);
-        waiting_ = Request{std::move(path), std::move(bytes), ++handedOver_};
+        waiting_ = Request{std::move(bytes), ++handedOver_};
     }
     wake_.notify_one();
 }
@@ -48,8 +47,8 @@ void RecordWriter::run() {
         const Request request = std::move(*waiting_);
         waiting_.reset();
         lock.unlock();
-        const bool succeeded = request.bytes ? RecordStore::replaceFile(request.recordPath, *request.bytes)
-                                             : RecordStore::removeFile(request.recordPath);
+        const bool succeeded = request.bytes ? RecordStore::replaceFile(recordPath_, *request.bytes)
+                                             : RecordStore::removeFile(recordPath_);
         lock.lock();
         // The requests dropped for this one count as carried out with it.
         finished_ = request.number;

@@ -10,7 +10,8 @@
 #include <thread>
 
 /// Replaces or removes one record (through `RecordStore`, so atomically and synced) on a thread
-/// it starts and joins. A hand-over returns at once. While one request is being carried out only
+/// it starts and joins. The record's path is taken when the writer is made (in the writable
+/// directory as it is set then); a directory that has gone since is made again by the write. A hand-over returns at once. While one request is being carried out only
 /// the newest one handed over since waits: the others are dropped, so an older state never lands
 /// after a newer one, and a removal is never undone by a write handed over before it. A failed
 /// request leaves the record as it was and logs one line (`RecordStore`); the next one tries again.
@@ -32,8 +33,6 @@ public:
 
 private:
     struct Request {
-        /// Resolved when handed over: the writable directory belongs to the caller's thread.
-        std::string recordPath;
         /// Nothing for a removal.
         std::optional<std::string> bytes;
         uint64_t number = 0;
@@ -42,7 +41,9 @@ private:
     void handOver(std::optional<std::string> bytes);
     void run();
 
-    const std::string recordName_;
+    /// Resolved on the caller's thread, which the writable directory belongs to; once, since
+    /// finding it makes sure the directory exists, a file-system call a save need not repeat.
+    const std::string recordPath_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable carriedOut_;

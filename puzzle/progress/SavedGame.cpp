@@ -16,6 +16,9 @@ constexpr std::string_view kMagic = "SLGP";
 // Magic, format and payload length before the payload; the checksum after it.
 constexpr size_t kHeaderSize = 12;
 constexpr size_t kChecksumSize = 4;
+// More than a record holds besides its proof's sets and drops (about 550 bytes), so that
+// writing one allocates once.
+constexpr size_t kRecordBytesBesidesPlays = 640;
 
 uint32_t crc32Of(std::string_view bytes) {
     return static_cast<uint32_t>(
@@ -26,14 +29,14 @@ uint32_t crc32Of(std::string_view bytes) {
 // best a game began with and is dropped.)
 constexpr int32_t kFormatWithoutProof = 2;
 
-// One description of the payload, walked by the writer and by the reader.
-template <class Fields>
-void payloadLayout(Fields& io, SavedGame& game, int32_t format) {
+// One description of the payload, walked by the writer (a const game) and by the reader.
+template <class Fields, class Game>
+void payloadLayout(Fields& io, Game& game, int32_t format) {
     io.uint64(game.catalogue);
     io.int32(game.teachIndex);
-    for (int32_t& color : game.colors) io.int32(color);
-    for (int32_t& piece : game.pieces) io.int32(piece);
-    for (int32_t& color : game.pieceColors) io.int32(color);
+    for (auto& color : game.colors) io.int32(color);
+    for (auto& piece : game.pieces) io.int32(piece);
+    for (auto& color : game.pieceColors) io.int32(color);
     io.int32(game.score);
     io.int32(game.best);
     io.int32(game.bestAtStart);
@@ -47,13 +50,13 @@ void payloadLayout(Fields& io, SavedGame& game, int32_t format) {
     io.boolean(game.easy.reviveOffered);
     io.int32(game.easy.scoreAtRevive);
     io.uint32(game.seed);
-    for (int32_t& entry : game.random.table) io.int32(entry);
+    for (auto& entry : game.random.table) io.int32(entry);
     io.uint32(game.random.front);
     if (format > kFormatWithoutProof) io.proof(game.proof);
 }
 
 struct FieldWriter {
-    std::string bytes;
+    std::string& bytes;
     void int32(int32_t value) { IOHelper::appendInt32(bytes, value); }
     void uint32(uint32_t value) { int32(static_cast<int32_t>(value)); }
     void uint64(uint64_t value) {
@@ -171,13 +174,18 @@ std::string implausibility(const SavedGame& game, const ShapeCatalogue& catalogu
 }  // namespace
 
 std::string encodeSavedGame(const SavedGame& game) {
-    FieldWriter payload;
-    SavedGame copy = game;
-    payloadLayout(payload, copy, kSavedGameFormat);
-    std::string bytes(kMagic);
+    // Written in one go (it is saved at every drop): the header with room for the payload's
+    // length, the payload, the length put in, the checksum.
+    std::string bytes;
+    // A set's bytes are three or fewer but for scores past a million, a drop's one.
+    bytes.reserve(kRecordBytesBesidesPlays + (game.proof ? 3 * game.proof->deals.size() + game.proof->drops.size() : 0));
+    bytes += kMagic;
     IOHelper::appendInt32(bytes, kSavedGameFormat);
-    IOHelper::appendInt32(bytes, static_cast<int32_t>(payload.bytes.size()));
-    bytes += payload.bytes;
+    IOHelper::appendInt32(bytes, 0);
+    FieldWriter payload{bytes};
+    payloadLayout(payload, game, kSavedGameFormat);
+    const auto payloadSize = static_cast<uint32_t>(bytes.size() - kHeaderSize);
+    for (size_t k = 0; k < 4; ++k) bytes[8 + k] = static_cast<char>((payloadSize >> (8 * k)) & 0xFF);
     IOHelper::appendInt32(bytes, static_cast<int32_t>(crc32Of(bytes)));
     return bytes;
 }

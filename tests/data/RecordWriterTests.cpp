@@ -130,5 +130,17 @@ TEST_F(RecordWriterTest, AFailedWriteIsReportedAndKeepsTheRecord) {
     EXPECT_EQ(onDisk(), generationBytes(3));
 }
 
+// The writer finds its record's path once; a writable directory removed after that is made
+// again by the next write, as finding the path would have made it.
+TEST_F(RecordWriterTest, AWriteMakesAGoneDirectoryAgain) {
+    RecordWriter writer(kRecord);
+    writer.replace(generationBytes(1));
+    ASSERT_TRUE(writer.flush());
+    std::filesystem::remove_all(recordPath().parent_path());
+    writer.replace(generationBytes(2));
+    EXPECT_TRUE(writer.flush());
+    EXPECT_EQ(onDisk(), generationBytes(2));
+}
+
 }  // namespace
 }  // namespace datatest

@@ -158,8 +158,8 @@ void LayerMain::findWidgets() {
         scorePanel_ = nodeUiTop_->getChildByName("Panel_score");
     }
     if (scorePanel_) {
-        bestLabel_ = scorePanel_->getChildByName("AtlasLabel_High_Score");
-        scoreLabel_ = scorePanel_->getChildByName("AtlasLabel_Score");
+        bestLabel_ = ScoreLabel(scorePanel_->getChildByName("AtlasLabel_High_Score"));
+        scoreLabel_ = ScoreLabel(scorePanel_->getChildByName("AtlasLabel_Score"));
         imageTop_ = scorePanel_->getChildByName("Image_Top");
         badge_ = scorePanel_->getChildByName("ProjectNode_Top");
     }

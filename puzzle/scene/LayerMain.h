@@ -29,6 +29,7 @@
 #include "puzzle/scene/ObjJewel.h"
 #include "puzzle/scene/ClearFeel.h"
 #include "puzzle/scene/ObjMode.h"
+#include "puzzle/scene/ScoreLabel.h"
 #include "screens/base/LayerBase.h"
 
 class LayerMain : public LayerBase {
@@ -254,9 +255,6 @@ private:
     bool locked_ = false;
     int32_t shownBest_ = 0;
     int32_t shownScore_ = 0;
-    /// What the two labels were last given (−1: nothing yet; shown values are never negative).
-    int32_t bestOnLabel_ = -1;
-    int32_t scoreOnLabel_ = -1;
     int32_t countStep_ = 1;
     int32_t frameCounter_ = 0;
     bool reviveOffered_ = false;
@@ -279,8 +277,8 @@ private:
     engine::Node* nodeUiTop_ = nullptr;
     engine::Node* nodeUiMid_ = nullptr;
     engine::Node* nodeUiDown_ = nullptr;
-    engine::Node* bestLabel_ = nullptr;
-    engine::Node* scoreLabel_ = nullptr;
+    ScoreLabel bestLabel_;
+    ScoreLabel scoreLabel_;
     engine::Node* scorePanel_ = nullptr;
     engine::Node* imageTop_ = nullptr;
     engine::Node* startNode_ = nullptr;

@@ -87,9 +87,9 @@ void LayerMain::funcScoreDelay(engine::Node* popup, int32_t points) {
 
 void LayerMain::creditCells(int32_t cells) {
     uiData::curScore += cells;
-    uiTools::NodeJumpAction(scoreLabel_, kJumpSeconds, kJumpFactor, kJumpBase);
+    uiTools::NodeJumpAction(scoreLabel_.node(), kJumpSeconds, kJumpFactor, kJumpBase);
     if (uiData::curScore > uiData::highScore) {
-        uiTools::NodeJumpAction(bestLabel_, kJumpSeconds, kJumpFactor, kJumpBase);
+        uiTools::NodeJumpAction(bestLabel_.node(), kJumpSeconds, kJumpFactor, kJumpBase);
         applyNewBest();
     }
 }
@@ -165,15 +165,8 @@ void LayerMain::addDisLineSound(int32_t lines) {
 void LayerMain::updateShowScore() {
     shownBest_ = rules::countUp(shownBest_, uiData::highScore, countStep_);
     shownScore_ = rules::countUp(shownScore_, uiData::curScore, countStep_);
-    // Called every frame; the labels change only while they count up.
-    if (shownBest_ != bestOnLabel_) {
-        bestOnLabel_ = shownBest_;
-        engine::setNodeText(bestLabel_, std::to_string(shownBest_));
-    }
-    if (shownScore_ != scoreOnLabel_) {
-        scoreOnLabel_ = shownScore_;
-        engine::setNodeText(scoreLabel_, std::to_string(shownScore_));
-    }
+    bestLabel_.show(shownBest_);
+    scoreLabel_.show(shownScore_);
     rules::EasyRule rule = easy_;
     rule.reviveOffered = reviveOffered_;
     rule.scoreAtRevive = scoreAtRevive_;

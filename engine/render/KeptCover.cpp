@@ -13,7 +13,6 @@
 // Only one-colour rectangles are kept this way: they blend each pixel on its own, so drawing
 // them in parts draws the same pixels as drawing them whole.
 #include <algorithm>
-#include <cmath>
 #include <span>
 #include <vector>
 
@@ -25,85 +24,16 @@ namespace engine {
 namespace {
 
 constexpr int kBandRows = KeptCover::kBandRows;
-// Spans of columns begin and end on multiples of this many pixels (see `spread`).
-constexpr int kSpanStep = 16;
-// Beyond this, frame coordinates are left alone (the drawing code clips them itself).
-constexpr float kFar = 1 << 24;
 
 bool isEmpty(const SDL_Rect& r) {
     return r.w <= 0 || r.h <= 0;
 }
 
-bool upright(const Transform& t) {
-    return t.b == 0 && t.c == 0 && t.a > 0 && t.d < 0;
-}
-
 // Drawn in parts, exactly what drawn whole: plain one-colour rectangles.
 bool drawsInParts(const DrawRecording& content, const Transform& view) {
     return std::all_of(content.commands.begin(), content.commands.end(), [&](const DrawCommand& c) {
-        return c.kind == DrawCommand::Kind::Fill && c.tint == c.bottom && upright(view * c.nodeToWorld);
+        return c.kind == DrawCommand::Kind::Fill && c.tint == c.bottom && uprightInFrame(view * c.nodeToWorld);
     });
-}
-
-// The frame pixels a recorded draw can touch, a pixel more all round: its corners' box, and
-// for a turned or mirrored image (drawn from a copy turned to the nearest step) the box of the
-// circle through its corners.
-SDL_Rect reach(const DrawCommand& c, const DrawRecording& recording, const Transform& view) {
-    const Transform toFrame = view * c.nodeToWorld;
-    float minX = kFar, minY = kFar, maxX = -kFar, maxY = -kFar;
-    const auto take = [&](Vec2 p) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    };
-    if (c.kind == DrawCommand::Kind::Mesh) {
-        for (std::uint32_t i = 0; i < c.vertexCount; ++i) take(toFrame.apply(recording.vertices[c.firstVertex + i].position));
-    } else {
-        const Vec2 corners[4] = {toFrame.apply(Vec2{c.rect.minX(), c.rect.minY()}),
-                                 toFrame.apply(Vec2{c.rect.maxX(), c.rect.minY()}),
-                                 toFrame.apply(Vec2{c.rect.maxX(), c.rect.maxY()}),
-                                 toFrame.apply(Vec2{c.rect.minX(), c.rect.maxY()})};
-        for (const Vec2& p : corners) take(p);
-        if (c.kind == DrawCommand::Kind::Texture && (!upright(toFrame) || c.flipX || c.flipY)) {
-            const Vec2 centre{(minX + maxX) / 2, (minY + maxY) / 2};
-            float radius = 0;
-            for (const Vec2& p : corners) radius = std::max(radius, std::hypot(p.x - centre.x, p.y - centre.y));
-            minX = centre.x - radius;
-            maxX = centre.x + radius;
-            minY = centre.y - radius;
-            maxY = centre.y + radius;
-        }
-    }
-    const auto clamped = [](float v) { return static_cast<int>(std::clamp(v, -kFar, kFar)); };
-    const int x0 = clamped(std::floor(minX)) - 1, y0 = clamped(std::floor(minY)) - 1;
-    return {x0, y0, clamped(std::ceil(maxX)) + 1 - x0, clamped(std::ceil(maxY)) + 1 - y0};
-}
-
-// Widens the spans of the bands a box meets to take its columns, widened to whole groups of
-// sixteen: SDL's plain copy takes its fast loop only for rows that start and end on 16 bytes,
-// and that loop writes past the cache, which costs far more for rows cut within 64 bytes.
-void spread(std::vector<BandSpan>& bands, const SDL_Rect& box, int width, int height) {
-    SDL_Rect shown;
-    const SDL_Rect frame{0, 0, width, height};
-    if (!SDL_IntersectRect(&box, &frame, &shown)) return;
-    const BandSpan columns{shown.x / kSpanStep * kSpanStep,
-                           std::min(width, (shown.x + shown.w + kSpanStep - 1) / kSpanStep * kSpanStep)};
-    for (int b = shown.y / kBandRows; b <= (shown.y + shown.h - 1) / kBandRows; ++b) {
-        BandSpan& band = bands[static_cast<std::size_t>(b)];
-        band = band.empty() ? columns : BandSpan{std::min(band.x0, columns.x0), std::max(band.x1, columns.x1)};
-    }
-}
-
-BandSpan joined(const BandSpan& x, const BandSpan& y) {
-    if (x.empty()) return y;
-    if (y.empty()) return x;
-    return {std::min(x.x0, y.x0), std::max(x.x1, y.x1)};
-}
-
-BandSpan common(const BandSpan& x, const BandSpan& y) {
-    const BandSpan both{std::max(x.x0, y.x0), std::min(x.x1, y.x1)};
-    return both.empty() ? BandSpan{} : both;
 }
 
 // The columns of each band of rows where every mask pixel of `level` counts: the longest run of
@@ -151,26 +81,9 @@ void findHidden(ClipLevel& level, std::size_t bandCount) {
     }
 }
 
-// Bands of rows the frame has.
-std::size_t bandsOf(int height) {
-    return static_cast<std::size_t>((height + kBandRows - 1) / kBandRows);
-}
-
-// Columns x0 … x1 of the rows from `top` of a frame-sized layer, copied to the same place of
-// what is bound.
-void copyColumns(Renderer::Impl& r, SDL_Texture* from, int x0, int x1, int top, int rows) {
-    if (x1 <= x0) return;
-    const SDL_Rect part{x0, top, x1 - x0, rows};
-    r.counted(from);
-    SDL_RenderCopy(r.renderer, from, &part, &part);
-}
-
-// Where a frame's recorded draws from `from` on reach, by band.
-void spreadReach(std::vector<BandSpan>& bands, const DrawRecording& frame, std::size_t from, const Transform& view,
-                 int width, int height) {
-    bands.assign(bandsOf(height), BandSpan{});
-    for (std::size_t i = from; i < frame.commands.size(); ++i)
-        spread(bands, reach(frame.commands[i], frame, view), width, height);
+// Columns x0 … x1 of the rows from `top` of a picture, copied onto the frame.
+void copyColumns(Renderer::Impl& r, const FramePicture& from, int x0, int x1, int top, int rows) {
+    if (x1 > x0) r.showPicture(from, {x0, top, x1 - x0, rows});
 }
 
 // Where the frame is drawn from the base: where its draws reach and where the layer is stale.
@@ -214,14 +127,12 @@ void Renderer::Impl::baseExtended(std::size_t from, std::size_t to) {
 bool Renderer::Impl::startUnderCover(std::size_t from) {
     KeptCover& c = cover;
     const std::size_t bandCount = bandsOf(height());
-    if (!c.valid || !c.layer || c.baseVersion != steady.baseVersion || c.stale.size() != bandCount) return false;
+    if (!c.valid || c.layer.empty() || c.baseVersion != steady.baseVersion || c.stale.size() != bandCount) return false;
     // From the base where this frame's draws reach, where the group showed what was under it
     // last time, and where the layer is out of date.
-    spreadReach(c.reached, steady.current, from, view, width(), height());
+    spreadReach(c.reached, steady.current, from, steady.current.commands.size(), view, width(), height());
     joinBands(c.fromBase, c.reached, c.stale);
     spread(c.fromBase, c.lastArea, width(), height());
-    SDL_SetTextureBlendMode(steady.base, SDL_BLENDMODE_NONE);
-    SDL_SetTextureBlendMode(c.layer, SDL_BLENDMODE_NONE);
     for (std::size_t b = 0; b < bandCount;) {
         std::size_t end = b + 1;
         while (end < bandCount && c.fromBase[end] == c.fromBase[b]) ++end;
@@ -246,8 +157,6 @@ void Renderer::Impl::undoCoverStart() {
     if (!c.started) return;
     c.started = false;
     // No draw reached past `fromBase`: there the frame is the base once more.
-    SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetTextureBlendMode(steady.base, SDL_BLENDMODE_NONE);
     for (std::size_t b = 0; b < c.fromBase.size(); ++b) {
         const int top = static_cast<int>(b) * kBandRows;
         const int rows = std::min(height(), top + kBandRows) - top;
@@ -259,7 +168,6 @@ void Renderer::Impl::undoCoverStart() {
             copyColumns(*this, steady.base, base.x1, width(), top, rows);
         }
     }
-    applyClip();
 }
 
 void Renderer::Impl::settleCoverStart(const ClipLevel& level) {
@@ -292,8 +200,7 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
         c.valid && c.baseVersion == steady.baseVersion && content.sameDraws(c.content) && c.stale.size() == bandCount;
     if (!(repeated && layerFits)) undoCoverStart();
     c.expected = false;
-    if (repeated && !c.layer) c.layer = makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
-    const bool kept = repeated && c.layer;
+    const bool kept = repeated && ownFrame();
     // What is under the group, before its content: around what it leaves out when kept.
     if (isEmpty(level.area)) {
         level.hidden.assign(bandCount, BandSpan{});  // no extent, nothing hidden
@@ -323,7 +230,8 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
         c.valid = true;
     }
     if (!c.started) {  // else known since the frame started
-        spreadReach(c.reached, steady.current, steady.baseLength, view, width(), height());
+        spreadReach(c.reached, steady.current, steady.baseLength, steady.current.commands.size(), view, width(),
+                    height());
     }
     spread(c.reached, level.area, width(), height());
     const auto rowsOf = [&](std::size_t b) {
@@ -341,7 +249,6 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
     // stencil hides it whole.
     if (!c.started) joinBands(c.fromBase, c.reached, c.stale);
     const std::vector<BandSpan>& redrawn = c.fromBase;
-    SDL_SetTextureBlendMode(c.layer, SDL_BLENDMODE_NONE);
     for (std::size_t b = 0; b < bandCount;) {
         std::size_t end = b + 1;
         while (end < bandCount && redrawn[end] == redrawn[b] && level.hidden[end] == level.hidden[b]) ++end;
@@ -367,7 +274,7 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
         b = end;
     }
     // Then the layer, where it is out of date and no draw reached: the frame is the covered base
-    // there now. Read back and written, a copy costs far less than blending the dim into it.
+    // there now. A copy of it costs far less than blending the dim into the layer.
     for (std::size_t b = 0; b < bandCount; ++b) {
         const BandSpan stale = c.stale[b], reached = c.reached[b];
         if (stale.empty()) continue;
@@ -376,9 +283,7 @@ void Renderer::Impl::drawHeldContent(ClipLevel& level) {
                                    reached.empty() ? BandSpan{} : BandSpan{std::max(stale.x0, reached.x1), stale.x1}};
         for (const BandSpan& part : parts) {
             if (part.empty()) continue;
-            const SDL_Rect rect{part.x0, top, part.x1 - part.x0, rows};
-            readRect(rect, c.scratch);
-            SDL_UpdateTexture(c.layer, &rect, c.scratch.data(), rect.w * 4);
+            keepPicture(c.layer, {part.x0, top, part.x1 - part.x0, rows});
         }
         c.stale[b] = common(stale, reached);
     }

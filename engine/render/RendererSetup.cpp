@@ -218,11 +218,11 @@ void Renderer::setFrameArea(int x, int y, int width, int height) {
     if (!r.windowed || width <= 0 || height <= 0) return;
     if (width != r.area.w || height != r.area.h) {
         // Layers are frame-sized: the next clipped group makes them again, the next frame the base.
-        if (r.steady.base) SDL_DestroyTexture(r.steady.base);
-        r.steady.base = nullptr;
+        r.steady.base.drop();
         r.steady.baseValid = false;
-        if (r.cover.layer) SDL_DestroyTexture(r.cover.layer);
-        r.cover.layer = nullptr;
+        r.steady.root.drop();
+        r.steady.rootValid = false;
+        r.cover.layer.drop();
         r.cover.valid = false;
         for (auto& level : r.levels) {
             for (SDL_Texture** t : {&level->mask, &level->content, &level->patch}) {
@@ -269,11 +269,15 @@ void Renderer::beginFrame(Color4B clear, const Transform& designToFrame) {
         SDL_SetRenderDrawColor(r.renderer, 0, 0, 0, 255);
         SDL_RenderClear(r.renderer);
         SDL_RenderSetViewport(r.renderer, &r.area);
+    }
+    // With a kept frame base the frame is cleared later, and only if it does not start as the base.
+    if (!r.steady.enabled) {
         SDL_SetRenderDrawColor(r.renderer, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderFillRect(r.renderer, nullptr);
-    } else {
-        SDL_SetRenderDrawColor(r.renderer, clear.r, clear.g, clear.b, clear.a);
-        SDL_RenderClear(r.renderer);
+        if (r.windowed) {
+            SDL_RenderFillRect(r.renderer, nullptr);
+        } else {
+            SDL_RenderClear(r.renderer);
+        }
     }
     r.refreshTarget();
     r.startSteadyFrame(clear);

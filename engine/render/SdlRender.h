@@ -104,16 +104,54 @@ struct DrawRecording {
 
 bool sameTransform(const Transform& x, const Transform& y);
 
+/// Columns [x0, x1) of a band of frame rows; none when x0 >= x1.
+struct BandSpan {
+    int x0 = 0, x1 = 0;
+    bool empty() const { return x0 >= x1; }
+    bool operator==(const BandSpan&) const = default;
+};
+
+/// Upright and unmirrored in the frame (the view turns y up into y down, so d < 0).
+bool uprightInFrame(const Transform& toFrame);
+/// Bands of rows (KeptCover::kBandRows each) a frame of this height has.
+std::size_t bandsOf(int height);
+/// The frame pixels a recorded draw can touch, a pixel more all round: its corners' box, and for
+/// a turned or mirrored image (drawn from a copy turned to the nearest step) the box of the
+/// circle through its corners.
+SDL_Rect reach(const DrawCommand& c, const DrawRecording& recording, const Transform& view);
+/// Widens the spans of the bands a box meets to take its columns, widened to whole groups of
+/// sixteen pixels (64 bytes, a cache line): copying rows cut within a line costs far more.
+void spread(std::vector<BandSpan>& bands, const SDL_Rect& box, int width, int height);
+/// `bands` made the frame's bands, spread over where recorded draws [from, to) reach.
+void spreadReach(std::vector<BandSpan>& bands, const DrawRecording& recording, std::size_t from, std::size_t to,
+                 const Transform& view, int width, int height);
+/// The columns either span takes (both, when they are apart), and the ones both take.
+BandSpan joined(const BandSpan& x, const BandSpan& y);
+BandSpan common(const BandSpan& x, const BandSpan& y);
+
+/// A frame-sized picture the software frame keeps itself: the frame's pixels as it holds them
+/// (32-bit words), copied to and from it row by row, so keeping a layer costs no SDL texture, no
+/// read-back and no upload, and whatever is drawn into it is drawn on the frame by the own loops.
+struct FramePicture {
+    std::vector<std::uint32_t> pixels;  // width × height, row after row; empty until first kept
+    int width = 0;
+    bool empty() const { return pixels.empty(); }
+    void drop() {
+        pixels = {};
+        width = 0;
+    }
+};
+
 /// The software renderer's kept frame base. While a frame's top-level draws repeat the frame
 /// before's, they are held back instead of drawn; the part that has repeated over frames is
-/// kept drawn in a frame-sized layer, so a frame whose backgrounds, board frame, tray and bars
-/// did not change begins with one plain copy of that layer, and only the rest is drawn.
+/// kept as a picture of the frame, so a frame whose backgrounds, board frame, tray and bars did
+/// not change begins with one plain copy of it, and only the rest is drawn.
 struct SteadyFrame {
     bool enabled = false;
     DrawRecording previous, current;
     bool recording = false;      // this frame's top-level draws are being recorded (until a clipped group)
     bool holding = false;        // its draws so far repeat the frame before's and are held back
-    bool pending = false;        // draws are held back and not drawn yet
+    bool pending = false;        // draws are held back and not drawn yet (nor the frame cleared)
     // The frame is expected to end under the kept cover: every draw is held back until its
     // first clipped group, so the frame can start from the covered base where none reaches.
     bool deferring = false;
@@ -121,18 +159,17 @@ struct SteadyFrame {
     std::size_t heldBefore = 0;  // how many repeated in the frame before
     Color4B clear;
     Transform view;
-    SDL_Texture* base = nullptr;  // the frame after the first `baseLength` draws of every frame since it was drawn
+    FramePicture base;  // the frame after the first `baseLength` draws of every frame since it was kept
     std::size_t baseLength = 0;
     bool baseValid = false;
     std::uint64_t baseVersion = 0;  // changes whenever the base is drawn again from its start
-    bool baseShown = false;         // this frame began with a copy of the base
-};
-
-/// Columns [x0, x1) of a band of frame rows; none when x0 >= x1.
-struct BandSpan {
-    int x0 = 0, x1 = 0;
-    bool empty() const { return x0 >= x1; }
-    bool operator==(const BandSpan&) const = default;
+    bool baseShown = false;         // this frame began as the base
+    // The frame after the first `rootLength` draws, kept when the base was last drawn from the
+    // clear frame: a base cut short by a draw that changed is drawn again from here.
+    FramePicture root;
+    std::size_t rootLength = 0;
+    bool rootValid = false;
+    std::vector<BandSpan> grown;    // where the draws the base grew by reach, by band of rows
 };
 
 /// The software renderer's kept cover: the kept frame base with the content of an inverted
@@ -141,13 +178,12 @@ struct BandSpan {
 /// instead of drawing the content again (see KeptCover.cpp).
 struct KeptCover {
     static constexpr int kBandRows = 32;  // the frame is looked at in bands of this many rows
-    SDL_Texture* layer = nullptr;
+    FramePicture layer;
     DrawRecording content;        // what `layer` has drawn over the base
     std::uint64_t baseVersion = 0;  // the base it covers (until drawn again from its start)
     bool valid = false;
     std::vector<BandSpan> stale;  // per band of rows: where `layer` is not the covered base
     std::vector<BandSpan> reached;  // per band of rows: where this frame drew over the base
-    std::vector<std::uint8_t> scratch;  // frame pixels on their way into `layer`
     DrawRecording lastContent;    // the content such a group drew last
     bool expected = false;        // the last frame's first clipped group was drawn with the layer
     SDL_Rect lastArea{};          // that group's extent
@@ -274,6 +310,15 @@ struct Renderer::Impl {
     void settleInnermostGroup();
     /// Draws a group's held-back stencil into its mask, unless the mask already holds it.
     void drawHeldStencil(ClipLevel& level);
+    /// Software frame only (`ownFrame()` bound): copies `part` (frame pixels) of a picture onto the
+    /// frame, after what SDL still holds queued.
+    void showPicture(const FramePicture& picture, const SDL_Rect& part);
+    /// The same the other way: `part` of the frame into the picture (made frame-sized first).
+    void keepPicture(FramePicture& picture, const SDL_Rect& part);
+    /// `keepPicture` over each band's span.
+    void keepBands(FramePicture& picture, const std::vector<BandSpan>& bands);
+    /// Fills the frame with a colour, replacing what it held.
+    void clearFrame(Color4B colour);
     /// Kept cover: whether the content of `level`, about to begin, is held back for it.
     bool holdsCover(const ClipLevel& level) const;
     /// Draws a group's held-back content: from the kept cover where the frame is still the

@@ -1,9 +1,11 @@
 // The software renderer's kept frame base (see SteadyFrame in SdlRender.h). A frame's top-level
 // draws are compared with the frame before's as they come; while they repeat it they are held
 // back. At the first one that differs (or when the frame ends or a clipped group begins) the
-// held ones are drawn: the base layer covers those that repeated over the last two frames, so
-// one plain copy of it replaces them. Layers of the base are only ever drawn by replaying the
-// recorded commands, so it shows exactly what drawing them again would.
+// held ones are drawn: the base covers those that repeated over the last two frames, so one
+// plain copy of it replaces them. The base is a picture of the frame taken just after those
+// draws were drawn on it (by the frame's own loops), so it shows exactly what drawing them again
+// would, and drawing it costs no more than the frame needed anyway. Until then the frame is not
+// even cleared: the copy of the base replaces it whole.
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
@@ -81,6 +83,7 @@ void Renderer::Impl::startSteadyFrame(Color4B clearColour) {
         s.pending = false;
         s.holding = false;
         if (s.baseLength > s.held) s.baseValid = false;
+        if (s.rootLength > s.held) s.rootValid = false;
         s.heldBefore = s.held;
     }
     std::swap(s.previous, s.current);
@@ -89,6 +92,7 @@ void Renderer::Impl::startSteadyFrame(Color4B clearColour) {
         // Another clear colour or another mapping: nothing of the frame before repeats.
         s.previous.clear();
         s.baseValid = false;
+        s.rootValid = false;
         s.heldBefore = 0;
     }
     s.clear = clearColour;
@@ -162,42 +166,53 @@ void Renderer::Impl::settleSteady(bool groupBegins) {
         replay(s.current, from, to);
         counters.keptDraws -= std::min<std::uint64_t>(counters.keptDraws, to - from);
     };
+    bind(frameTarget);
+    applyClip();
+    // The base is drawn on the frame and kept as a picture of it, so it needs the frame's pixels.
+    const bool keepable = ownFrame() != nullptr;
+    const SDL_Rect whole{0, 0, width(), height()};
+    if (s.rootLength > repeated) s.rootValid = false;
     std::size_t drawnFrom = 0;
-    if (s.baseValid && s.baseLength <= repeated) {
-        if (s.baseLength < steadyPart) {
-            bind(s.base);
-            applyClip();
-            replayHeld(s.baseLength, steadyPart);
-            baseExtended(s.baseLength, steadyPart);
+    if (keepable && s.baseValid && s.baseLength <= repeated) {
+        // The base grows by the draws that now repeated long enough: the frame starts from the
+        // base, they are drawn over it and the base takes the frame where they reach.
+        const std::size_t grownFrom = s.baseLength;
+        const bool grows = grownFrom < steadyPart;
+        if (grows) {
+            baseExtended(grownFrom, steadyPart);
             s.baseLength = steadyPart;
         }
+        if (!(groupBegins && s.deferring && startUnderCover(s.baseLength))) showPicture(s.base, whole);
+        if (grows) {
+            replayHeld(grownFrom, steadyPart);
+            spreadReach(s.grown, s.current, grownFrom, steadyPart, view, width(), height());
+            keepBands(s.base, s.grown);
+        }
         drawnFrom = s.baseLength;
-    } else if (steadyPart > 0) {
-        if (!s.base) s.base = makeFrameTexture(SDL_TEXTUREACCESS_TARGET);
-        s.baseValid = s.base != nullptr;
+        s.baseShown = true;
+    } else {
+        // Drawn again from the root (the start it was last drawn from afresh) while that repeats,
+        // else from the clear frame, which then becomes the root.
+        s.baseValid = keepable && steadyPart > 0;
+        const bool fromRoot = s.baseValid && s.rootValid && s.rootLength <= steadyPart;
+        if (fromRoot) {
+            showPicture(s.root, whole);
+        } else {
+            clearFrame(s.clear);
+        }
         if (s.baseValid) {
-            bind(s.base);
-            applyClip();
-            SDL_SetRenderDrawColor(renderer, s.clear.r, s.clear.g, s.clear.b, s.clear.a);
-            SDL_RenderClear(renderer);
-            replayHeld(0, steadyPart);
+            replayHeld(fromRoot ? s.rootLength : 0, steadyPart);
+            keepPicture(s.base, whole);
+            if (!fromRoot) {
+                keepPicture(s.root, whole);
+                s.rootLength = steadyPart;
+                s.rootValid = true;
+            }
             s.baseLength = steadyPart;
             ++s.baseVersion;
             drawnFrom = steadyPart;
+            s.baseShown = true;
         }
-    } else {
-        s.baseValid = false;
-    }
-    bind(frameTarget);
-    applyClip();
-    if (drawnFrom > 0) {
-        if (!(groupBegins && s.deferring && startUnderCover(drawnFrom))) {
-            const SDL_Rect whole{0, 0, width(), height()};
-            SDL_SetTextureBlendMode(s.base, SDL_BLENDMODE_NONE);
-            counted(s.base);
-            SDL_RenderCopy(renderer, s.base, &whole, &whole);
-        }
-        s.baseShown = true;
     }
     replayHeld(drawnFrom, repeated);
     if (s.deferring) replay(s.current, repeated, s.current.commands.size());  // held back for the cover

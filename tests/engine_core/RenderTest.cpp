@@ -420,7 +420,8 @@ TEST_F(RenderTest, HugelyMagnifiedSpriteStillCoversTheFrame) {
 // The software renderer keeps the start of the frame that repeats (here a background, a
 // scaled sprite and a turned one) in a layer and starts each frame from it; every frame must
 // still be exactly what a renderer with no history draws, also on the frames where that start
-// changes: recoloured, hidden, a layer added beneath it, then a clipped group in between.
+// changes: recoloured (first, then once it grew past the start it was drawn afresh from, so it
+// is drawn again from there), hidden, a layer added beneath it, then a clipped group in between.
 TEST_F(RenderTest, KeptFrameStartShowsExactlyWhatRedrawingWould) {
     scene->addChild(ColorLayer::createGradient({40, 90, 200, 255}, {10, 10, 30, 255}), 0);
     RefPtr<Sprite> scaled = Sprite::createWithTexture(checker({250, 0, 0, 255}, {0, 0, 250, 120}));
@@ -440,6 +441,10 @@ TEST_F(RenderTest, KeptFrameStartShowsExactlyWhatRedrawingWould) {
         [] {},
         [] {},
         [&] { scaled->setColor({255, 120, 120}); },
+        [] {},
+        [] {},
+        [] {},
+        [&] { turned->setColor({120, 255, 255}); },
         [] {},
         [&] { turned->setVisible(false); },
         [] {},

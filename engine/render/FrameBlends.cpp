@@ -64,12 +64,12 @@ std::optional<SDL_Rect> Renderer::Impl::shownOnFrame(const SDL_Rect& rect) {
     return shown;
 }
 
-bool Renderer::Impl::blendOntoFrame(const std::uint32_t* pixels, int imageWidth, int imageHeight,
-                                    const SDL_Rect& source, const SDL_Rect& to, Color4B tint, SDL_BlendMode mode) {
+bool Renderer::Impl::blendOntoFrame(const FramePixelSource& image, const SDL_Rect& source, const SDL_Rect& to,
+                                    Color4B tint, SDL_BlendMode mode) {
     PixelBlend blend{};
-    if (!pixels || source.w != to.w || source.h != to.h || !pixelBlend(mode, blend)) return false;
+    if (!image.pixels || source.w != to.w || source.h != to.h || !pixelBlend(mode, blend)) return false;
     // SDL scales a part reaching past its image into the rest: not this loop's kind of draw.
-    if (source.x < 0 || source.y < 0 || source.x + source.w > imageWidth || source.y + source.h > imageHeight)
+    if (source.x < 0 || source.y < 0 || source.x + source.w > image.width || source.y + source.h > image.height)
         return false;
     SDL_Surface* frame = ownFrame();
     if (!frame) return false;
@@ -77,25 +77,26 @@ bool Renderer::Impl::blendOntoFrame(const std::uint32_t* pixels, int imageWidth,
     if (!shown) return true;
     const int fromX = source.x + shown->x - to.x, fromY = source.y + shown->y - to.y;
     blendPixels(framePixels(frame, shown->x, shown->y), frame->pitch / 4,
-                pixels + static_cast<std::ptrdiff_t>(fromY) * imageWidth + fromX, imageWidth, shown->w, shown->h, tint,
-                blend);
+                image.pixels + static_cast<std::ptrdiff_t>(fromY) * image.width + fromX, image.width, shown->w, shown->h,
+                tint, blend, image.rows ? image.rows + fromY : nullptr, fromX);
     ++counters.drawCalls;
     ++counters.ownBlends;
     return true;
 }
 
-const std::uint32_t* Renderer::Impl::argbPixels(const Texture& texture) {
+Renderer::Impl::FramePixelSource Renderer::Impl::argbPixels(const Texture& texture) {
     Texture::Impl& t = texture.impl();
+    const SDL_Surface* s = t.surface;
     if (t.argb.empty()) {
-        const SDL_Surface* s = t.surface;
         t.argb.resize(static_cast<std::size_t>(s->w) * s->h);
         if (SDL_ConvertPixels(s->w, s->h, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
                               t.argb.data(), s->w * 4) != 0) {
             t.argb.clear();
-            return nullptr;
+            return {nullptr, 0, 0, nullptr};
         }
+        t.argbRows = rowSpans(t.argb.data(), s->w, s->h);
     }
-    return t.argb.data();
+    return {t.argb.data(), s->w, s->h, t.argbRows.data()};
 }
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -39,13 +38,13 @@ constexpr double kLeastSaving = 0.2;
 
 // The columns of rows [y0, y1) of an ARGB8888 picture where some pixel is not fully transparent,
 // as runs [start, end), gaps narrower than kNarrowestGap bridged.
-std::vector<std::pair<int, int>> visibleRuns(const std::vector<std::uint8_t>& argb, int width, int y0, int y1,
+std::vector<std::pair<int, int>> visibleRuns(const std::vector<std::uint32_t>& argb, int width, int y0, int y1,
                                              std::vector<bool>& seen) {
     seen.assign(static_cast<std::size_t>(width), false);
     for (int y = y0; y < y1; ++y) {
-        const std::uint8_t* row = argb.data() + static_cast<std::size_t>(y) * width * 4;
+        const std::uint32_t* row = argb.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x)
-            if (row[x * 4 + 3] != 0) seen[static_cast<std::size_t>(x)] = true;
+            if (row[x] >> 24 != 0) seen[static_cast<std::size_t>(x)] = true;
     }
     std::vector<std::pair<int, int>> runs;
     int start = -1, lastSeen = -1;
@@ -64,7 +63,7 @@ std::vector<std::pair<int, int>> visibleRuns(const std::vector<std::uint8_t>& ar
 
 // The visible parts of a width × height ARGB8888 picture (see PreparedCopy::visible): bands of
 // rows cut to their runs, bands with the same runs joined.
-std::vector<SDL_Rect> visibleParts(const std::vector<std::uint8_t>& argb, int width, int height) {
+std::vector<SDL_Rect> visibleParts(const std::vector<std::uint32_t>& argb, int width, int height) {
     std::vector<SDL_Rect> parts;
     std::vector<std::pair<int, int>> open;  // the runs of the bands joined since `openTop`
     int openTop = 0;
@@ -156,10 +155,9 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
                                                     at(-hw, hh, u0, v1)};
             SDL_RenderGeometry(renderer, image, quad.data(), 4, kQuadIndices, 6);
         }
-        readRect({0, 0, copy.width, copy.height}, scratch);
         copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
-        std::memcpy(copy.pixels.data(), scratch.data(), copy.pixels.size() * sizeof(std::uint32_t));
-        if (copy.width * copy.height >= kSmallestSplit) copy.visible = visibleParts(scratch, copy.width, copy.height);
+        readRect({0, 0, copy.width, copy.height}, reinterpret_cast<std::uint8_t*>(copy.pixels.data()));
+        copy.rows = rowSpans(copy.pixels.data(), copy.width, copy.height);
         bind(drawingInto);
         applyClip();
         preparedPixels += static_cast<std::int64_t>(copy.width) * copy.height;
@@ -184,15 +182,26 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
     SDL_SetTextureBlendMode(copy.texture, mode);
     SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(copy.texture, tint.a);
-    const bool own = ownFrame() != nullptr;
+    // The frame's own loops pass over the copy's transparent texels by its rows' spans.
+    const SDL_Rect whole{0, 0, copy.width, copy.height};
+    if (ownFrame() &&
+        blendOntoFrame({copy.pixels.data(), copy.width, copy.height, copy.rows.data()}, whole, dst, tint, mode))
+        return true;
     const auto drawPart = [&](const SDL_Rect& part) {
         const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
-        if (own && blendOntoFrame(copy.pixels.data(), copy.width, copy.height, part, to, tint, mode)) return;
         counted(copy.texture);
         SDL_RenderCopy(renderer, copy.texture, &part, &to);
     };
-    if (mode == SDL_BLENDMODE_NONE || copy.visible.empty()) {
-        drawPart({0, 0, copy.width, copy.height});
+    if (mode == SDL_BLENDMODE_NONE) {
+        drawPart(whole);
+        return true;
+    }
+    if (!copy.visibleKnown) {
+        if (copy.width * copy.height >= kSmallestSplit) copy.visible = visibleParts(copy.pixels, copy.width, copy.height);
+        copy.visibleKnown = true;
+    }
+    if (copy.visible.empty()) {
+        drawPart(whole);
         return true;
     }
     for (const SDL_Rect& part : copy.visible)

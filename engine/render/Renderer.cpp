@@ -203,7 +203,7 @@ void Renderer::Impl::drawTextureNow(const Texture& texture, const Rect& source, 
         r.noteStencilBounds(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.x + dst.w),
                             static_cast<float>(dst.y + dst.h));
         if (!r.stencilLevel && r.ownFrame() &&
-            r.blendOntoFrame(r.argbPixels(texture), texture.pixelWidth(), texture.pixelHeight(), src, dst, tint, mode))
+            r.blendOntoFrame(r.argbPixels(texture), src, dst, tint, mode))
             return;
         r.counted(drawn);
         SDL_RenderCopy(r.renderer, drawn, &src, &dst);

@@ -15,6 +15,7 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareBlend.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -43,9 +44,11 @@ struct PreparedCopy {
     // Rectangles of the copy covering every pixel that is not fully transparent, when they
     // leave out enough of it (a ring's hole, a turned part's corners); empty: the whole copy.
     // Blending or adding a transparent pixel leaves the frame as it was, so drawing only these
-    // draws the same frame.
+    // draws the same frame. Worked out when SDL first draws the copy.
     std::vector<SDL_Rect> visible;
+    bool visibleKnown = false;
     std::vector<std::uint32_t> pixels;  // ARGB8888, read back once when made (see FrameBlends.cpp)
+    std::vector<RowSpan> rows;          // of `pixels`
 };
 
 struct Texture::Impl {
@@ -63,6 +66,7 @@ struct Texture::Impl {
     std::vector<Stencil> stencils;
     std::unordered_map<PreparedKey, PreparedCopy, PreparedKeyHash> prepared;
     std::vector<std::uint32_t> argb;  // the pixels as ARGB8888, made when the software frame first draws them itself
+    std::vector<RowSpan> argbRows;    // of `argb`
 
     /// Takes the surface (RGBA32) and notes whether it is opaque.
     explicit Impl(SDL_Surface* rgba);
@@ -262,7 +266,6 @@ struct Renderer::Impl {
     std::uint64_t frameNumber = 0;
     std::int64_t preparedPixels = 0;  // held by the prepared copies of all textures
     std::uint64_t lastPreparedSweep = 0;
-    std::vector<std::uint8_t> scratch;  // pixels read back from a new prepared copy
     bool opaqueFrame = true;         // this frame was cleared to an opaque colour
 
     SteadyFrame steady;  // software renderer only
@@ -359,13 +362,20 @@ struct Renderer::Impl {
     /// The part of `rect` (frame pixels) the clip leaves to be drawn; when there is one, what SDL
     /// still holds queued is drawn first, so that an own loop writing it next keeps the order.
     std::optional<SDL_Rect> shownOnFrame(const SDL_Rect& rect);
-    /// Draws the part `source` of a width × height ARGB8888 image unscaled at `to` onto the frame
-    /// with the loops of SoftwareBlend.h, after what SDL still holds queued; false (nothing
-    /// drawn) when the frame is not `ownFrame()` or it is no such draw (left to SDL).
-    bool blendOntoFrame(const std::uint32_t* pixels, int width, int height, const SDL_Rect& source,
-                        const SDL_Rect& to, Color4B tint, SDL_BlendMode mode);
-    /// The texture's pixels as ARGB8888 (made on first use).
-    const std::uint32_t* argbPixels(const Texture& texture);
+    /// An image's ARGB8888 pixels with the spans of its rows.
+    struct FramePixelSource {
+        const std::uint32_t* pixels;
+        int width, height;
+        const RowSpan* rows;
+    };
+    /// Draws the part `source` of an image unscaled at `to` onto the frame with the loops of
+    /// SoftwareBlend.h, after what SDL still holds queued; false (nothing drawn) when the frame
+    /// is not `ownFrame()` or it is no such draw (left to SDL).
+    bool blendOntoFrame(const FramePixelSource& image, const SDL_Rect& source, const SDL_Rect& to, Color4B tint,
+                        SDL_BlendMode mode);
+    /// The texture's pixels as ARGB8888 with their rows' spans (made on first use; null pixels
+    /// when they cannot be made).
+    FramePixelSource argbPixels(const Texture& texture);
     /// Software renderer only: blends a translucent colour over `rect` (frame pixels) of
     /// `ownFrame()`; false when it is not such a fill (left to the caller).
     bool fillTranslucent(const SDL_Rect& rect, Color4B colour);

@@ -1,6 +1,7 @@
 // Written with the compiler's vector types rather than one instruction set's intrinsics, so the
-// same code becomes SSE2 on x86-64 and NEON on arm64. Four pixels a step, each channel widened to
-// 16 bits; rows narrower than a step take it through a zero-padded copy.
+// same code becomes SSE2 on x86-64 and NEON on arm64; only the division by 255 and the narrowing
+// back to bytes use SSE2's own instructions, where they save several. Four pixels a step, each
+// channel widened to 16 bits; rows narrower than a step take it through a zero-padded copy.
 #include "engine/render/SoftwareBlend.h"
 
 #include <algorithm>
@@ -8,15 +9,17 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 namespace {
 
 static_assert(std::endian::native == std::endian::little, "the lanes below expect B, G, R, A in memory");
 
-using U8x8 = std::uint8_t __attribute__((vector_size(8)));
 using U8x16 = std::uint8_t __attribute__((vector_size(16)));
 using U16x8 = std::uint16_t __attribute__((vector_size(16)));
-using I16x8 = std::int16_t __attribute__((vector_size(16)));
 using U32x4 = std::uint32_t __attribute__((vector_size(16)));
 
 constexpr int kStep = 4;  // pixels
@@ -28,7 +31,10 @@ struct Wide {
     U16x8 low, high;
 };
 
-using U16x16 = std::uint16_t __attribute__((vector_size(32)));
+template <typename V>
+V pick(V mask, V yes, V no) {
+    return (yes & mask) | (no & ~mask);
+}
 
 // Interleaving with zero bytes widens each byte to 16 bits (little-endian).
 Wide widen(U8x16 v) {
@@ -38,20 +44,27 @@ Wide widen(U8x16 v) {
                 __builtin_shufflevector(v, zero, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31))};
 }
 
-// Every lane is at most 255 here.
+// Back to bytes, lanes above 255 taken as 255 (a sum of two bytes at most: positive as signed).
 U8x16 narrow(U16x8 low, U16x8 high) {
+#if defined(__SSE2__)
+    return std::bit_cast<U8x16>(_mm_packus_epi16(std::bit_cast<__m128i>(low), std::bit_cast<__m128i>(high)));
+#else
+    const auto atMost255 = [](U16x8 v) { return pick(std::bit_cast<U16x8>(v > 255), U16x8{} + 255, v); };
     return __builtin_convertvector(
-        __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15), U8x16);
+        __builtin_shufflevector(atMost255(low), atMost255(high), 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
+        U8x16);
+#endif
 }
 
-template <typename V>
-V pick(V mask, V yes, V no) {
-    return (yes & mask) | (no & ~mask);
-}
-
-// x / 255 rounded down, as SDL divides; exact for every x up to 65534 (255 · 255 = 65025).
+// x / 255 rounded down, as SDL divides; exact for every x up to 65535. On x86 as the high half
+// of x · 0x8081 shifted by 7 (two instructions instead of four).
 U16x8 div255(U16x8 x) {
+#if defined(__SSE2__)
+    const __m128i high = _mm_mulhi_epu16(std::bit_cast<__m128i>(x), _mm_set1_epi16(static_cast<short>(0x8081)));
+    return std::bit_cast<U16x8>(high) >> 7;
+#else
     return (x + 1 + (x >> 8)) >> 8;
+#endif
 }
 
 U16x8 alphaOf(U16x8 p) {
@@ -60,19 +73,24 @@ U16x8 alphaOf(U16x8 p) {
 
 // SDL's loop for copies that are tinted, faded or added: the tint first, then colour weighed by
 // alpha (alpha itself kept, as weighing it by 255 does).
-U16x8 tintedAndWeighed(U16x8 s, U16x8 tint) {
+struct Weighed {
+    U16x8 colour;  // and alpha
+    U16x8 alpha;   // in every lane of its pixel
+};
+
+Weighed tintedAndWeighed(U16x8 s, U16x8 tint) {
     s = div255(s * tint);
-    return div255(s * (alphaOf(s) | kAlphaOnes));
+    const U16x8 a = alphaOf(s);
+    return {div255(s * (a | kAlphaOnes)), a};
 }
 
-U16x8 over(U16x8 weighed, U16x8 d) {
-    return weighed + div255((255 - alphaOf(weighed)) * d);
+U16x8 over(Weighed w, U16x8 d) {
+    return w.colour + div255((255 - w.alpha) * d);
 }
 
-U16x8 added(U16x8 weighed, U16x8 d) {
-    const U16x8 sum = weighed + d;
-    const U16x8 clamped = pick(std::bit_cast<U16x8>(std::bit_cast<I16x8>(sum) > 255), U16x8{} + 255, sum);
-    return pick(kAlphaLanes, d, clamped);
+// Colour summed (clamped when narrowed), the frame's alpha kept.
+U16x8 added(Weighed w, U16x8 d) {
+    return (w.colour & ~kAlphaLanes) + d;
 }
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -104,20 +122,6 @@ U16x8 added(U16x8 weighed, U16x8 d) {
 }
 #endif
 
-// What a step can pass over: four source pixels that are all fully transparent leave the frame
-// as it is when blended or added, and four opaque ones replace it when blended untinted.
-enum class Shortcut { None, Clear, ClearOrSolid };
-
-Shortcut shortcutFor(const std::uint32_t* src, Shortcut allowed) {
-    if (allowed == Shortcut::None) return Shortcut::None;
-    std::uint64_t pair[2];
-    std::memcpy(pair, src, sizeof pair);
-    constexpr std::uint64_t kAlphas = 0xff000000ff000000ull;
-    if (((pair[0] | pair[1]) & kAlphas) == 0) return Shortcut::Clear;
-    if (allowed == Shortcut::ClearOrSolid && (pair[0] & pair[1] & kAlphas) == kAlphas) return Shortcut::ClearOrSolid;
-    return Shortcut::None;
-}
-
 U8x16 load(const std::uint32_t* p) {
     U8x16 v;
     std::memcpy(&v, p, sizeof v);
@@ -128,45 +132,118 @@ void store(std::uint32_t* p, U8x16 v) {
     std::memcpy(p, &v, sizeof v);
 }
 
-// Runs `step(source pixels, frame pixels) → new frame pixels` over the rectangle, four pixels at a
-// time, passing over what `allowed` lets it.
+// Runs `step(source pixels, frame pixels) → new frame pixels` over `count` ≥ kStep pixels, four
+// at a time. The last four start at `count − kStep` and use the frame as it was: where they
+// overlap the step before, they come out as that step left them, each pixel depending only on
+// its own two.
 template <typename Step>
-void eachStep(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
-              int width, int height, Shortcut allowed, Step step) {
-    const auto fourAt = [&](int x, U8x16 under) {
-        switch (shortcutFor(src + x, allowed)) {
-        case Shortcut::Clear:
-            return under;
-        case Shortcut::ClearOrSolid:
-            return load(src + x);
-        case Shortcut::None:
-            break;
-        }
-        return step(load(src + x), under);
-    };
+[[gnu::always_inline]] inline void eachStep(std::uint32_t* dst, const std::uint32_t* src, int count, Step step) {
+    const int last = count - kStep;
+    const U8x16 lastUnder = load(dst + last);
+    for (int x = 0; x < last; x += kStep) store(dst + x, step(load(src + x), load(dst + x)));
+    store(dst + last, step(load(src + last), lastUnder));
+}
+
+// A row narrower than a step, through a zero-padded copy.
+template <typename Step>
+void narrowRow(std::uint32_t* dst, const std::uint32_t* src, int width, Step step) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
+    U8x16 s{}, d{};
+    std::memcpy(&s, src, bytes);
+    std::memcpy(&d, dst, bytes);
+    const U8x16 out = step(s, d);
+    std::memcpy(dst, &out, bytes);
+}
+
+// The columns [begin, end) of a row `width` ≥ kStep wide, widened to a whole step where they
+// are narrower. The texels it takes in lie outside the row's span (transparent: drawn, they
+// leave the frame as it was) or inside its opaque run (copied either way).
+void widenedRun(int& begin, int& end, int width) {
+    if (end - begin >= kStep) return;
+    begin = std::min(begin, width - kStep);
+    end = std::max(end, begin + kStep);
+}
+
+// Opaque runs shorter than this are blended with the rest of the row. At least a step, so that
+// an edge widened into the run never reaches the edge on its other side.
+constexpr int kShortestSolidRun = 16;
+static_assert(kShortestSolidRun >= kStep);
+
+// Draws the rectangle row by row, each through `step` over the columns its span says can change
+// the frame (all of them without spans), and the opaque run copied when `copiesSolid`.
+template <typename Step>
+void eachRow(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
+             int width, int height, const RowSpan* rows, int column, bool copiesSolid, Step step) {
     for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        int begin = 0, end = width, solidBegin = 0, solidEnd = 0;
+        if (rows) {
+            const RowSpan& r = rows[y];
+            const auto inPart = [&](std::int32_t x) { return std::clamp(x - column, 0, width); };
+            begin = inPart(r.begin);
+            end = inPart(r.end);
+            if (begin >= end) continue;
+            if (copiesSolid) {
+                solidBegin = inPart(r.solidBegin);
+                solidEnd = inPart(r.solidEnd);
+            }
+        }
         if (width < kStep) {
-            const std::size_t bytes = static_cast<std::size_t>(width) * sizeof(std::uint32_t);
-            U8x16 s{}, d{};
-            std::memcpy(&s, src, bytes);
-            std::memcpy(&d, dst, bytes);
-            const U8x16 out = step(s, d);
-            std::memcpy(dst, &out, bytes);
+            narrowRow(dst, src, width, step);
             continue;
         }
-        // A row's last four pixels, from the frame as it was: where they overlap the step before,
-        // they come out as that step left them, each pixel depending only on its own two.
-        const int last = width - kStep;
-        const U8x16 lastUnder = load(dst + last);
-        for (int x = 0; x < last; x += kStep) store(dst + x, fourAt(x, load(dst + x)));
-        store(dst + last, fourAt(last, lastUnder));
+        if (solidEnd - solidBegin < kShortestSolidRun) {
+            widenedRun(begin, end, width);
+            eachStep(dst + begin, src + begin, end - begin, step);
+            continue;
+        }
+        // The edges first, each widened into the opaque run if need be, then the run itself.
+        if (begin < solidBegin) {
+            int edgeEnd = solidBegin;
+            widenedRun(begin, edgeEnd, width);
+            eachStep(dst + begin, src + begin, edgeEnd - begin, step);
+        }
+        if (solidEnd < end) {
+            int edgeBegin = solidEnd;
+            widenedRun(edgeBegin, end, width);
+            eachStep(dst + edgeBegin, src + edgeBegin, end - edgeBegin, step);
+        }
+        std::memcpy(dst + solidBegin, src + solidBegin,
+                    static_cast<std::size_t>(solidEnd - solidBegin) * sizeof(std::uint32_t));
     }
 }
 
 }  // namespace
 
+std::vector<RowSpan> rowSpans(const std::uint32_t* pixels, int width, int height) {
+    std::vector<RowSpan> rows(static_cast<std::size_t>(std::max(height, 0)));
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * width;
+        RowSpan& span = rows[static_cast<std::size_t>(y)];
+        int begin = 0, end = width;
+        while (begin < end && row[begin] >> 24 == 0) ++begin;
+        while (end > begin && row[end - 1] >> 24 == 0) --end;
+        span.begin = begin;
+        span.end = end;
+        int runStart = begin;
+        for (int x = begin; x <= end; ++x) {
+            if (x < end && row[x] >> 24 == 255) continue;
+            if (x - runStart > span.solidEnd - span.solidBegin && x - runStart >= kShortestSolidRun) {
+                span.solidBegin = runStart;
+                span.solidEnd = x;
+            }
+            runStart = x + 1;
+        }
+    }
+    return rows;
+}
+
 void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
                  int width, int height, Color4B tint, PixelBlend blend) {
+    blendPixels(dst, dstPitch, src, srcPitch, width, height, tint, blend, nullptr, 0);
+}
+
+void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
+                 int width, int height, Color4B tint, PixelBlend blend, const RowSpan* rows, int column) {
     if (width <= 0 || height <= 0) return;
     const bool untinted = tint == Color4B{255, 255, 255, 255};
     const U16x8 t = {tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a};
@@ -179,26 +256,27 @@ void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_
     };
     switch (blend) {
     case PixelBlend::Copy:
+        // Every texel replaces the frame, transparent or not.
         if (untinted) {
             for (int y = 0; y < height; ++y)
                 std::memcpy(dst + y * dstPitch, src + y * srcPitch, static_cast<std::size_t>(width) * 4);
             return;
         }
-        eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::None,
-                 halves([t](U16x8 s, U16x8) { return div255(s * t); }));
+        eachRow(dst, dstPitch, src, srcPitch, width, height, nullptr, 0, false,
+                halves([t](U16x8 s, U16x8) { return div255(s * t); }));
         return;
     case PixelBlend::Over:
         if (untinted) {
-            eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::ClearOrSolid,
-                     [](U8x16 from, U8x16 onto) { return plainOver(from, onto); });
+            eachRow(dst, dstPitch, src, srcPitch, width, height, rows, column, true,
+                    [](U8x16 from, U8x16 onto) { return plainOver(from, onto); });
             return;
         }
-        eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::Clear,
-                 halves([t](U16x8 s, U16x8 d) { return over(tintedAndWeighed(s, t), d); }));
+        eachRow(dst, dstPitch, src, srcPitch, width, height, rows, column, false,
+                halves([t](U16x8 s, U16x8 d) { return over(tintedAndWeighed(s, t), d); }));
         return;
     case PixelBlend::Add:
-        eachStep(dst, dstPitch, src, srcPitch, width, height, Shortcut::Clear,
-                 halves([t](U16x8 s, U16x8 d) { return added(tintedAndWeighed(s, t), d); }));
+        eachRow(dst, dstPitch, src, srcPitch, width, height, rows, column, false,
+                halves([t](U16x8 s, U16x8 d) { return added(tintedAndWeighed(s, t), d); }));
         return;
     }
 }
@@ -210,11 +288,11 @@ void fillPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, int width, int heig
     const std::uint32_t argb = std::uint32_t{colour.a} << 24 | std::uint32_t{colour.r} << 16 |
                                std::uint32_t{colour.g} << 8 | colour.b;
     const std::vector<std::uint32_t> row(static_cast<std::size_t>(std::max(width, kStep)), argb);
-    const U16x8 weighed = tintedAndWeighed(widen(load(row.data())).low, U16x8{} + 255);
-    const U16x8 kept = 255 - alphaOf(weighed);
-    eachStep(dst, dstPitch, row.data(), 0, width, height, Shortcut::None, [weighed, kept](U8x16, U8x16 onto) {
+    const Weighed weighed = tintedAndWeighed(widen(load(row.data())).low, U16x8{} + 255);
+    const U16x8 kept = 255 - weighed.alpha;
+    eachRow(dst, dstPitch, row.data(), 0, width, height, nullptr, 0, false, [weighed, kept](U8x16, U8x16 onto) {
         const Wide d = widen(onto);
-        return narrow(weighed + div255(kept * d.low), weighed + div255(kept * d.high));
+        return narrow(weighed.colour + div255(kept * d.low), weighed.colour + div255(kept * d.high));
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
@@ -20,6 +21,25 @@ enum class PixelBlend : std::uint8_t { Copy, Over, Add };
 /// alpha (dst alpha too); Add adds colour weighed by alpha and keeps dst alpha.
 void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
                  int width, int height, Color4B tint, PixelBlend blend);
+
+/// Where one row of an image can change the frame: every texel outside [begin, end) is fully
+/// transparent, which blending or adding leaves the frame as it was, and every texel in
+/// [solidBegin, solidEnd) fully opaque, which an untinted blend copies (empty when the row has
+/// no run of them long enough to be worth it). Columns of the image.
+struct RowSpan {
+    std::int32_t begin = 0, end = 0;
+    std::int32_t solidBegin = 0, solidEnd = 0;
+};
+
+/// The spans of each row of a `width × height` image (pitch `width` pixels), worked out once
+/// when the image is made, so that its draws need not look at what they pass over.
+std::vector<RowSpan> rowSpans(const std::uint32_t* pixels, int width, int height);
+
+/// As above, for a part of an image whose rows' spans are known: `rows` holds those of the
+/// part's rows from its first, and `column` is the image column `src` starts at. It draws the
+/// same pixels, only over the texels that can change them.
+void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
+                 int width, int height, Color4B tint, PixelBlend blend, const RowSpan* rows, int column);
 
 /// Blends `colour` over `width × height` pixels of `dst` as SDL's blended fill does (colour and
 /// alpha both: c · a / 255 + d · (255 − a) / 255, each rounded down).

@@ -21,16 +21,42 @@ constexpr int kFrameWidth = 97, kFrameHeight = 61;
 // Both sides compute the same integer formulas: any difference is a fault.
 constexpr int kLargestDifference = 0;
 
-// RGBA bytes of a width × height image of random colours: every fourth texel opaque, every
-// fourth fully transparent, the rest translucent (or all opaque).
-std::vector<std::uint8_t> randomImage(int width, int height, unsigned seed, bool opaque) {
+enum class Texels {
+    Mixed,   // every fourth texel opaque, every fourth fully transparent, the rest translucent
+    Opaque,
+    Shaped,  // as a sprite: clear runs of many lengths at row starts and ends, some rows all
+             // clear, opaque runs inside (long and short) edged by a few translucent texels
+};
+
+// RGBA bytes of a width × height image of random colours with alphas as `texels` says.
+std::vector<std::uint8_t> randomImage(int width, int height, unsigned seed, Texels texels) {
     std::mt19937 random(seed);
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < rgba.size(); i += 4) {
-        for (int c = 0; c < 4; ++c) rgba[i + c] = static_cast<std::uint8_t>(random());
-        const unsigned kind = random() % 4;
-        if (opaque || kind == 0) rgba[i + 3] = 255;
-        if (!opaque && kind == 1) rgba[i + 3] = 0;
+    for (int y = 0; y < height; ++y) {
+        const int clearBefore = y * 7 % 13, clearAfter = y * 5 % 11, edge = y % 4;
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* texel = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            for (int c = 0; c < 4; ++c) texel[c] = static_cast<std::uint8_t>(random());
+            const unsigned kind = random() % 4;
+            switch (texels) {
+            case Texels::Mixed:
+                if (kind == 0) texel[3] = 255;
+                if (kind == 1) texel[3] = 0;
+                break;
+            case Texels::Opaque:
+                texel[3] = 255;
+                break;
+            case Texels::Shaped: {
+                const int from = clearBefore, to = width - clearAfter;
+                if (y % 6 == 5 || x < from || x >= to) {
+                    texel[3] = 0;
+                } else if (x >= from + edge && x < to - edge) {
+                    texel[3] = y % 3 == 1 && x == (from + to) / 2 ? 0 : 255;  // a clear texel breaks some runs
+                }
+                break;
+            }
+            }
+        }
     }
     return rgba;
 }
@@ -39,7 +65,7 @@ struct Case {
     const char* what;
     bool fill;  // a rectangle of the tint's colour instead of a copy of an image
     int width, height;
-    bool opaque;
+    Texels texels;
     Color4B tint;
     BlendMode blend;
     SDL_Rect at;                  // x, y in frame pixels (w, h unused)
@@ -106,31 +132,47 @@ constexpr Transform kDesign{1, 0, 0, -1, 0, kFrameHeight};
 
 TEST(FrameBlend, OwnLoopsDrawWhatSdlsSoftwareRendererDraws) {
     const Color4B white{255, 255, 255, 255};
+    using enum Texels;
     const Case cases[] = {
-        {"plain blend", false, 33, 20, false, white, BlendMode::Alpha, {10, 12}, {}},
-        {"tinted", false, 17, 9, false, {200, 120, 40, 255}, BlendMode::Alpha, {40, 3}, {}},
-        {"faded", false, 5, 30, false, {255, 255, 255, 90}, BlendMode::Alpha, {1, 1}, {}},
-        {"tinted and faded", false, 31, 31, false, {30, 200, 250, 170}, BlendMode::Alpha, {60, 25}, {}},
-        {"added", false, 19, 13, false, white, BlendMode::Additive, {20, 40}, {}},
-        {"tinted, faded, added", false, 34, 22, false, {250, 90, 10, 140}, BlendMode::Additive, {50, 30}, {}},
-        {"opaque copy", false, 13, 7, true, white, BlendMode::Alpha, {70, 50}, {}},
-        {"opaque tinted copy", false, 6, 11, true, {90, 160, 230, 255}, BlendMode::Alpha, {3, 44}, {}},
-        {"opaque faded", false, 11, 5, true, {255, 255, 255, 120}, BlendMode::Alpha, {80, 8}, {}},
-        {"one pixel wide", false, 1, 17, false, {180, 255, 60, 200}, BlendMode::Alpha, {90, 20}, {}},
-        {"three pixels wide", false, 3, 3, false, white, BlendMode::Alpha, {45, 45}, {}},
-        {"past the top left", false, 29, 23, false, {200, 200, 255, 220}, BlendMode::Alpha, {-11, -7}, {}},
-        {"past the bottom right", false, 30, 25, false, white, BlendMode::Additive, {80, 48}, {}},
-        {"wider than the frame", false, 120, 9, false, {255, 128, 255, 255}, BlendMode::Alpha, {-10, 30}, {}},
-        {"clipped", false, 40, 40, false, {220, 180, 140, 200}, BlendMode::Alpha, {20, 10}, SDL_Rect{27, 15, 21, 17}},
-        {"clipped, added", false, 40, 40, false, white, BlendMode::Additive, {20, 10}, SDL_Rect{31, 12, 9, 30}},
-        {"clipped plain, past the edge", false, 33, 33, false, white, BlendMode::Alpha, {-9, 40}, SDL_Rect{0, 45, 13, 16}},
-        {"clipped away", false, 20, 20, false, white, BlendMode::Alpha, {5, 5}, SDL_Rect{60, 40, 20, 20}},
-        {"fill", true, 41, 23, false, {250, 200, 10, 128}, BlendMode::Alpha, {7, 9}, {}},
-        {"faint fill, three wide", true, 3, 50, false, {10, 90, 200, 7}, BlendMode::Alpha, {60, 2}, {}},
-        {"fill past the edges", true, 130, 80, false, {0, 0, 0, 170}, BlendMode::Alpha, {-20, -9}, {}},
-        {"clipped fill", true, 60, 60, false, {255, 255, 255, 200}, BlendMode::Alpha, {0, 0}, SDL_Rect{13, 20, 30, 11}},
+        {"plain blend", false, 33, 20, Mixed, white, BlendMode::Alpha, {10, 12}, {}},
+        {"tinted", false, 17, 9, Mixed, {200, 120, 40, 255}, BlendMode::Alpha, {40, 3}, {}},
+        {"faded", false, 5, 30, Mixed, {255, 255, 255, 90}, BlendMode::Alpha, {1, 1}, {}},
+        {"tinted and faded", false, 31, 31, Mixed, {30, 200, 250, 170}, BlendMode::Alpha, {60, 25}, {}},
+        {"added", false, 19, 13, Mixed, white, BlendMode::Additive, {20, 40}, {}},
+        {"tinted, faded, added", false, 34, 22, Mixed, {250, 90, 10, 140}, BlendMode::Additive, {50, 30}, {}},
+        {"opaque copy", false, 13, 7, Opaque, white, BlendMode::Alpha, {70, 50}, {}},
+        {"opaque tinted copy", false, 6, 11, Opaque, {90, 160, 230, 255}, BlendMode::Alpha, {3, 44}, {}},
+        {"opaque faded", false, 11, 5, Opaque, {255, 255, 255, 120}, BlendMode::Alpha, {80, 8}, {}},
+        {"one pixel wide", false, 1, 17, Mixed, {180, 255, 60, 200}, BlendMode::Alpha, {90, 20}, {}},
+        {"three pixels wide", false, 3, 3, Mixed, white, BlendMode::Alpha, {45, 45}, {}},
+        {"past the top left", false, 29, 23, Mixed, {200, 200, 255, 220}, BlendMode::Alpha, {-11, -7}, {}},
+        {"past the bottom right", false, 30, 25, Mixed, white, BlendMode::Additive, {80, 48}, {}},
+        {"wider than the frame", false, 120, 9, Mixed, {255, 128, 255, 255}, BlendMode::Alpha, {-10, 30}, {}},
+        {"clipped", false, 40, 40, Mixed, {220, 180, 140, 200}, BlendMode::Alpha, {20, 10}, SDL_Rect{27, 15, 21, 17}},
+        {"clipped, added", false, 40, 40, Mixed, white, BlendMode::Additive, {20, 10}, SDL_Rect{31, 12, 9, 30}},
+        {"clipped plain, past the edge", false, 33, 33, Mixed, white, BlendMode::Alpha, {-9, 40}, SDL_Rect{0, 45, 13, 16}},
+        {"clipped away", false, 20, 20, Mixed, white, BlendMode::Alpha, {5, 5}, SDL_Rect{60, 40, 20, 20}},
+        {"fill", true, 41, 23, Mixed, {250, 200, 10, 128}, BlendMode::Alpha, {7, 9}, {}},
+        {"faint fill, three wide", true, 3, 50, Mixed, {10, 90, 200, 7}, BlendMode::Alpha, {60, 2}, {}},
+        {"fill past the edges", true, 130, 80, Mixed, {0, 0, 0, 170}, BlendMode::Alpha, {-20, -9}, {}},
+        {"clipped fill", true, 60, 60, Mixed, {255, 255, 255, 200}, BlendMode::Alpha, {0, 0}, SDL_Rect{13, 20, 30, 11}},
+        // Shaped images: their rows' spans pass over the clear texels and copy the opaque runs.
+        {"shaped, plain", false, 47, 30, Shaped, white, BlendMode::Alpha, {25, 15}, {}},
+        {"shaped, tinted and faded", false, 38, 24, Shaped, {90, 250, 140, 190}, BlendMode::Alpha, {3, 30}, {}},
+        {"shaped, faded", false, 29, 19, Shaped, {255, 255, 255, 60}, BlendMode::Alpha, {62, 2}, {}},
+        {"shaped, added", false, 41, 26, Shaped, {220, 130, 255, 230}, BlendMode::Additive, {30, 33}, {}},
+        {"shaped, six wide", false, 6, 40, Shaped, white, BlendMode::Alpha, {88, 5}, {}},
+        {"shaped, twenty wide", false, 20, 36, Shaped, white, BlendMode::Alpha, {71, 20}, {}},
+        {"shaped, past the left edge", false, 44, 30, Shaped, white, BlendMode::Alpha, {-19, 4}, {}},
+        {"shaped, past the right edge", false, 44, 30, Shaped, {255, 200, 90, 255}, BlendMode::Additive, {70, 35}, {}},
+        {"shaped, clipped through its clear parts", false, 45, 36, Shaped, white, BlendMode::Alpha, {30, 10},
+         SDL_Rect{33, 12, 37, 25}},
+        {"shaped, clipped through its opaque runs", false, 45, 36, Shaped, {200, 200, 200, 200},
+         BlendMode::Alpha, {10, 10}, SDL_Rect{27, 0, 9, 61}},
+        {"shaped, clipped plain, narrow", false, 45, 36, Shaped, white, BlendMode::Alpha, {10, 10},
+         SDL_Rect{31, 0, 3, 61}},
     };
-    const std::vector<std::uint8_t> ground = randomImage(kFrameWidth, kFrameHeight, 1, false);
+    const std::vector<std::uint8_t> ground = randomImage(kFrameWidth, kFrameHeight, 1, Texels::Mixed);
     const RefPtr<Texture> groundTexture = Texture::fromPixels(kFrameWidth, kFrameHeight, ground.data());
     // Both frames the software renderer writes itself: its offscreen surface, and a window's
     // surface (SDL queues draws there) with the frame placed off the window's corner.
@@ -146,7 +188,7 @@ TEST(FrameBlend, OwnLoopsDrawWhatSdlsSoftwareRendererDraws) {
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> image =
-            randomImage(c.width, c.height, static_cast<unsigned>(c.width * 131 + c.height), c.opaque);
+            randomImage(c.width, c.height, static_cast<unsigned>(c.width * 131 + c.height), c.texels);
         const RefPtr<Texture> texture = Texture::fromPixels(c.width, c.height, image.data());
         const std::vector<std::uint8_t> sdls = drawnBySdl(c, ground, image);
         for (const bool windowed : {false, true}) {

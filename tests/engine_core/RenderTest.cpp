@@ -596,7 +596,7 @@ RefPtr<Texture> ring(int scale) {
 }
 
 // The software renderer scales an image once into a copy of its own and then draws only the
-// parts of that copy that are not fully transparent: a ring scaled up, tinted and faded, blended
+// texels of that copy that are not fully transparent: a ring scaled up, tinted and faded, blended
 // or added, draws exactly what the same ring made at that size draws unscaled, also where it
 // reaches past the frame's edge.
 TEST_F(RenderTest, ScaledImagesDrawTheSamePixelsAsTheirFullSizeCopy) {
@@ -619,22 +619,18 @@ TEST_F(RenderTest, ScaledImagesDrawTheSamePixelsAsTheirFullSizeCopy) {
     fullSize->setScale(2);
     for (const Case& c : cases) {
         std::vector<std::vector<std::uint8_t>> frames;
-        std::vector<std::uint64_t> draws;
         for (Sprite* sprite : {scaled.get(), fullSize.get()}) {
             sprite->setPosition(c.at);
             sprite->setColor({200, 255, 120});
             sprite->setOpacity(180);
             sprite->setBlendMode(c.blend);
             scene->addChild(sprite);
-            const std::uint64_t before = host->renderer().counters().drawCalls;
             host->step(1);
-            draws.push_back(host->renderer().counters().drawCalls - before);
             frames.push_back(host->renderer().readPixels());
             sprite->removeFromParent(true);
         }
         const std::size_t index = static_cast<std::size_t>(&c - cases);
         EXPECT_TRUE(frames[0] == frames[1]) << "case " << index;
-        EXPECT_GT(draws[0], draws[1]) << "case " << index << ": the scaled ring is drawn in parts";
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,6 +97,12 @@ public:
     /// Tint of drawing nodes (white = none). Not cascaded.
     Color3B color() const { return color_; }
     virtual void setColor(Color3B color) { color_ = color; }
+    /// The text or image of the kinds of node that show one (labels, buttons, sprites, image
+    /// views), for screens and timelines that fill nodes by name without knowing their kind:
+    /// a virtual call instead of a chain of casts every frame. False or nothing elsewhere.
+    virtual bool setShownText(std::string_view text) { (void)text; return false; }
+    virtual std::optional<std::string> shownText() const { return std::nullopt; }
+    virtual bool setShownImage(std::string_view image) { (void)image; return false; }
 
     // Transforms and hit tests.
     /// Maps this node's local space (content rectangle at 0,0) into its parent's space.

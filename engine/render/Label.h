@@ -45,6 +45,8 @@ public:
 
     void setString(std::string text);
     const std::string& string() const { return options_.text; }
+    bool setShownText(std::string_view text) override { setString(std::string(text)); return true; }
+    std::optional<std::string> shownText() const override { return string(); }
     void setFontSize(float size);
     void setTextColor(Color4B color);
     void setAlignment(TextAlignment alignment);

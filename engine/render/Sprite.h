@@ -27,6 +27,7 @@ public:
     /// Swaps the image for the file's; the whole image is shown. False (and the old image
     /// kept) when the file cannot be loaded.
     bool setTexture(std::string_view file);
+    bool setShownImage(std::string_view image) override { return setTexture(image); }
     /// Shows the whole texture (null: nothing).
     void setTexture(RefPtr<Texture> texture);
     Texture* texture() const { return texture_.get(); }

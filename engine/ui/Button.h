@@ -41,6 +41,8 @@ public:
     /// The same in the style last given (the file's).
     void setTitle(std::string_view text) { setTitle(text, titleStyle_); }
     const std::string& title() const { return title_; }
+    bool setShownText(std::string_view text) override { setTitle(text); return true; }
+    std::optional<std::string> shownText() const override { return title(); }
 
     void setContentSize(Size size) override;
     void draw(Renderer& renderer, const Transform& nodeToWorld, std::uint8_t opacity) override;

@@ -24,6 +24,7 @@ public:
 
     /// Swaps the image; false (and the old image kept) when the file cannot be loaded.
     bool loadTexture(std::string_view file);
+    bool setShownImage(std::string_view image) override { return loadTexture(image); }
     Texture* texture() const { return image_.image().get(); }
     /// Nine-slice borders: the image then stretches to the content size without distorting
     /// its corners. Empty insets draw it plainly.

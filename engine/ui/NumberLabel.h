@@ -21,6 +21,8 @@ public:
     /// Shows the text; characters the atlas has no cell for leave a gap of one glyph.
     void setString(std::string_view text);
     const std::string& getString() const { return text_; }
+    bool setShownText(std::string_view text) override { setString(text); return true; }
+    std::optional<std::string> shownText() const override { return getString(); }
     /// Whether the atlas draws this character.
     bool hasGlyph(char c) const;
 

@@ -84,15 +84,19 @@ float ParticleRandom::unit() {
 }
 
 ParticleSimulation::ParticleSimulation(ParticleDescription description, std::uint64_t seed)
-    : description_(std::move(description)), describedLife_(description_.life), seed_(seed), random_(seed) {
-    particles_.reserve(static_cast<std::size_t>(description_.maxParticles));
-}
+    : description_(std::move(description)),
+      describedLife_(description_.life),
+      seed_(seed),
+      random_(seed),
+      capacity_(static_cast<std::size_t>(std::max(description_.maxParticles, 0))),
+      columns_(kColumns * capacity_) {}
 
 void ParticleSimulation::restart(std::uint64_t seed) {
     description_.life = describedLife_;
     seed_ = seed;
     random_ = ParticleRandom(seed);
-    particles_.clear();
+    count_ = 0;
+    shownCurrent_ = false;
     elapsed_ = 0;
     emissionDebt_ = 0;
     emitting_ = true;
@@ -106,40 +110,67 @@ void ParticleSimulation::shortenLives(float factor) {
 }
 
 void ParticleSimulation::emit(int count) {
-    for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(description_.maxParticles);
-         ++i) {
-        Particle particle;
-        particle.position = {description_.positionVariance.x * (2 * random_.unit() - 1),
-                             description_.positionVariance.y * (2 * random_.unit() - 1)};
+    for (int i = 0; i < count && count_ < capacity_; ++i) {
+        const std::size_t at = count_++;
+        column(X)[at] = description_.positionVariance.x * (2 * random_.unit() - 1);
+        column(Y)[at] = description_.positionVariance.y * (2 * random_.unit() - 1);
         const float radians = random_.pick(description_.angle) * std::numbers::pi_v<float> / 180.0f;
         const float speed = random_.pick(description_.speed);
-        particle.velocity = {std::cos(radians) * speed, std::sin(radians) * speed};
-        particle.life = std::max(0.001f, random_.pick(description_.life));
-        particle.startSize = std::max(0.0f, random_.pick(description_.startSize));
-        particle.endSize = std::max(0.0f, random_.pick(description_.endSize));
-        particle.spin = random_.pick(description_.spin);
-        particles_.push_back(particle);
+        column(VelocityX)[at] = std::cos(radians) * speed;
+        column(VelocityY)[at] = std::sin(radians) * speed;
+        column(Age)[at] = 0;
+        column(Life)[at] = std::max(0.001f, random_.pick(description_.life));
+        column(StartSize)[at] = std::max(0.0f, random_.pick(description_.startSize));
+        column(EndSize)[at] = std::max(0.0f, random_.pick(description_.endSize));
+        column(Rotation)[at] = 0;
+        column(Spin)[at] = random_.pick(description_.spin);
     }
+}
+
+namespace {
+
+// Separate columns: nothing here aliases, so the loop runs several particles at a time.
+void moveAll(std::size_t n, float dt, float pullX, float pullY, float* __restrict x, float* __restrict y,
+             float* __restrict vx, float* __restrict vy, float* __restrict age, float* __restrict rotation,
+             const float* __restrict spin) {
+    for (std::size_t i = 0; i < n; ++i) {
+        age[i] += dt;
+        vx[i] += pullX;
+        vy[i] += pullY;
+        x[i] += vx[i] * dt;
+        y[i] += vy[i] * dt;
+        rotation[i] += spin[i] * dt;
+    }
+}
+
+}  // namespace
+
+void ParticleSimulation::move(float dt) {
+    if (count_ == 0) return;
+    // Every particle moves, those whose life ran out with them; then the gaps they leave
+    // are closed up, in order. Moving the dead too costs less than a branch per particle.
+    const Vec2 pull = description_.gravity * dt;
+    moveAll(count_, dt, pull.x, pull.y, column(X), column(Y), column(VelocityX), column(VelocityY), column(Age),
+            column(Rotation), column(Spin));
+    const float* age = column(Age);
+    const float* life = column(Life);
+    std::size_t kept = 0;
+    while (kept < count_ && !(age[kept] >= life[kept])) ++kept;
+    for (std::size_t i = kept; i < count_; ++i) {
+        if (age[i] >= life[i]) continue;
+        for (std::size_t c = 0; c < kColumns; ++c) {
+            float* values = column(static_cast<Column>(c));
+            values[kept] = values[i];
+        }
+        ++kept;
+    }
+    count_ = kept;
 }
 
 void ParticleSimulation::step(float dt) {
     if (dt < 0) dt = 0;
-    // One pass moves the particles and closes the gaps of those that died, in order. A
-    // particle that keeps its place (all of them until the first dies) changes in place:
-    // copying each one whole cost more than moving it.
-    const Vec2 pull = description_.gravity * dt;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < particles_.size(); ++i) {
-        const float age = particles_[i].age + dt;
-        if (age >= particles_[i].life) continue;
-        if (kept != i) particles_[kept] = particles_[i];
-        Particle& particle = particles_[kept++];
-        particle.age = age;
-        particle.velocity += pull;
-        particle.position += particle.velocity * dt;
-        particle.rotation += particle.spin * dt;
-    }
-    particles_.resize(kept);
+    shownCurrent_ = false;
+    move(dt);
 
     if (!emitting_) return;
     if (!burstDone_) {
@@ -155,6 +186,24 @@ void ParticleSimulation::step(float dt) {
     emissionDebt_ = std::min(emissionDebt_ - due, static_cast<float>(description_.maxParticles));
     emit(static_cast<int>(due));
     if (!description_.isEndless() && elapsed_ >= description_.duration) emitting_ = false;
+}
+
+const std::vector<Particle>& ParticleSimulation::particles() const {
+    if (shownCurrent_) return shown_;
+    shown_.resize(count_);
+    for (std::size_t i = 0; i < count_; ++i) {
+        Particle& particle = shown_[i];
+        particle.position = {column(X)[i], column(Y)[i]};
+        particle.velocity = {column(VelocityX)[i], column(VelocityY)[i]};
+        particle.age = column(Age)[i];
+        particle.life = column(Life)[i];
+        particle.startSize = column(StartSize)[i];
+        particle.endSize = column(EndSize)[i];
+        particle.rotation = column(Rotation)[i];
+        particle.spin = column(Spin)[i];
+    }
+    shownCurrent_ = true;
+    return shown_;
 }
 
 Color4B ParticleSimulation::colorOf(const Particle& particle) const {

@@ -73,7 +73,7 @@ private:
 };
 
 /// Emits, moves and ages particles. The same description, seed and steps give the same
-/// particles.
+/// particles. They are kept a column per field, so that a step moves several at a time.
 class ParticleSimulation {
 public:
     ParticleSimulation(ParticleDescription description, std::uint64_t seed);
@@ -90,21 +90,33 @@ public:
     /// Particles emitted from now on live `factor` times as long (a calmer effect).
     void shortenLives(float factor);
     /// True once emission is over and the last particle has died.
-    bool isFinished() const { return !emitting_ && particles_.empty(); }
+    bool isFinished() const { return !emitting_ && count_ == 0; }
 
-    const std::vector<Particle>& particles() const { return particles_; }
+    std::size_t particleCount() const { return count_; }
+    /// The live particles, oldest first; valid until the next step or restart.
+    const std::vector<Particle>& particles() const;
     const ParticleDescription& description() const { return description_; }
     /// The colour of a particle at its age.
     Color4B colorOf(const Particle& particle) const;
 
 private:
+    enum Column : std::size_t { X, Y, VelocityX, VelocityY, Age, Life, StartSize, EndSize, Rotation, Spin, kColumns };
+
     void emit(int count);
+    void move(float dt);
+    float* column(Column c) { return columns_.data() + c * capacity_; }
+    const float* column(Column c) const { return columns_.data() + c * capacity_; }
 
     ParticleDescription description_;
     Spread describedLife_;  // before any shortening
     std::uint64_t seed_;
     ParticleRandom random_;
-    std::vector<Particle> particles_;
+    std::size_t capacity_;
+    std::vector<float> columns_;  // kColumns columns of capacity_ floats
+    std::size_t count_ = 0;
+    // The particles as records, made when asked for (drawing, tests): a headless run never does.
+    mutable std::vector<Particle> shown_;
+    mutable bool shownCurrent_ = false;
     float elapsed_ = 0;
     float emissionDebt_ = 0;
     bool emitting_ = true;

@@ -24,6 +24,8 @@ public:
 
     void setString(std::string_view text);
     const std::string& getString() const { return label_->string(); }
+    bool setShownText(std::string_view text) override { setString(text); return true; }
+    std::optional<std::string> shownText() const override { return getString(); }
     void setFontSize(float size);
     void setTextColor(Color3B color);
     void setHorizontalAlignment(HorizontalAlign align);
@@ -69,6 +71,8 @@ public:
     void setString(std::string_view text);
     /// The text as typed (never the placeholder or password characters).
     const std::string& getString() const { return entry_.text(); }
+    bool setShownText(std::string_view text) override { setString(text); return true; }
+    std::optional<std::string> shownText() const override { return getString(); }
     void setPlaceholder(std::string_view text);
     const std::string& placeholder() const { return placeholder_; }
     void setMaxLength(int bytes) { entry_.setMaxLength(bytes > 0 ? static_cast<std::size_t>(bytes) : 0); }

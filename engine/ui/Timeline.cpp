@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/render/Sprite.h"
-#include "engine/ui/ImageView.h"
 
 namespace engine {
 namespace {
@@ -48,7 +46,7 @@ void applyTrack(Node& node, const Track& track, int frame) {
             node.setColor(frameValue<Color3B>(track, frame));
             break;
         case TrackProperty::Image:
-            setNodeImage(node, std::get<std::string>(track.keys[frameValue<std::uint32_t>(track, frame)].value));
+            node.setShownImage(std::get<std::string>(track.keys[frameValue<std::uint32_t>(track, frame)].value));
             break;
     }
 }
@@ -153,12 +151,6 @@ void Timeline::step(float dt) {
     RefPtr<Timeline> keepAlive(this);
     playhead_.advance(dt, [this](int frame, bool isEndFrame) { enterFrame(frame, isEndFrame); });
     restIfIdle();
-}
-
-bool setNodeImage(Node& node, const std::string& image) {
-    if (auto* sprite = dynamic_cast<Sprite*>(&node)) return sprite->setTexture(image);
-    if (auto* view = dynamic_cast<ImageView*>(&node)) return view->loadTexture(image);
-    return false;
 }
 
 }  // namespace engine

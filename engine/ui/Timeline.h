@@ -76,7 +76,4 @@ private:
     std::function<void(const FrameEvent&)> frameEventCallback_;
 };
 
-/// Sets a node's image where it has one (sprites, image views); false for other nodes.
-bool setNodeImage(Node& node, const std::string& image);
-
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "engine/ui/JsonFieldReader.h"
@@ -12,6 +14,18 @@ namespace {
 constexpr const char* kFormatName = "shardline-particles";
 constexpr int kFormatVersion = 1;
 constexpr int kMaxParticlesLimit = 5000;
+
+// Particles a step moves at once. Columns are padded to a multiple of it, and an emitter
+// holds about ten: a loop with a remainder of single particles would move most of them one
+// by one.
+constexpr std::size_t kLanes = 4;
+// The age of an empty slot (padding, or a particle whose life ended): it stays so when aged,
+// and never reaches a life. A particle's own age is never negative.
+constexpr float kEmpty = -std::numeric_limits<float>::infinity();
+
+std::size_t padded(std::size_t count) {
+    return (count + kLanes - 1) / kLanes * kLanes;
+}
 
 void readSpread(JsonFieldReader& fields, const char* key, Spread& spread) {
     fields.spread(key, spread.mean, spread.variance);
@@ -89,14 +103,17 @@ ParticleSimulation::ParticleSimulation(ParticleDescription description, std::uin
       seed_(seed),
       random_(seed),
       capacity_(static_cast<std::size_t>(std::max(description_.maxParticles, 0))),
-      columns_(kColumns * capacity_) {}
+      stride_(padded(capacity_)),
+      columns_(kColumns * stride_) {
+    std::fill_n(column(Age), stride_, kEmpty);
+}
 
 void ParticleSimulation::restart(std::uint64_t seed) {
     description_.life = describedLife_;
     seed_ = seed;
     random_ = ParticleRandom(seed);
-    count_ = 0;
-    shownCurrent_ = false;
+    clearSlots(0);
+    live_ = 0;
     elapsed_ = 0;
     emissionDebt_ = 0;
     emitting_ = true;
@@ -109,9 +126,33 @@ void ParticleSimulation::shortenLives(float factor) {
     description_.life.variance *= factor;
 }
 
+void ParticleSimulation::clearSlots(std::size_t from) {
+    std::fill(column(Age) + from, column(Age) + slots_, kEmpty);
+    slots_ = from;
+    shownCurrent_ = false;
+}
+
+void ParticleSimulation::closeUp() {
+    const float* age = column(Age);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < slots_; ++i) {
+        if (age[i] == kEmpty) continue;
+        if (kept != i) {
+            for (std::size_t c = 0; c < kColumns; ++c) {
+                float* values = column(static_cast<Column>(c));
+                values[kept] = values[i];
+            }
+        }
+        ++kept;
+    }
+    clearSlots(kept);
+}
+
 void ParticleSimulation::emit(int count) {
-    for (int i = 0; i < count && count_ < capacity_; ++i) {
-        const std::size_t at = count_++;
+    for (int i = 0; i < count && live_ < capacity_; ++i) {
+        if (slots_ == stride_) closeUp();
+        const std::size_t at = slots_++;
+        ++live_;
         column(X)[at] = description_.positionVariance.x * (2 * random_.unit() - 1);
         column(Y)[at] = description_.positionVariance.y * (2 * random_.unit() - 1);
         const float radians = random_.pick(description_.angle) * std::numbers::pi_v<float> / 180.0f;
@@ -129,42 +170,54 @@ void ParticleSimulation::emit(int count) {
 
 namespace {
 
-// Separate columns: nothing here aliases, so the loop runs several particles at a time.
-void moveAll(std::size_t n, float dt, float pullX, float pullY, float* __restrict x, float* __restrict y,
-             float* __restrict vx, float* __restrict vy, float* __restrict age, float* __restrict rotation,
-             const float* __restrict spin) {
-    for (std::size_t i = 0; i < n; ++i) {
-        age[i] += dt;
-        vx[i] += pullX;
-        vy[i] += pullY;
-        x[i] += vx[i] * dt;
-        y[i] += vy[i] * dt;
-        rotation[i] += spin[i] * dt;
+// Four lanes of floats as one value (GCC's and Clang's vector types: one SSE or NEON
+// register); each operation is the same float operation lane by lane, so results are those
+// of the particle-by-particle arithmetic, bit for bit.
+using FloatLanes = float __attribute__((vector_size(kLanes * sizeof(float))));
+using MaskLanes = std::int32_t __attribute__((vector_size(kLanes * sizeof(float))));
+
+FloatLanes load(const float* at) {
+    FloatLanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
+}
+
+void store(float* at, FloatLanes lanes) {
+    std::memcpy(at, &lanes, sizeof lanes);
+}
+
+// Moves whole groups of lanes (empty slots too: cheaper than telling them apart); a particle
+// whose life runs out leaves its slot empty. Answers how many did.
+std::size_t moveAll(std::size_t lanes, float dt, float pullX, float pullY, float* x, float* y, float* vx, float* vy,
+                    float* age, float* rotation, const float* spin, const float* life) {
+    const FloatLanes empty = FloatLanes{} + kEmpty;
+    MaskLanes ended{};
+    for (std::size_t i = 0; i < lanes; i += kLanes) {
+        const FloatLanes aged = load(age + i) + dt;
+        const FloatLanes velocityX = load(vx + i) + pullX;
+        const FloatLanes velocityY = load(vy + i) + pullY;
+        const MaskLanes ends = aged >= load(life + i);
+        store(age + i, ends ? empty : aged);
+        store(vx + i, velocityX);
+        store(vy + i, velocityY);
+        store(x + i, load(x + i) + velocityX * dt);
+        store(y + i, load(y + i) + velocityY * dt);
+        store(rotation + i, load(rotation + i) + load(spin + i) * dt);
+        ended -= ends;  // a true lane is -1
     }
+    std::size_t count = 0;
+    for (std::size_t k = 0; k < kLanes; ++k) count += static_cast<std::size_t>(ended[k]);
+    return count;
 }
 
 }  // namespace
 
 void ParticleSimulation::move(float dt) {
-    if (count_ == 0) return;
-    // Every particle moves, those whose life ran out with them; then the gaps they leave
-    // are closed up, in order. Moving the dead too costs less than a branch per particle.
+    if (live_ == 0) return;
     const Vec2 pull = description_.gravity * dt;
-    moveAll(count_, dt, pull.x, pull.y, column(X), column(Y), column(VelocityX), column(VelocityY), column(Age),
-            column(Rotation), column(Spin));
-    const float* age = column(Age);
-    const float* life = column(Life);
-    std::size_t kept = 0;
-    while (kept < count_ && !(age[kept] >= life[kept])) ++kept;
-    for (std::size_t i = kept; i < count_; ++i) {
-        if (age[i] >= life[i]) continue;
-        for (std::size_t c = 0; c < kColumns; ++c) {
-            float* values = column(static_cast<Column>(c));
-            values[kept] = values[i];
-        }
-        ++kept;
-    }
-    count_ = kept;
+    live_ -= moveAll(padded(slots_), dt, pull.x, pull.y, column(X), column(Y), column(VelocityX), column(VelocityY),
+                     column(Age), column(Rotation), column(Spin), column(Life));
+    if (live_ == 0) clearSlots(0);
 }
 
 void ParticleSimulation::step(float dt) {
@@ -190,12 +243,14 @@ void ParticleSimulation::step(float dt) {
 
 const std::vector<Particle>& ParticleSimulation::particles() const {
     if (shownCurrent_) return shown_;
-    shown_.resize(count_);
-    for (std::size_t i = 0; i < count_; ++i) {
-        Particle& particle = shown_[i];
+    shown_.clear();
+    const float* age = column(Age);
+    for (std::size_t i = 0; i < slots_; ++i) {
+        if (age[i] == kEmpty) continue;
+        Particle& particle = shown_.emplace_back();
         particle.position = {column(X)[i], column(Y)[i]};
         particle.velocity = {column(VelocityX)[i], column(VelocityY)[i]};
-        particle.age = column(Age)[i];
+        particle.age = age[i];
         particle.life = column(Life)[i];
         particle.startSize = column(StartSize)[i];
         particle.endSize = column(EndSize)[i];

@@ -73,7 +73,8 @@ private:
 };
 
 /// Emits, moves and ages particles. The same description, seed and steps give the same
-/// particles. They are kept a column per field, so that a step moves several at a time.
+/// particles. They are kept a column per field, so that a step moves several at a time, and
+/// one whose life ends leaves an empty slot that is closed up only when the slots run out.
 class ParticleSimulation {
 public:
     ParticleSimulation(ParticleDescription description, std::uint64_t seed);
@@ -90,9 +91,9 @@ public:
     /// Particles emitted from now on live `factor` times as long (a calmer effect).
     void shortenLives(float factor);
     /// True once emission is over and the last particle has died.
-    bool isFinished() const { return !emitting_ && count_ == 0; }
+    bool isFinished() const { return !emitting_ && live_ == 0; }
 
-    std::size_t particleCount() const { return count_; }
+    std::size_t particleCount() const { return live_; }
     /// The live particles, oldest first; valid until the next step or restart.
     const std::vector<Particle>& particles() const;
     const ParticleDescription& description() const { return description_; }
@@ -104,16 +105,22 @@ private:
 
     void emit(int count);
     void move(float dt);
-    float* column(Column c) { return columns_.data() + c * capacity_; }
-    const float* column(Column c) const { return columns_.data() + c * capacity_; }
+    /// Closes up the empty slots, keeping the particles' order.
+    void closeUp();
+    /// Empties the slots from `from` on.
+    void clearSlots(std::size_t from);
+    float* column(Column c) { return columns_.data() + c * stride_; }
+    const float* column(Column c) const { return columns_.data() + c * stride_; }
 
     ParticleDescription description_;
     Spread describedLife_;  // before any shortening
     std::uint64_t seed_;
     ParticleRandom random_;
     std::size_t capacity_;
-    std::vector<float> columns_;  // kColumns columns of capacity_ floats
-    std::size_t count_ = 0;
+    std::size_t stride_;          // capacity_ padded to whole groups of lanes
+    std::vector<float> columns_;  // kColumns columns of stride_ floats
+    std::size_t slots_ = 0;       // slots in use: the live particles, in order, and empty ones
+    std::size_t live_ = 0;
     // The particles as records, made when asked for (drawing, tests): a headless run never does.
     mutable std::vector<Particle> shown_;
     mutable bool shownCurrent_ = false;

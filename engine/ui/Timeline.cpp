@@ -17,41 +17,41 @@ Node* findNodeByPath(Node* root, std::string_view path) {
     return node;
 }
 
+}  // namespace
+
 template <typename Value>
-const Value& frameValue(const Track& track, int frame) {
-    return std::get<std::vector<Value>>(track.frames)[frameIndex(track, frame)];
+const Value& Timeline::BoundTrack::value(int frame) const {
+    const int at = frame < firstFrame ? firstFrame : frame > lastFrame ? lastFrame : frame;
+    return std::get<std::vector<Value>>(track->frames)[static_cast<std::size_t>(at - firstFrame)];
 }
 
-void applyTrack(Node& node, const Track& track, int frame) {
-    if (track.keys.empty()) return;
-    switch (track.property) {
+void Timeline::BoundTrack::apply(int frame) const {
+    switch (track->property) {
         case TrackProperty::Position:
-            node.setPosition(frameValue<Vec2>(track, frame));
+            node->setPosition(value<Vec2>(frame));
             break;
         case TrackProperty::Scale: {
-            const Vec2 scale = frameValue<Vec2>(track, frame);
-            node.setScale(scale.x, scale.y);
+            const Vec2 scale = value<Vec2>(frame);
+            node->setScale(scale.x, scale.y);
             break;
         }
         case TrackProperty::Rotation:
-            node.setRotation(frameValue<float>(track, frame));
+            node->setRotation(value<float>(frame));
             break;
         case TrackProperty::Opacity:
-            node.setOpacity(frameValue<std::uint8_t>(track, frame));
+            node->setOpacity(value<std::uint8_t>(frame));
             break;
         case TrackProperty::Visible:
-            node.setVisible(std::get<bool>(track.keys[frameValue<std::uint32_t>(track, frame)].value));
+            node->setVisible(std::get<bool>(track->keys[value<std::uint32_t>(frame)].value));
             break;
         case TrackProperty::Color:
-            node.setColor(frameValue<Color3B>(track, frame));
+            node->setColor(value<Color3B>(frame));
             break;
         case TrackProperty::Image:
-            node.setShownImage(std::get<std::string>(track.keys[frameValue<std::uint32_t>(track, frame)].value));
+            node->setShownImage(std::get<std::string>(track->keys[value<std::uint32_t>(frame)].value));
             break;
     }
 }
-
-}  // namespace
 
 RefPtr<Timeline> Timeline::create(SharedSceneDescription scene) {
     if (!scene || !scene->timeline) return nullptr;
@@ -71,7 +71,9 @@ void Timeline::startWithTarget(Node* target) {
                       target->name().c_str(), trackPropertyName(track.property));
             continue;
         }
-        bound_.push_back({&track, RefPtr<Node>(node)});
+        // A track without keys sets nothing.
+        if (!track.keys.empty())
+            bound_.push_back({&track, RefPtr<Node>(node), track.keys.front().frame, track.keys.back().frame});
     }
     if (positioned_) applyFrame(playhead_.currentFrame());
     restIfIdle();
@@ -98,7 +100,7 @@ void Timeline::stop() {
 }
 
 void Timeline::applyFrame(int frame) {
-    for (const BoundTrack& bound : bound_) applyTrack(*bound.node, *bound.track, frame);
+    for (const BoundTrack& bound : bound_) bound.apply(frame);
 }
 
 void Timeline::gotoFrameAndPlay(int frame, bool loop) {

@@ -66,6 +66,12 @@ private:
     struct BoundTrack {
         const Track* track;
         RefPtr<Node> node;
+        int firstFrame;  // of its keys: frames before the first or after the last hold
+        int lastFrame;
+
+        template <typename Value>
+        const Value& value(int frame) const;
+        void apply(int frame) const;
     };
 
     SharedSceneDescription scene_;

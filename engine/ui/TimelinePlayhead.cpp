@@ -7,9 +7,6 @@
 namespace engine {
 namespace {
 
-// A long stall (the app coming back from the background) must not replay minutes of
-// frames in one go; past this many frames in one advance the rest is dropped.
-constexpr int kMaxFramesPerAdvance = 240;
 // Float frame times (1/60 s as float) land a hair below a whole frame.
 constexpr double kFrameSlack = 1e-4;
 
@@ -34,38 +31,18 @@ void TimelinePlayhead::gotoFrameAndPause(int frame) {
     ++generation_;
 }
 
-bool TimelinePlayhead::enter(int frame, const FrameVisitor& visitor) {
-    const std::uint64_t generation = generation_;
-    frame_ = frame;
-    if (visitor) visitor(frame, frame == end_);
-    if (generation != generation_) return false;
-    if (frame == end_ && !loop_) playing_ = false;  // a single play ends on its last frame
-    return true;
+void TimelinePlayhead::addDebt(float dt) {
+    frameDebt_ += static_cast<double>(std::max(0.0f, dt)) * kTimelineFramesPerSecond * speed_;
 }
 
-void TimelinePlayhead::advance(float dt, const FrameVisitor& visitor) {
-    if (!playing_) return;
-    if (startPending_) {
-        startPending_ = false;
-        if (!enter(frame_, visitor)) return;
+bool TimelinePlayhead::owesFrame(int& budget) {
+    if (!playing_ || frameDebt_ < 1.0 - kFrameSlack) return false;
+    frameDebt_ = std::max(0.0, frameDebt_ - 1.0);
+    if (--budget < 0) {
+        frameDebt_ = 0;
+        return false;
     }
-    frameDebt_ += static_cast<double>(std::max(0.0f, dt)) * kTimelineFramesPerSecond * speed_;
-    int budget = kMaxFramesPerAdvance;
-    while (playing_ && frameDebt_ >= 1.0 - kFrameSlack) {
-        frameDebt_ = std::max(0.0, frameDebt_ - 1.0);
-        if (--budget < 0) {
-            frameDebt_ = 0;
-            return;
-        }
-        if (frame_ < end_) {
-            if (!enter(frame_ + 1, visitor)) return;
-        } else if (loop_) {
-            if (!enter(start_, visitor)) return;
-        } else {
-            playing_ = false;
-            frameDebt_ = 0;
-        }
-    }
+    return true;
 }
 
 }  // namespace engine

@@ -24,8 +24,10 @@ public:
     void resume() { playing_ = true; }
 
     /// Advances by `dt` seconds. The visitor may call play / gotoFrameAndPause / pause: the
-    /// advance then ends at once and the new state holds.
-    void advance(float dt, const FrameVisitor& visitor);
+    /// advance then ends at once and the new state holds. (A template: every playing timeline
+    /// advances every frame, and a call through a std::function each frame adds up.)
+    template <typename Visitor>
+    void advance(float dt, Visitor&& visitor);
 
     bool isPlaying() const { return playing_; }
     bool isLooping() const { return loop_; }
@@ -39,7 +41,16 @@ public:
     std::uint64_t generation() const { return generation_; }
 
 private:
-    bool enter(int frame, const FrameVisitor& visitor);
+    // A long stall (the app coming back from the background) must not replay minutes of
+    // frames in one go; past this many frames in one advance the rest is dropped.
+    static constexpr int kMaxFramesPerAdvance = 240;
+
+    template <typename Visitor>
+    bool enter(int frame, Visitor& visitor);
+    /// Adds `dt`'s frames to those owed; an advance then enters one per `owesFrame`.
+    void addDebt(float dt);
+    /// Whether another frame is due; past `budget` frames in one advance the rest is dropped.
+    bool owesFrame(int& budget);
 
     int start_ = 0;
     int end_ = 0;
@@ -51,5 +62,36 @@ private:
     double frameDebt_ = 0;
     std::uint64_t generation_ = 0;
 };
+
+template <typename Visitor>
+bool TimelinePlayhead::enter(int frame, Visitor& visitor) {
+    const std::uint64_t generation = generation_;
+    frame_ = frame;
+    visitor(frame, frame == end_);
+    if (generation != generation_) return false;
+    if (frame == end_ && !loop_) playing_ = false;  // a single play ends on its last frame
+    return true;
+}
+
+template <typename Visitor>
+void TimelinePlayhead::advance(float dt, Visitor&& visitor) {
+    if (!playing_) return;
+    if (startPending_) {
+        startPending_ = false;
+        if (!enter(frame_, visitor)) return;
+    }
+    addDebt(dt);
+    int budget = kMaxFramesPerAdvance;
+    while (owesFrame(budget)) {
+        if (frame_ < end_) {
+            if (!enter(frame_ + 1, visitor)) return;
+        } else if (loop_) {
+            if (!enter(start_, visitor)) return;
+        } else {
+            playing_ = false;
+            frameDebt_ = 0;
+        }
+    }
+}
 
 }  // namespace engine

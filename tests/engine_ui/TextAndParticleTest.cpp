@@ -118,6 +118,78 @@ TEST(Particles, ABurstFinishesAndTheSameSeedRepeatsItself) {
     EXPECT_TRUE(endless.isFinished());
 }
 
+// Each step, the particles of the step before, moved one at a time and without those whose
+// life ran out, must lead the list in their order; only new ones (not yet moved) follow.
+// Emitters whose lives vary widely end particles out of order, and a small endless one runs
+// out of room again and again.
+TEST(Particles, AStepMovesEachParticleAndKeepsTheOrderWhateverEnds) {
+    struct Case {
+        const char* what;
+        int maxParticles;
+        float emissionRate;
+        Spread life;
+        int burst;
+        float duration;  // negative: endless
+    };
+    const Case cases[] = {
+        {"small and endless", 7, 200, {0.3f, 0.25f}, 5, -1},
+        {"one at a time", 1, 90, {0.1f, 0.05f}, 3, -1},
+        {"many, lives far apart", 50, 120, {0.5f, 0.45f}, 0, -1},
+        {"a burst that ends", 13, 30, {0.4f, 0.35f}, 13, 2},
+    };
+    const float steps[] = {1.0f / 60, 1.0f / 60, 0.05f, 0, 1.0f / 30, 1.0f / 60, 0.2f};
+    for (const Case& c : cases) {
+        ParticleDescription description;
+        description.maxParticles = c.maxParticles;
+        description.emissionRate = c.emissionRate;
+        description.life = c.life;
+        description.burst = c.burst;
+        description.duration = c.duration;
+        description.gravity = {3, -40};
+        description.spin = {10, 300};
+        description.speed = {50, 60};
+        description.angle = {45, 180};
+        ParticleSimulation simulation(description, 9);
+        std::vector<Particle> before;
+        bool filled = false;
+        for (int i = 0; i < 400; ++i) {
+            const float dt = steps[i % std::size(steps)];
+            std::vector<Particle> expected;
+            for (Particle p : before) {
+                p.age += dt;
+                if (p.age >= p.life) continue;
+                p.velocity += description.gravity * dt;
+                p.position += p.velocity * dt;
+                p.rotation += p.spin * dt;
+                expected.push_back(p);
+            }
+            simulation.step(dt);
+            const std::vector<Particle>& now = simulation.particles();
+            ASSERT_GE(now.size(), expected.size()) << c.what << ", step " << i;
+            ASSERT_LE(now.size(), static_cast<std::size_t>(c.maxParticles)) << c.what;
+            ASSERT_EQ(simulation.particleCount(), now.size()) << c.what;
+            for (std::size_t p = 0; p < now.size(); ++p) {
+                const Particle& a = now[p];
+                if (p >= expected.size()) {
+                    ASSERT_TRUE(a.age == 0 && a.rotation == 0) << c.what << ", step " << i << ": new " << p;
+                    continue;
+                }
+                const Particle& b = expected[p];
+                ASSERT_TRUE(a.position == b.position && a.velocity == b.velocity && a.age == b.age &&
+                            a.life == b.life && a.rotation == b.rotation && a.spin == b.spin &&
+                            a.startSize == b.startSize && a.endSize == b.endSize)
+                    << c.what << ", step " << i << ", particle " << p;
+            }
+            filled = filled || now.size() == static_cast<std::size_t>(c.maxParticles);
+            before = now;
+        }
+        EXPECT_TRUE(filled) << c.what << ": never full, so never short of room";
+        if (c.duration > 0) {
+            EXPECT_TRUE(simulation.isFinished()) << c.what;
+        }
+    }
+}
+
 class ParticleDrawing : public testing::UiTest {};
 
 // One still white square turning 90° a second, 40 frames in (about 60°): tumbling about its

@@ -37,11 +37,12 @@ struct RowFillData {
     int32_t count = 0;
 };
 
-/// One horizontal gap: its row, first column and length (type).
+/// One horizontal gap: its row, first column and length (type). Without default values, so that
+/// a list of them is not cleared before it is filled (`BlankType{}` is all zeros).
 struct BlankType {
-    int32_t row = 0;
-    int32_t col = 0;
-    int32_t type = 0;
+    int32_t row;
+    int32_t col;
+    int32_t type;
     bool operator==(const BlankType&) const = default;
 };
 
@@ -51,9 +52,19 @@ class BlankTypes {
 public:
     static constexpr std::size_t kCapacity = 10;
 
-    BlankTypes() = default;
+    // The places past the size are never read: a set makes one list, and clearing the whole
+    // array first cost more than filling it.
+    BlankTypes() {}
     BlankTypes(std::initializer_list<BlankType> gaps) {
         for (const BlankType& gap : gaps) push_back(gap);
+    }
+    BlankTypes(const BlankTypes& other) : size_(other.size_) {
+        std::copy(other.begin(), other.end(), items_.begin());
+    }
+    BlankTypes& operator=(const BlankTypes& other) {
+        size_ = other.size_;
+        std::copy(other.begin(), other.end(), items_.begin());
+        return *this;
     }
 
     /// Adds a gap; one past the capacity is dropped (the analysis never makes one).
@@ -81,7 +92,7 @@ public:
     bool operator==(const BlankTypes& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
 
 private:
-    std::array<BlankType, kCapacity> items_{};
+    std::array<BlankType, kCapacity> items_;
     std::size_t size_ = 0;
 };
 

@@ -78,20 +78,21 @@ std::optional<DropEvent> RulesGame::play(Move move) {
     }
     const int32_t pieceId = offer_[static_cast<std::size_t>(move.slot)];
     const Shape& shape = catalogue_[static_cast<std::size_t>(pieceId)];
-    // The easy flag as the last frame left it: from the score before this drop.
-    const bool easy = easyFlag(easy_, score_);
+    const int32_t scoreBefore = score_;
     const DropEvent event =
         commitDrop(board_, shape, move.anchor, pieceColor(colorBase_, pieceId), clearing_);
     score_ += event.cellsPlaced;
-    raiseBest(score_, highScore_);
     offer_[static_cast<std::size_t>(move.slot)] = kNoPiece;
-    // As in the game, the new set is dealt before the completed lines are cleared.
+    // As in the game, the new set is dealt before the completed lines are cleared, in the easy
+    // phase as the last frame left it: by the score before this drop.
     if (offerEmpty(offer_)) {
-        dealSet(easy);
+        dealSet(easyFlag(easy_, scoreBefore));
     }
     if (clearing_.clearing) {
         finishClearing(clearing_, board_);
     }
+    // The best once, after both credits: neither is negative, so the best passes no score the
+    // first credit reached that the second does not.
     score_ += event.lineBonus;
     raiseBest(score_, highScore_);
     findFits();

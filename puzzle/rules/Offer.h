@@ -36,7 +36,17 @@ inline bool checkIsSameModeID(const Offer& offer, int32_t pieceId, int32_t thres
 /// Colour of a piece created by id alone: (colorBase + pieceId) mod 6 + 1. Inline: every drop
 /// of the rules-only game asks.
 inline int32_t pieceColor(int32_t colorBase, int32_t pieceId) {
-    const int32_t sum = (colorBase + pieceId) % kJewelColors;
+    // A base of 0 … 5 and an id below 64, the game's case, by table: the division costs more.
+    static constexpr auto kBySum = [] {
+        std::array<int8_t, 70> colors{};
+        for (std::size_t sum = 0; sum < colors.size(); ++sum) colors[sum] = static_cast<int8_t>(sum % kJewelColors + 1);
+        return colors;
+    }();
+    const int64_t total = int64_t{colorBase} + pieceId;
+    if (static_cast<uint64_t>(total) < kBySum.size()) {
+        return kBySum[static_cast<std::size_t>(total)];
+    }
+    const auto sum = static_cast<int32_t>(total % kJewelColors);
     return (sum < 0 ? sum + kJewelColors : sum) + 1;
 }
 

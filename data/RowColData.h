@@ -49,6 +49,10 @@ struct ShapeMask {
     /// box's columns. A drop's lit cells are then four look-ups instead of a walk of the cells.
     std::array<std::array<uint16_t, 16>, 2> litByRows{};
     std::array<std::array<uint16_t, 16>, 2> litByCols{};
+    /// The board cells of the shape with its (0, 0) on each cell; every cell of the board for a
+    /// cell off `anchors`, so that it meets any jewel: a fit where the board holds one is a single
+    /// and (the dealing tests a handful of pieces at each gap).
+    std::array<uint64_t, 64> placedAt{};
 };
 
 /// A piece shape: its cells in catalogue order and their masks, compiled whenever the cells
@@ -90,9 +94,11 @@ private:
 
     void compile() {
         mask_ = {};
+        mask_.placedAt.fill(~uint64_t{0});
         if (cells_.empty()) {
             // No cell can block or leave the board.
             mask_.corners = mask_.anchors = ~uint64_t{0};
+            mask_.placedAt.fill(0);
             return;
         }
         // In 64 bits: offsets come from a content file and may be anything.
@@ -113,6 +119,10 @@ private:
         for (const RowColData& c : cells_) mask_.cells |= uint64_t{1} << ((c.row - minRow) * kSide + (c.col - minCol));
         for (uint64_t bits = mask_.cells; bits != 0; bits &= bits - 1) {
             mask_.cellBits[static_cast<std::size_t>(mask_.cellCount++)] = static_cast<uint8_t>(std::countr_zero(bits));
+        }
+        for (uint64_t bits = anchors; bits != 0; bits &= bits - 1) {
+            const int32_t anchor = std::countr_zero(bits);
+            mask_.placedAt[static_cast<std::size_t>(anchor)] = mask_.cells << (anchor + mask_.cornerOffset);
         }
         for (int32_t k = mask_.cellCount; k < ShapeMask::kPaddedCells; ++k) {
             mask_.cellBits[static_cast<std::size_t>(k)] = mask_.cellBits[0];

@@ -66,20 +66,18 @@ constexpr std::array<GapList, 5> kGapLists{
 // of line: a set asks three or four times.
 inline uint32_t fittingEntries(const GapList& list, const Board& board, const ShapeCatalogue& catalogue,
                                CellPos first) {
-    if (!onBoard(first.row, first.col) || static_cast<std::size_t>(list.largestPiece) >= catalogue.size()) {
+    const uint64_t occupied = board.occupied();
+    // On an empty board a shape's cells at an anchor it cannot take (all cells) would meet no jewel.
+    if (!onBoard(first.row, first.col) || static_cast<std::size_t>(list.largestPiece) >= catalogue.size() ||
+        occupied == 0) {
         return fittingEntriesByFitTest(list, board, catalogue, first);
     }
-    const int32_t anchor = cellIndex(first);
-    const uint64_t occupied = board.occupied();
+    const auto anchor = static_cast<std::size_t>(cellIndex(first));
     uint32_t fitting = 0;
 #pragma GCC unroll 5
     for (std::size_t d = 0; d < GapList::kMaxPieces; ++d) {
-        // An anchor off the shape's valid ones gives a shift out of range: masked, and the
-        // result discarded.
         const ShapeMask& mask = catalogue[static_cast<std::size_t>(list.pieces[d])].mask();
-        const uint64_t placed = mask.cells << ((anchor + mask.cornerOffset) & (kBoardCells - 1));
-        const auto fits = static_cast<uint32_t>(mask.anchors >> anchor & 1) & uint32_t{(placed & occupied) == 0};
-        fitting |= (0u - fits) & list.places[d];
+        fitting |= (0u - uint32_t{(mask.placedAt[anchor] & occupied) == 0}) & list.places[d];
     }
     return fitting;
 }

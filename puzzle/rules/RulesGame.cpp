@@ -35,11 +35,20 @@ RandomSource& RulesGame::random() {
     return std::visit([](RandomSource& source) -> RandomSource& { return source; }, random_);
 }
 
+namespace {
+
+// Where piece `id` fits on a board whose jewels are `occupied`; nowhere for an id the catalogue
+// lacks (kNoPiece is negative, so one unsigned compare also refuses it). Inline in the
+// end-of-game test, which runs after every move.
+[[gnu::always_inline]] inline uint64_t fitsOfPiece(const ShapeCatalogue& catalogue, uint64_t occupied, int32_t id) {
+    const bool known = static_cast<std::size_t>(static_cast<uint32_t>(id)) < catalogue.size();
+    return known ? fitAnchors(occupied, catalogue[static_cast<std::size_t>(id)].mask()) : 0;
+}
+
+}  // namespace
+
 uint64_t RulesGame::fitsOf(std::size_t k) const {
-    const int32_t id = offer_[k];
-    // kNoPiece is negative, so one unsigned compare also refuses it.
-    const bool known = static_cast<std::size_t>(static_cast<uint32_t>(id)) < catalogue_.size();
-    return known ? fitAnchors(board_.occupied(), catalogue_[static_cast<std::size_t>(id)].mask()) : 0;
+    return fitsOfPiece(catalogue_, board_.occupied(), offer_[k]);
 }
 
 void RulesGame::findFits() {
@@ -51,9 +60,10 @@ void RulesGame::findFits() {
         fits_[k] = 0;
         fitsKnown_ |= offer_[k] == kNoPiece ? 1u << k : 0u;
     }
+    const uint64_t occupied = board_.occupied();
     for (uint32_t open = ~fitsKnown_ & ((1u << kSlotCount) - 1); open != 0; open &= open - 1) {
         const auto k = static_cast<std::size_t>(std::countr_zero(open));
-        fits_[k] = fitsOf(k);
+        fits_[k] = fitsOfPiece(catalogue_, occupied, offer_[k]);
         fitsKnown_ |= 1u << k;
         if (fits_[k] != 0) {
             over_ = false;

@@ -213,8 +213,7 @@ namespace {
 // The runs of empty cells of every row pattern (bit c = column c holds a jewel), left to right:
 // first columns and lengths; a row holding a jewel has at most four.
 struct RowRuns {
-    std::array<uint8_t, 4> firsts{};
-    std::array<uint8_t, 4> lengths{};
+    std::array<BlankTypes::Run, 4> runs{};
     std::size_t count = 0;
 };
 
@@ -229,8 +228,7 @@ constexpr std::array<RowRuns, 256> makeRowRuns() {
             }
             const int32_t first = c;
             while (c < kBoardCols && (pattern >> c & 1u) == 0) ++c;
-            runs.firsts[runs.count] = static_cast<uint8_t>(first);
-            runs.lengths[runs.count++] = static_cast<uint8_t>(c - first);
+            runs.runs[runs.count++] = {first, c - first};
         }
     }
     return table;
@@ -282,7 +280,7 @@ void easyCalculateAllBlankTypes(const Board& board, BlankTypes& gaps) {
         }
         const auto row = static_cast<int32_t>(packed & 0xFu);
         const RowRuns& runs = kRowRuns[static_cast<uint32_t>(occupied >> (row * kBoardCols)) & 0xFFu];
-        gaps.appendRow(row, runs.firsts, runs.lengths, runs.count);
+        gaps.appendRow(row, runs.runs, runs.count);
         if (gaps.size() >= 7) {
             break;
         }

@@ -71,17 +71,20 @@ public:
     void push_back(const BlankType& gap) {
         if (size_ < kCapacity) items_[size_++] = gap;
     }
-    /// Adds the gaps of one row: the first `count` (≤ 4) of the runs starting at `firsts` with
-    /// `lengths`; those past the capacity are dropped. With room for all four they are all
-    /// written, so the count decides no branch.
-    void appendRow(int32_t row, const std::array<uint8_t, 4>& firsts, const std::array<uint8_t, 4>& lengths,
-                   std::size_t count) {
-        if (size_ + firsts.size() <= kCapacity) {
-            for (std::size_t k = 0; k < firsts.size(); ++k) items_[size_ + k] = {row, firsts[k], lengths[k]};
-            size_ += std::min(count, firsts.size());
+    /// One run of empty cells of a row: its first column and its length.
+    struct Run {
+        int32_t col = 0;
+        int32_t type = 0;
+    };
+    /// Adds the gaps of one row: the first `count` (≤ 4) of its runs; those past the capacity
+    /// are dropped. With room for all four they are all written, so the count decides no branch.
+    void appendRow(int32_t row, const std::array<Run, 4>& runs, std::size_t count) {
+        if (size_ + runs.size() <= kCapacity) {
+            for (std::size_t k = 0; k < runs.size(); ++k) items_[size_ + k] = {row, runs[k].col, runs[k].type};
+            size_ += std::min(count, runs.size());
             return;
         }
-        for (std::size_t k = 0; k < count && k < firsts.size(); ++k) push_back({row, firsts[k], lengths[k]});
+        for (std::size_t k = 0; k < count && k < runs.size(); ++k) push_back({row, runs[k].col, runs[k].type});
     }
     void clear() { size_ = 0; }
     std::size_t size() const { return size_; }

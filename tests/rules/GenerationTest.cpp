@@ -346,6 +346,55 @@ TEST(Generation, EasySetFillsTheFullestRowsGaps) {
     }
 }
 
+TEST(Generation, SetsFollowTheirDefinitionOnRandomBoards) {
+    // The plain definition, slot by slot: the normal draw, the first easy candidate (a
+    // ModeListMax_Easy draw, replaced by the piece for gap i when there is one of 1 … 5 cells),
+    // taken unless already offered, else the second (gap i + 3) unless offered twice, else the
+    // normal draw; the offer as it fills is what is counted. Compared for the set and for the
+    // draws taken, in and out of the easy phase, on boards that repeat pieces often.
+    const auto byDefinition = [](const GenerationInput& input, SeededRandom& random) {
+        Offer offer = kEmptyOffer;
+        BlankTypes gaps;
+        if (input.isEasy) easyCalculateAllBlankTypes(input.board, gaps);
+        const auto candidate = [&](int32_t index) {
+            int32_t id = ModeListMax_Easy[static_cast<size_t>(random.nextInt(16))];
+            if (static_cast<size_t>(index) < gaps.size()) {
+                const BlankType& gap = gaps[static_cast<size_t>(index)];
+                if (gap.type >= 1 && gap.type <= 5) id = getModeIdByBlankType(input.board, input.catalogue, gap, random);
+            }
+            return id;
+        };
+        for (int32_t i = 0; i < kSlotCount; ++i) {
+            const int32_t normal = ModeListMax[static_cast<size_t>(random.nextInt(getModeListMax(input.score)))];
+            int32_t piece = normal;
+            if (input.isEasy) {
+                piece = candidate(i);
+                if (checkIsSameModeID(offer, piece, 1)) {
+                    const int32_t second = candidate(i + 3);
+                    piece = checkIsSameModeID(offer, second, 2) ? normal : second;
+                }
+            }
+            offer[static_cast<size_t>(i)] = piece;
+        }
+        return offer;
+    };
+    const ShapeCatalogue catalogue = shippedCatalogue();
+    SeededRandom random(31337);
+    int32_t repeats = 0;
+    for (int32_t round = 0; round < 6000; ++round) {
+        const Board board = randomBoard(random, random.nextInt(101));
+        const GenerationInput input{.board = board, .catalogue = catalogue, .score = random.nextInt(9000),
+                                    .isEasy = round % 5 != 0};
+        const uint64_t seed = random.nextBits();
+        SeededRandom dealt(seed), expected(seed);
+        const Offer offer = produceMode(input, dealt);
+        ASSERT_EQ(offer, byDefinition(input, expected)) << "round " << round;
+        ASSERT_EQ(dealt.nextBits(), expected.nextBits()) << "round " << round << " drew a different count";
+        repeats += offer[0] == offer[1] || offer[1] == offer[2] || offer[0] == offer[2] ? 1 : 0;
+    }
+    EXPECT_GT(repeats, 600) << "the repeat rules were met often";
+}
+
 TEST(Generation, ReviveDealRetriesUntilSomethingFits) {
     const ShapeCatalogue catalogue = shippedCatalogue();
     // Only a 1 x 2 slot is free: most sets have nothing that fits, a few hold the bar of 2.
@@ -485,6 +534,7 @@ TEST(RulesGameDriver, ScoreIsCellsPlusLineBonusesAndIllegalMovesAreRefused) {
     for (int i = 0; i < 60 && !game.over(); ++i) {
         const std::vector<Move> moves = game.legalMoves();
         ASSERT_FALSE(moves.empty());
+        ASSERT_EQ(game.firstLegalMove(), moves.front()) << "move " << i;
         // The fit sets the game keeps are those of its board and offer at every move.
         for (int32_t slot = 0; slot < kSlotCount; ++slot) {
             const int32_t id = game.offer()[static_cast<size_t>(slot)];

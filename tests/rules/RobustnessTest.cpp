@@ -54,6 +54,7 @@ TEST(Robustness, RandomCataloguesPlayToTheEndSafely) {
         while (!game.over() && game.moves().size() < 200) {
             const std::vector<Move> moves = game.legalMoves();
             if (moves.empty()) break;
+            ASSERT_EQ(game.firstLegalMove(), moves.front()) << "seed " << seed;
             const auto event = game.play(
                 moves[static_cast<std::size_t>(random.nextInt(static_cast<int32_t>(moves.size())))]);
             ASSERT_TRUE(event.has_value()) << "seed " << seed;
@@ -67,6 +68,7 @@ TEST(Robustness, RandomCataloguesPlayToTheEndSafely) {
             }
         }
         EXPECT_EQ(game.over(), game.legalMoves().empty()) << "seed " << seed;
+        EXPECT_EQ(game.over(), !game.firstLegalMove().has_value()) << "seed " << seed;
         movesPlayed += game.moves().size();
     }
     // The random catalogues must really be played, lines and all, for the checks to mean much.

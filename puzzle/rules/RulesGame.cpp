@@ -79,20 +79,19 @@ void RulesGame::dealSet(bool easy) {
         random());
 }
 
-std::optional<DropEvent> RulesGame::play(Move move) {
-    if (over_ || move.slot < 0 || move.slot >= kSlotCount) {
+std::optional<DropEvent> RulesGame::playAt(int32_t slot, CellPos anchor) {
+    if (over_ || slot < 0 || slot >= kSlotCount) {
         return std::nullopt;
     }
-    if (!onBoard(move.anchor.row, move.anchor.col) || (slotFits(move.slot) >> cellIndex(move.anchor) & 1) == 0) {
+    if (!onBoard(anchor.row, anchor.col) || (slotFits(slot) >> cellIndex(anchor) & 1) == 0) {
         return std::nullopt;
     }
-    const int32_t pieceId = offer_[static_cast<std::size_t>(move.slot)];
+    const int32_t pieceId = offer_[static_cast<std::size_t>(slot)];
     const Shape& shape = catalogue_[static_cast<std::size_t>(pieceId)];
     const int32_t scoreBefore = score_;
-    const DropEvent event =
-        commitDrop(board_, shape, move.anchor, pieceColor(colorBase_, pieceId), clearing_);
+    const DropEvent event = commitDrop(board_, shape, anchor, pieceColor(colorBase_, pieceId), clearing_);
     score_ += event.cellsPlaced;
-    offer_[static_cast<std::size_t>(move.slot)] = kNoPiece;
+    offer_[static_cast<std::size_t>(slot)] = kNoPiece;
     // As in the game, the new set is dealt before the completed lines are cleared, in the easy
     // phase as the last frame left it: by the score before this drop.
     if (offerEmpty(offer_)) {
@@ -106,7 +105,7 @@ std::optional<DropEvent> RulesGame::play(Move move) {
     score_ += event.lineBonus;
     raiseBest(score_, highScore_);
     findFits();
-    moves_.push_back(move);
+    moves_.push_back({slot, anchor});
     return event;
 }
 

@@ -160,6 +160,9 @@ Offer produceSet(const GenerationInput& input, Source& random) {
     BlankTypes gaps;
     easyCalculateAllBlankTypes(input.board, gaps);
     OfferedPieces offered;
+    // Unrolled, so the set stays in registers: written slot by slot into memory, it would be read
+    // back for the return across the slots' separate stores.
+#pragma GCC unroll 3
     for (int32_t i = 0; i < kSlotCount; ++i) {
         const int32_t normal = ModeListMax[static_cast<std::size_t>(random.nextInt(reach))];
         int32_t piece = easyModeId(input.board, input.catalogue, i, gaps, random);

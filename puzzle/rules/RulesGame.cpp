@@ -79,7 +79,8 @@ void RulesGame::dealSet(bool easy) {
         random());
 }
 
-std::optional<DropEvent> RulesGame::playAt(int32_t slot, CellPos anchor) {
+std::optional<DropEvent> RulesGame::playAt(int32_t slot, int32_t row, int32_t col) {
+    const CellPos anchor{row, col};
     if (over_ || slot < 0 || slot >= kSlotCount) {
         return std::nullopt;
     }

@@ -55,7 +55,7 @@ public:
     RulesGame(const ShapeCatalogue& catalogue, const GameSetup& setup);
 
     /// Plays a move; nothing when it is not legal (game over, empty slot, piece does not fit).
-    std::optional<DropEvent> play(Move move) { return playAt(move.slot, {move.anchor.row, move.anchor.col}); }
+    std::optional<DropEvent> play(Move move) { return playAt(move.slot, move.anchor.row, move.anchor.col); }
 
     /// Every legal move now, slot by slot, cells in row-major order.
     std::vector<Move> legalMoves() const;
@@ -97,7 +97,7 @@ private:
 
     // The move's parts as they are, in registers: a move passed whole is taken apart through
     // memory, and reading its anchor back as one word waits for the two stores it straddles.
-    std::optional<DropEvent> playAt(int32_t slot, CellPos anchor);
+    std::optional<DropEvent> playAt(int32_t slot, int32_t row, int32_t col);
     void dealSet(bool easy);
     // Where the piece of slot k fits on the board (0 for an empty slot).
     uint64_t fitsOf(std::size_t k) const;

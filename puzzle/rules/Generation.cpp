@@ -160,8 +160,8 @@ Offer produceSet(const GenerationInput& input, Source& random) {
     BlankTypes gaps;
     easyCalculateAllBlankTypes(input.board, gaps);
     OfferedPieces offered;
-    // Unrolled, so the set stays in registers: written slot by slot into memory, it would be read
-    // back for the return across the slots' separate stores.
+    // Unrolled: each slot gets its own branches, and the first slot's repeat test, never taken,
+    // is not mixed with the others'.
 #pragma GCC unroll 3
     for (int32_t i = 0; i < kSlotCount; ++i) {
         const int32_t normal = ModeListMax[static_cast<std::size_t>(random.nextInt(reach))];

@@ -95,6 +95,7 @@ Renderer::Impl::FramePixelSource Renderer::Impl::argbPixels(const Texture& textu
             return {nullptr, 0, 0, nullptr};
         }
         t.argbRows = rowSpans(t.argb.data(), s->w, s->h);
+        findSolidRuns(t.argb.data(), s->w, t.argbRows);
     }
     return {t.argb.data(), s->w, s->h, t.argbRows.data()};
 }

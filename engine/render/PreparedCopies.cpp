@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -38,11 +39,11 @@ constexpr double kLeastSaving = 0.2;
 
 // The columns of rows [y0, y1) of an ARGB8888 picture where some pixel is not fully transparent,
 // as runs [start, end), gaps narrower than kNarrowestGap bridged.
-std::vector<std::pair<int, int>> visibleRuns(const std::vector<std::uint32_t>& argb, int width, int y0, int y1,
+std::vector<std::pair<int, int>> visibleRuns(const std::uint32_t* argb, int width, int y0, int y1,
                                              std::vector<bool>& seen) {
     seen.assign(static_cast<std::size_t>(width), false);
     for (int y = y0; y < y1; ++y) {
-        const std::uint32_t* row = argb.data() + static_cast<std::size_t>(y) * width;
+        const std::uint32_t* row = argb + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x)
             if (row[x] >> 24 != 0) seen[static_cast<std::size_t>(x)] = true;
     }
@@ -63,7 +64,7 @@ std::vector<std::pair<int, int>> visibleRuns(const std::vector<std::uint32_t>& a
 
 // The visible parts of a width × height ARGB8888 picture (see PreparedCopy::visible): bands of
 // rows cut to their runs, bands with the same runs joined.
-std::vector<SDL_Rect> visibleParts(const std::vector<std::uint32_t>& argb, int width, int height) {
+std::vector<SDL_Rect> visibleParts(const std::uint32_t* argb, int width, int height) {
     std::vector<SDL_Rect> parts;
     std::vector<std::pair<int, int>> open;  // the runs of the bands joined since `openTop`
     int openTop = 0;
@@ -155,16 +156,17 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
                                                     at(-hw, hh, u0, v1)};
             SDL_RenderGeometry(renderer, image, quad.data(), 4, kQuadIndices, 6);
         }
-        copy.pixels.resize(static_cast<std::size_t>(copy.width) * copy.height);
-        readRect({0, 0, copy.width, copy.height}, reinterpret_cast<std::uint8_t*>(copy.pixels.data()));
-        copy.rows = rowSpans(copy.pixels.data(), copy.width, copy.height);
+        // Not cleared first: the read-back writes every pixel.
+        copy.pixels = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(copy.width) * copy.height);
+        readRect({0, 0, copy.width, copy.height}, reinterpret_cast<std::uint8_t*>(copy.pixels.get()));
+        copy.rows = rowSpans(copy.pixels.get(), copy.width, copy.height);
         bind(drawingInto);
         applyClip();
         preparedPixels += static_cast<std::int64_t>(copy.width) * copy.height;
         // Drawn in this frame: the sweep that may follow keeps it (it would take a copy it deems
         // old, this one included, and leave `found` pointing at freed memory).
         copy.lastUsed = frameNumber;
-        found = t.prepared.emplace(key, copy).first;
+        found = t.prepared.emplace(key, std::move(copy)).first;
         sweepPrepared();
     }
     PreparedCopy& copy = found->second;
@@ -184,8 +186,13 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
     SDL_SetTextureAlphaMod(copy.texture, tint.a);
     // The frame's own loops pass over the copy's transparent texels by its rows' spans.
     const SDL_Rect whole{0, 0, copy.width, copy.height};
-    if (ownFrame() &&
-        blendOntoFrame({copy.pixels.data(), copy.width, copy.height, copy.rows.data()}, whole, dst, tint, mode))
+    const bool own = ownFrame() != nullptr;
+    if (own && !copy.solidRunsFound && mode == SDL_BLENDMODE_BLEND && tint == Color4B{255, 255, 255, 255}) {
+        findSolidRuns(copy.pixels.get(), copy.width, copy.rows);
+        copy.solidRunsFound = true;
+    }
+    if (own &&
+        blendOntoFrame({copy.pixels.get(), copy.width, copy.height, copy.rows.data()}, whole, dst, tint, mode))
         return true;
     const auto drawPart = [&](const SDL_Rect& part) {
         const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
@@ -197,7 +204,7 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
         return true;
     }
     if (!copy.visibleKnown) {
-        if (copy.width * copy.height >= kSmallestSplit) copy.visible = visibleParts(copy.pixels, copy.width, copy.height);
+        if (copy.width * copy.height >= kSmallestSplit) copy.visible = visibleParts(copy.pixels.get(), copy.width, copy.height);
         copy.visibleKnown = true;
     }
     if (copy.visible.empty()) {

@@ -47,8 +47,9 @@ struct PreparedCopy {
     // draws the same frame. Worked out when SDL first draws the copy.
     std::vector<SDL_Rect> visible;
     bool visibleKnown = false;
-    std::vector<std::uint32_t> pixels;  // ARGB8888, read back once when made (see FrameBlends.cpp)
-    std::vector<RowSpan> rows;          // of `pixels`
+    std::unique_ptr<std::uint32_t[]> pixels;  // width × height ARGB8888, read back once when made
+    std::vector<RowSpan> rows;                // of `pixels`, their opaque runs found on the first untinted blend
+    bool solidRunsFound = false;
 };
 
 struct Texture::Impl {

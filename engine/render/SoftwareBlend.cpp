@@ -218,15 +218,35 @@ std::vector<RowSpan> rowSpans(const std::uint32_t* pixels, int width, int height
     std::vector<RowSpan> rows(static_cast<std::size_t>(std::max(height, 0)));
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * width;
-        RowSpan& span = rows[static_cast<std::size_t>(y)];
+        // Clear texels passed over four at a time, then one by one.
+        const auto clear4 = [row](int x) { return (row[x] | row[x + 1] | row[x + 2] | row[x + 3]) >> 24 == 0; };
         int begin = 0, end = width;
+        while (begin + 4 <= end && clear4(begin)) begin += 4;
         while (begin < end && row[begin] >> 24 == 0) ++begin;
+        while (end - 4 >= begin && clear4(end - 4)) end -= 4;
         while (end > begin && row[end - 1] >> 24 == 0) --end;
-        span.begin = begin;
-        span.end = end;
-        int runStart = begin;
-        for (int x = begin; x <= end; ++x) {
-            if (x < end && row[x] >> 24 == 255) continue;
+        rows[static_cast<std::size_t>(y)] = {begin, end, 0, 0};
+    }
+    return rows;
+}
+
+void findSolidRuns(const std::uint32_t* pixels, int width, std::span<RowSpan> rows) {
+    for (std::size_t y = 0; y < rows.size(); ++y) {
+        const std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * width;
+        RowSpan& span = rows[y];
+        span.solidBegin = span.solidEnd = 0;
+        // Most rows of glows, rings and sparkles have no opaque texel at all: one pass four at a
+        // time tells (alpha is the top byte).
+        U32x4 opaque{};
+        int x = span.begin;
+        for (; x + 4 <= span.end; x += 4)
+            opaque |= std::bit_cast<U32x4>(std::bit_cast<U32x4>(load(row + x)) >= 0xff000000u);
+        bool anyOpaque = (opaque[0] | opaque[1] | opaque[2] | opaque[3]) != 0;
+        for (; x < span.end; ++x) anyOpaque = anyOpaque || row[x] >= 0xff000000u;
+        if (!anyOpaque) continue;
+        int runStart = span.begin;
+        for (x = span.begin; x <= span.end; ++x) {
+            if (x < span.end && row[x] >> 24 == 255) continue;
             if (x - runStart > span.solidEnd - span.solidBegin && x - runStart >= kShortestSolidRun) {
                 span.solidBegin = runStart;
                 span.solidEnd = x;
@@ -234,7 +254,6 @@ std::vector<RowSpan> rowSpans(const std::uint32_t* pixels, int width, int height
             runStart = x + 1;
         }
     }
-    return rows;
 }
 
 void blendPixels(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/Geometry.h"
@@ -32,8 +33,13 @@ struct RowSpan {
 };
 
 /// The spans of each row of a `width × height` image (pitch `width` pixels), worked out once
-/// when the image is made, so that its draws need not look at what they pass over.
+/// when the image is made, so that its draws need not look at what they pass over; no opaque
+/// runs yet.
 std::vector<RowSpan> rowSpans(const std::uint32_t* pixels, int width, int height);
+
+/// Adds the opaque runs to the spans `rowSpans` gave. Only untinted blends use them, so an
+/// image most often tinted (a particle's) may leave this until one first draws it.
+void findSolidRuns(const std::uint32_t* pixels, int width, std::span<RowSpan> rows);
 
 /// As above, for a part of an image whose rows' spans are known: `rows` holds those of the
 /// part's rows from its first, and `column` is the image column `src` starts at. It draws the

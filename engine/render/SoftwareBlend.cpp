@@ -169,12 +169,28 @@ void widenedRun(int& begin, int& end, int width) {
 constexpr int kShortestSolidRun = 16;
 static_assert(kShortestSolidRun >= kStep);
 
+// A sprite's rows lie a frame's width apart, too far and too few for the processor to fetch
+// them ahead by itself: most of a narrow copy's time went in waiting for each row's first
+// pixels. The rows this many ahead are asked for while one is drawn.
+constexpr int kRowsAhead = 2;
+
+void askForRow(const std::uint32_t* dst, const std::uint32_t* src, int width) {
+    constexpr int kLine = 64 / sizeof(std::uint32_t);  // pixels in a cache line
+    for (int x = 0; x < width; x += kLine) {
+        __builtin_prefetch(dst + x, 1);
+        __builtin_prefetch(src + x, 0);
+    }
+    __builtin_prefetch(dst + width - 1, 1);
+    __builtin_prefetch(src + width - 1, 0);
+}
+
 // Draws the rectangle row by row, each through `step` over the columns its span says can change
 // the frame (all of them without spans), and the opaque run copied when `copiesSolid`.
 template <typename Step>
 void eachRow(std::uint32_t* dst, std::ptrdiff_t dstPitch, const std::uint32_t* src, std::ptrdiff_t srcPitch,
              int width, int height, const RowSpan* rows, int column, bool copiesSolid, Step step) {
     for (int y = 0; y < height; ++y, dst += dstPitch, src += srcPitch) {
+        if (y + kRowsAhead < height) askForRow(dst + kRowsAhead * dstPitch, src + kRowsAhead * srcPitch, width);
         int begin = 0, end = width, solidBegin = 0, solidEnd = 0;
         if (rows) {
             const RowSpan& r = rows[y];

@@ -88,15 +88,6 @@ std::optional<ParticleDescription> parseParticleText(std::string_view text, std:
     return particles;
 }
 
-float ParticleRandom::unit() {
-    // splitmix64: tiny, fast and the same everywhere.
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    return static_cast<float>(z >> 40) * (1.0f / 16777216.0f);
-}
-
 ParticleSimulation::ParticleSimulation(ParticleDescription description, std::uint64_t seed)
     : description_(std::move(description)),
       describedLife_(description_.life),

@@ -63,8 +63,15 @@ struct Particle {
 class ParticleRandom {
 public:
     explicit ParticleRandom(std::uint64_t seed) : state_(seed ^ 0x9E3779B97F4A7C15ull) {}
-    /// Uniform in [0, 1).
-    float unit();
+    /// Uniform in [0, 1). (Inline: seven draws for every particle emitted.)
+    float unit() {
+        // splitmix64: tiny, fast and the same everywhere.
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        z ^= z >> 31;
+        return static_cast<float>(z >> 40) * (1.0f / 16777216.0f);
+    }
     /// Uniform in mean − variance … mean + variance.
     float pick(Spread spread) { return spread.mean + spread.variance * (2 * unit() - 1); }
 

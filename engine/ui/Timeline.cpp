@@ -1,6 +1,8 @@
 #include "engine/ui/Timeline.h"
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
@@ -22,11 +24,11 @@ Node* findNodeByPath(Node* root, std::string_view path) {
 template <typename Value>
 const Value& Timeline::BoundTrack::value(int frame) const {
     const int at = frame < firstFrame ? firstFrame : frame > lastFrame ? lastFrame : frame;
-    return std::get<std::vector<Value>>(track->frames)[static_cast<std::size_t>(at - firstFrame)];
+    return std::get<const Value*>(values)[at - firstFrame];
 }
 
 void Timeline::BoundTrack::apply(int frame) const {
-    switch (track->property) {
+    switch (property) {
         case TrackProperty::Position:
             node->setPosition(value<Vec2>(frame));
             break;
@@ -71,9 +73,19 @@ void Timeline::startWithTarget(Node* target) {
                       target->name().c_str(), trackPropertyName(track.property));
             continue;
         }
-        // A track without keys sets nothing.
-        if (!track.keys.empty())
-            bound_.push_back({&track, RefPtr<Node>(node), track.keys.front().frame, track.keys.back().frame});
+        // A track without keys (and so without frames) sets nothing.
+        const auto values = std::visit(
+            [](const auto& frames) -> std::optional<FrameValues> {
+                if constexpr (std::is_same_v<std::decay_t<decltype(frames)>, std::monostate>) {
+                    return std::nullopt;
+                } else {
+                    return frames.data();
+                }
+            },
+            track.frames);
+        if (values && !track.keys.empty())
+            bound_.push_back({&track, RefPtr<Node>(node), track.property, track.keys.front().frame,
+                              track.keys.back().frame, *values});
     }
     if (positioned_) applyFrame(playhead_.currentFrame());
     restIfIdle();

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Action.h"
@@ -63,11 +64,17 @@ private:
     /// Only a playing timeline needs steps; a held one rests until played again.
     void restIfIdle();
 
+    // What applying a frame needs, at hand in one place: the track itself is read only for
+    // visibility and image keys.
+    using FrameValues = std::variant<const Vec2*, const float*, const std::uint8_t*, const Color3B*,
+                                     const std::uint32_t*>;
     struct BoundTrack {
         const Track* track;
         RefPtr<Node> node;
+        TrackProperty property;
         int firstFrame;  // of its keys: frames before the first or after the last hold
         int lastFrame;
+        FrameValues values;  // the track's sampled frames
 
         template <typename Value>
         const Value& value(int frame) const;

@@ -69,7 +69,8 @@ public:
     }
 
     /// The cells at which the slot's piece may be dropped now (bit = cell index); 0 for an
-    /// empty slot, a slot out of range or a finished game.
+    /// empty slot, a slot out of range or a finished game. The first ask for a slot may find and
+    /// keep them, so one game is not to be read from two threads at once.
     uint64_t slotFits(int32_t slot) const {
         if (slot < 0 || slot >= kSlotCount) {
             return 0;

@@ -27,16 +27,22 @@ void RecordWriter::remove() {
 bool RecordWriter::flush() {
     std::unique_lock lock(mutex_);
     const uint64_t last = handedOver_;
+    ++flushing_;
+    wake_.notify_one();
     carriedOut_.wait(lock, [&] { return finished_ >= last; });
+    --flushing_;
     return lastSucceeded_;
 }
 
 void RecordWriter::handOver(std::optional<std::string> bytes) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         waiting_ = Request{std::move(bytes), ++handedOver_};
+        wake = !resting_;
     }
-    wake_.notify_one();
+    // A resting thread takes the newest request when its rest is over.
+    if (wake) wake_.notify_one();
 }
 
 void RecordWriter::run() {
@@ -54,5 +60,8 @@ void RecordWriter::run() {
         finished_ = request.number;
         lastSucceeded_ = succeeded;
         carriedOut_.notify_all();
+        resting_ = true;
+        wake_.wait_for(lock, kRest, [&] { return stopping_ || flushing_ > 0; });
+        resting_ = false;
     }
 }

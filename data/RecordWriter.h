@@ -2,6 +2,7 @@
 // One record written from a thread of its own, so that the thread handing it over (the game's,
 // which draws the frames) never waits for the disk.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -11,13 +12,21 @@
 
 /// Replaces or removes one record (through `RecordStore`, so atomically and synced) on a thread
 /// it starts and joins. The record's path is taken when the writer is made (in the writable
-/// directory as it is set then); a directory that has gone since is made again by the write. A hand-over returns at once. While one request is being carried out only
-/// the newest one handed over since waits: the others are dropped, so an older state never lands
-/// after a newer one, and a removal is never undone by a write handed over before it. A failed
-/// request leaves the record as it was and logs one line (`RecordStore`); the next one tries again.
-/// The destructor carries out the waiting request, then joins.
+/// directory as it is set then); a directory that has gone since is made again by the write.
+/// A hand-over returns at once. After carrying out a request the thread rests a few
+/// milliseconds (`kRest`) unless a flush or the destructor waits; while it works or rests only
+/// the newest request handed over since waits: the others are dropped, so an older state never
+/// lands after a newer one, and a removal is never undone by a write handed over before it. A
+/// hand-over to an idle thread is carried out at once. A failed request leaves the record as it
+/// was and logs one line (`RecordStore`); the next one tries again. The destructor carries out
+/// the waiting request, then joins.
 class RecordWriter {
 public:
+    /// How long the thread rests after a request. Saves that come faster than that (a game
+    /// played fast forward saves at every drop) are written that far apart, the newest of them,
+    /// instead of each waking the thread, which then takes the processor from the game.
+    static constexpr std::chrono::milliseconds kRest{5};
+
     explicit RecordWriter(std::string recordName);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
@@ -52,5 +61,9 @@ private:
     uint64_t finished_ = 0;
     bool lastSucceeded_ = true;
     bool stopping_ = false;
+    /// The thread rests after a request: a hand-over then leaves it be.
+    bool resting_ = false;
+    /// Callers waiting in `flush`, which cut a rest short.
+    int flushing_ = 0;
     std::thread thread_;  ///< last: it starts once everything above exists
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -128,6 +129,26 @@ TEST_F(RecordWriterTest, AFailedWriteIsReportedAndKeepsTheRecord) {
     writer.replace(generationBytes(3));
     EXPECT_TRUE(writer.flush()) << "the next write tries again";
     EXPECT_EQ(onDisk(), generationBytes(3));
+}
+
+// Hand-overs that come while the thread rests after a write are not lost: the newest lands
+// when the rest is over, without a flush to hurry it.
+TEST_F(RecordWriterTest, TheNewestOfHandOversDuringARestLandsUnasked) {
+    RecordWriter writer(kRecord);
+    const auto landsUnasked = [&](int generation) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (onDisk() != generationBytes(generation) && std::chrono::steady_clock::now() < deadline) {
+        }
+        return onDisk() == generationBytes(generation);
+    };
+    int last = 0;
+    for (int round = 0; round < 20; ++round) {
+        writer.replace(generationBytes(++last));
+        ASSERT_TRUE(landsUnasked(last)) << "round " << round << ", handed to an idle writer";
+        // Just written: the writer rests now, most likely.
+        for (int k = 0; k < 10; ++k) writer.replace(generationBytes(++last));
+        ASSERT_TRUE(landsUnasked(last)) << "round " << round << ", handed over during the rest";
+    }
 }
 
 // The writer finds its record's path once; a writable directory removed after that is made

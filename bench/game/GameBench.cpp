@@ -158,6 +158,8 @@ void BM_BusyFrameDrawnWithClearFeel720x1280(benchmark::State& state, engine::Ren
 
 // Where whole games are played: a stage at a quarter of the screen, the tutorial done, and an
 // SDK with every remote switch on whose rewarded video is always there and watched at once.
+constexpr uint32_t kWarmUpSeed = 1000;
+
 struct AutoplayStage {
     AutoplayStage() {
         sdk->setAnswer("getRemoteConfigBoolean", "(Ljava/lang/String;)Z", true);
@@ -173,9 +175,13 @@ struct AutoplayStage {
     HeadlessStage stage{{720, 1280}, 0.25f};
 };
 
-void BM_AutoplayGames(benchmark::State& state) {
+// The stage starts with empty caches, so the first game also decodes the images and sounds and
+// parses the scene files it meets; with `warm`, one game of another seed is played untimed
+// first, and the games timed are what every later game costs.
+void playAutoplayGames(benchmark::State& state, bool warm) {
     AutoplayStage where;
     autoplay::AutoPlayer player(where.stage.host());
+    if (warm) player.playGame(kWarmUpSeed);
     uint32_t seed = 1;
     int64_t moves = 0;
     for (auto _ : state) {
@@ -186,6 +192,13 @@ void BM_AutoplayGames(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     state.counters["moves_per_game"] = static_cast<double>(moves) / static_cast<double>(state.iterations());
     ADsControl::clearReward();
+}
+
+void BM_AutoplayGames(benchmark::State& state) {
+    playAutoplayGames(state, false);
+}
+void BM_AutoplayGamesAfterAWarmUpGame(benchmark::State& state) {
+    playAutoplayGames(state, true);
 }
 
 // Proofs of honest games played through the scene (with revives), made once for the replays.
@@ -318,6 +331,7 @@ BENCHMARK_CAPTURE(BM_BusyFrameDrawn720x1280, opengles2_clipped_cover, engine::Re
 BENCHMARK_CAPTURE(BM_BusyFrameDrawnWithClearFeel720x1280, opengles2, engine::RendererKind::OpenGLES2)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AutoplayGames)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AutoplayGamesAfterAWarmUpGame)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_VerifyProofs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ServerSubmissions)->Unit(benchmark::kMicrosecond)->Threads(8)->UseRealTime();
 BENCHMARK(BM_ServerSubmissionsWithProofs)->Unit(benchmark::kMicrosecond)->Threads(8)->UseRealTime();

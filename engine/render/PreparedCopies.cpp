@@ -181,9 +181,6 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
     if (mode == SDL_BLENDMODE_NONE && turn % (PreparedKey::kTurns / 4) != 0) mode = SDL_BLENDMODE_BLEND;
     noteStencilBounds(static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.x + dst.w),
                       static_cast<float>(dst.y + dst.h));
-    SDL_SetTextureBlendMode(copy.texture, mode);
-    SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(copy.texture, tint.a);
     // The frame's own loops pass over the copy's transparent texels by its rows' spans.
     const SDL_Rect whole{0, 0, copy.width, copy.height};
     const bool own = ownFrame() != nullptr;
@@ -194,6 +191,11 @@ bool Renderer::Impl::drawPrepared(const Texture& texture, const SDL_Rect& source
     if (own &&
         blendOntoFrame({copy.pixels.get(), copy.width, copy.height, copy.rows.data()}, whole, dst, tint, mode))
         return true;
+    // Left to SDL: its texture takes the draw's modes (not touched otherwise: the copies' textures
+    // lie all over memory, and reaching one cost a cache miss a draw).
+    SDL_SetTextureBlendMode(copy.texture, mode);
+    SDL_SetTextureColorMod(copy.texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(copy.texture, tint.a);
     const auto drawPart = [&](const SDL_Rect& part) {
         const SDL_Rect to{dst.x + part.x, dst.y + part.y, part.w, part.h};
         counted(copy.texture);

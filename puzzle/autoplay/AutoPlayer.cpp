@@ -29,6 +29,27 @@ Screen* screenOf(engine::Scene* scene) {
     return nullptr;
 }
 
+// The game scene and whether the result screen is up, from one pass over the scene's children:
+// asked every frame, and a cast that fails (the game scene taken for the result screen) costs
+// several times one that succeeds.
+struct Screens {
+    LayerMain* game = nullptr;
+    bool result = false;
+};
+
+Screens screensOf(engine::Scene* scene) {
+    Screens screens;
+    if (!scene) return screens;
+    for (const auto& child : scene->children()) {
+        if (auto* game = dynamic_cast<LayerMain*>(child.get())) {
+            if (!screens.game) screens.game = game;
+        } else if (dynamic_cast<LayerWinEngine*>(child.get())) {
+            screens.result = true;
+        }
+    }
+    return screens;
+}
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::HeadlessHost& host, PlayOptions options) : host_(host), options_(options) {}
@@ -69,12 +90,12 @@ GameReport AutoPlayer::playOn() {
     frames_ = 0;
     step();
     while (frames_ < options_.frameLimit) {
-        engine::Scene* scene = engine::Director::shared().runningScene();
-        if (screenOf<LayerWinEngine>(scene)) {
+        const Screens screens = screensOf(engine::Director::shared().runningScene());
+        if (screens.result) {
             report.reachedResult = true;
             break;
         }
-        LayerMain* game = screenOf<LayerMain>(scene);
+        LayerMain* game = screens.game;
         if (!game) {
             step();
             continue;

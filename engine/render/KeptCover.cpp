@@ -124,6 +124,12 @@ void Renderer::Impl::baseExtended(std::size_t from, std::size_t to) {
         spread(c.stale, reach(steady.current.commands[i], steady.current, view), width(), height());
 }
 
+void Renderer::Impl::baseChanged(const std::vector<SDL_Rect>& where) {
+    KeptCover& c = cover;
+    if (!c.valid) return;
+    for (const SDL_Rect& box : where) spread(c.stale, box, width(), height());
+}
+
 bool Renderer::Impl::startUnderCover(std::size_t from) {
     KeptCover& c = cover;
     const std::size_t bandCount = bandsOf(height());

@@ -206,6 +206,7 @@ void Renderer::Impl::drawTextureNow(const Texture& texture, const Rect& source, 
             r.blendOntoFrame(r.argbPixels(texture), src, dst, tint, mode))
             return;
         r.counted(drawn);
+        r.clipDependent = true;
         SDL_RenderCopy(r.renderer, drawn, &src, &dst);
         return;
     }
@@ -229,6 +230,7 @@ void Renderer::Impl::drawTextureNow(const Texture& texture, const Rect& source, 
     };
     r.noteStencilBounds(bounds.minX(), bounds.minY(), bounds.maxX(), bounds.maxY());
     r.counted(drawn);
+    r.clipDependent = true;
     SDL_RenderGeometry(r.renderer, drawn, corners.data(), 4, kQuadIndices, 6);
 }
 
@@ -270,6 +272,7 @@ void Renderer::Impl::fillRectNow(const Transform& nodeToWorld, const Rect& rect,
         sdlVertex(toFrame, {rect.maxX(), rect.maxY()}, top, {}),
         sdlVertex(toFrame, {rect.minX(), rect.maxY()}, top, {}),
     };
+    r.clipDependent = true;
     SDL_RenderGeometry(r.renderer, nullptr, corners.data(), 4, kQuadIndices, 6);
 }
 
@@ -325,6 +328,7 @@ void Renderer::Impl::drawTrianglesNow(const Texture* texture, const Transform& n
         SDL_SetRenderDrawBlendMode(r.renderer, SDL_BLENDMODE_NONE);
     r.noteStencilBounds(minX, minY, maxX, maxY);
     r.counted(sdlTexture);
+    r.clipDependent = true;
     SDL_RenderGeometry(r.renderer, sdlTexture, r.meshVertices.data(), static_cast<int>(r.meshVertices.size()),
                        indices.data(), count);
 }

@@ -175,6 +175,11 @@ struct SteadyFrame {
     std::size_t rootLength = 0;
     bool rootValid = false;
     std::vector<BandSpan> grown;    // where the draws the base grew by reach, by band of rows
+    // This frame's draws of the base that are not the frame before's (let through while the rest
+    // of it comes again), and the parts of the frame where the base is mended for them.
+    static constexpr std::size_t kMostChanges = 8;
+    std::vector<std::size_t> changed;
+    std::vector<SDL_Rect> mended;
 };
 
 /// The software renderer's kept cover: the kept frame base with the content of an inverted
@@ -276,6 +281,9 @@ struct Renderer::Impl {
     ClipLevel* stencilLevel = nullptr;               // the group whose stencil is being drawn
     std::optional<SDL_Rect> clip;                    // the drawable part of the frame
     bool clippedAway = false;                        // everything drawn now is invisible
+    // Set by a draw left to SDL's scaled copies or triangles, whose pixels may come out otherwise
+    // when cut to a clip rectangle (the kept base mends its parts only with draws that do not).
+    bool clipDependent = false;
 
     ~Impl();
 
@@ -299,6 +307,12 @@ struct Renderer::Impl {
     /// Where a draw asked for now is recorded (the kept frame base's, or a clipped group's
     /// phase being held back); null when draws are not recorded now.
     DrawRecording* recordingNow();
+    /// Kept frame base: whether draw `i` of this frame, unlike the frame before's, is let through
+    /// as a change to the base (noted when it is).
+    bool changesInBase(std::size_t i);
+    /// Kept frame base: draws the base again where `steady.mended` says, onto the frame started
+    /// from the base, and keeps it.
+    void mendBase();
     /// Records a draw into `recordingNow()`; true when it is held back (drawn later, or never,
     /// from a kept layer).
     bool holdBack(DrawCommand&& command);
@@ -330,6 +344,8 @@ struct Renderer::Impl {
     void drawHeldContent(ClipLevel& level);
     /// Kept cover: the base was extended by this frame's draws [from, to).
     void baseExtended(std::size_t from, std::size_t to);
+    /// Kept cover: the base was drawn again, another only within these boxes (frame pixels).
+    void baseChanged(const std::vector<SDL_Rect>& where);
     /// Kept cover: starts the frame from the base where the frame's draws since `from` reach, and
     /// from the layer elsewhere; false (nothing drawn) when the layer cannot be used.
     bool startUnderCover(std::size_t from);

@@ -5,7 +5,11 @@
 // plain copy of it replaces them. The base is a picture of the frame taken just after those
 // draws were drawn on it (by the frame's own loops), so it shows exactly what drawing them again
 // would, and drawing it costs no more than the frame needed anyway. Until then the frame is not
-// even cleared: the copy of the base replaces it whole.
+// even cleared: the copy of the base replaces it whole. A few draws of the base that change while
+// the rest of it comes again (a score digit rolling, a board cell clearing, a banner beneath the
+// cells) are mended in place: where they reached, before or now, the base is started again from
+// its root and drawn with the draws that reach there, cut to that part, so everything after them
+// is not drawn again every frame.
 #include <algorithm>
 
 #include "engine/render/Renderer.h"
@@ -82,10 +86,11 @@ void Renderer::Impl::startSteadyFrame(Color4B clearColour) {
         // The last frame was never shown: nothing to draw, but its repeats still count.
         s.pending = false;
         s.holding = false;
-        if (s.baseLength > s.held) s.baseValid = false;
+        if (s.baseLength > s.held || !s.changed.empty()) s.baseValid = false;
         if (s.rootLength > s.held) s.rootValid = false;
         s.heldBefore = s.held;
     }
+    s.changed.clear();
     std::swap(s.previous, s.current);
     s.current.clear();
     if (!(clearColour == s.clear) || !sameTransform(view, s.view)) {
@@ -114,6 +119,51 @@ DrawRecording* Renderer::Impl::recordingNow() {
     return level.holding ? &level.held : nullptr;
 }
 
+bool Renderer::Impl::changesInBase(std::size_t i) {
+    SteadyFrame& s = steady;
+    // A draw of the base that changed (a score digit, a board cell clearing, a banner beneath the
+    // cells) is let through while the draws around it come again: the base is then mended where
+    // it reached instead of cut short there, which would draw everything after it every frame.
+    if (s.changed.size() >= SteadyFrame::kMostChanges || !s.baseValid || i >= s.baseLength || !s.rootValid ||
+        i < s.rootLength)
+        return false;
+    s.changed.push_back(i);
+    return true;
+}
+
+void Renderer::Impl::mendBase() {
+    SteadyFrame& s = steady;
+    // Each part is started again from the root and drawn with the base's draws that reach it,
+    // cut to it; a later part over an earlier one starts it again, so the order does not matter.
+    clipDependent = false;
+    std::size_t drawn = 0;
+    for (const SDL_Rect& part : s.mended) {
+        showPicture(s.root, part);
+        clip = part;
+        applyClip();
+        for (std::size_t i = s.rootLength; i < s.baseLength; ++i) {
+            const SDL_Rect r = reach(s.current.commands[i], s.current, view);
+            if (!SDL_HasIntersection(&r, &part)) continue;
+            replay(s.current, i, i + 1);
+            ++drawn;
+        }
+    }
+    clip.reset();
+    applyClip();
+    const SDL_Rect whole{0, 0, width(), height()};
+    if (clipDependent) {
+        // A draw SDL made may have come out otherwise cut to a part: the base is drawn whole.
+        showPicture(s.root, whole);
+        replay(s.current, s.rootLength, s.baseLength);
+        drawn += s.baseLength - s.rootLength;
+        keepPicture(s.base, whole);
+        cover.started = false;  // the frame is the base everywhere now
+    } else {
+        for (const SDL_Rect& part : s.mended) keepPicture(s.base, part);
+    }
+    counters.keptDraws -= std::min<std::uint64_t>(counters.keptDraws, drawn);
+}
+
 bool Renderer::Impl::holdBack(DrawCommand&& command) {
     DrawRecording* into = recordingNow();
     if (!into) return false;
@@ -121,7 +171,8 @@ bool Renderer::Impl::holdBack(DrawCommand&& command) {
     if (depth > 0) return true;  // a clipped group's phase: drawn when it ends
     SteadyFrame& s = steady;
     if (!s.holding) return s.pending;
-    if (s.held < s.previous.commands.size() && s.current.sameDraw(s.current.commands.size() - 1, s.previous, s.held)) {
+    if (s.held < s.previous.commands.size() &&
+        (s.current.sameDraw(s.held, s.previous, s.held) || changesInBase(s.held))) {
         ++s.held;
         ++counters.keptDraws;
         return true;
@@ -156,11 +207,16 @@ void Renderer::Impl::settleSteady(bool groupBegins) {
     if (!s.pending) return;
     s.pending = false;
     s.holding = false;
-    const std::size_t repeated = s.held;
+    // Held draws line up with the frame before's, a few of the base's perhaps changed: when all
+    // the base's others came again, the base is mended for them; else the first cuts it there.
+    const std::size_t held = s.held;
+    const bool changed = !s.changed.empty();
+    const bool mends = changed && held >= s.baseLength;
+    const std::size_t repeated = mends ? s.baseLength : changed ? s.changed.front() : held;
     // Only what repeated over the last two frames goes into the base: a draw that changes every
     // other frame would otherwise have it redrawn every other frame.
     const std::size_t steadyPart = std::min(repeated, s.heldBefore);
-    s.heldBefore = repeated;
+    s.heldBefore = mends ? held : repeated;
     // Held draws drawn after all no longer count as spared.
     const auto replayHeld = [&](std::size_t from, std::size_t to) {
         replay(s.current, from, to);
@@ -182,7 +238,19 @@ void Renderer::Impl::settleSteady(bool groupBegins) {
             baseExtended(grownFrom, steadyPart);
             s.baseLength = steadyPart;
         }
+        if (mends) {
+            // The base is another only where the changed draws reached, before or now.
+            s.mended.clear();
+            for (std::size_t i : s.changed) {
+                SDL_Rect part = reach(s.previous.commands[i], s.previous, view);
+                const SDL_Rect now = reach(s.current.commands[i], s.current, view);
+                SDL_UnionRect(&part, &now, &part);
+                if (SDL_IntersectRect(&part, &whole, &part)) s.mended.push_back(part);
+            }
+            baseChanged(s.mended);
+        }
         if (!(groupBegins && s.deferring && startUnderCover(s.baseLength))) showPicture(s.base, whole);
+        if (mends) mendBase();
         if (grows) {
             replayHeld(grownFrom, steadyPart);
             spreadReach(s.grown, s.current, grownFrom, steadyPart, view, width(), height());
@@ -214,8 +282,8 @@ void Renderer::Impl::settleSteady(bool groupBegins) {
             s.baseShown = true;
         }
     }
-    replayHeld(drawnFrom, repeated);
-    if (s.deferring) replay(s.current, repeated, s.current.commands.size());  // held back for the cover
+    replayHeld(drawnFrom, held);
+    if (s.deferring) replay(s.current, held, s.current.commands.size());  // held back for the cover
 }
 
 void Renderer::Impl::stopSteadyRecording() {

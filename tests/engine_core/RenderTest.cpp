@@ -418,16 +418,28 @@ TEST_F(RenderTest, HugelyMagnifiedSpriteStillCoversTheFrame) {
 }
 
 // The software renderer keeps the start of the frame that repeats (here a background, a
-// scaled sprite and a turned one) in a layer and starts each frame from it; every frame must
-// still be exactly what a renderer with no history draws, also on the frames where that start
-// changes: recoloured (first, then once it grew past the start it was drawn afresh from, so it
-// is drawn again from there), hidden, a layer added beneath it, then a clipped group in between.
+// scaled sprite, one SDL scales itself and a turned one) as a picture and starts each frame from
+// it; every frame must still be exactly what a renderer with no history draws, also on the
+// frames where that start changes: recoloured before it is kept, then once kept (mended where
+// the change reached; under the image SDL scales, drawn again whole), two of its parts hidden
+// (drawn again from the start it was last drawn afresh from), a layer added beneath it, then a
+// clipped group in between.
 TEST_F(RenderTest, KeptFrameStartShowsExactlyWhatRedrawingWould) {
     scene->addChild(ColorLayer::createGradient({40, 90, 200, 255}, {10, 10, 30, 255}), 0);
     RefPtr<Sprite> scaled = Sprite::createWithTexture(checker({250, 0, 0, 255}, {0, 0, 250, 120}));
     scaled->setPosition(200, 900);
     scaled->setScale(9);
     scene->addChild(scaled, 1);
+    // Opaque, every texel its own colour, scaled by SDL itself over part of the scaled sprite:
+    // cut to a part of it, SDL's scaling samples otherwise.
+    std::vector<std::uint8_t> ramp;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            ramp.insert(ramp.end(), {static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 90, 255});
+    RefPtr<Sprite> over = Sprite::createWithTexture(Texture::fromPixels(16, 16, ramp.data()));
+    over->setPosition(290, 990);
+    over->setScale(3.7f);
+    scene->addChild(over, 1);
     RefPtr<Sprite> turned = Sprite::createWithTexture(checker({0, 200, 0, 255}, {250, 250, 0, 255}));
     turned->setPosition(500, 500);
     turned->setScale(6);
@@ -446,7 +458,12 @@ TEST_F(RenderTest, KeptFrameStartShowsExactlyWhatRedrawingWould) {
         [] {},
         [&] { turned->setColor({120, 255, 255}); },
         [] {},
-        [&] { turned->setVisible(false); },
+        [&] { scaled->setColor({120, 255, 120}); },
+        [] {},
+        [&] {
+            over->setVisible(false);
+            turned->setVisible(false);
+        },
         [] {},
         [&] { scene->addChild(ColorLayer::create({0, 80, 0, 90}), -1); },
         [] {},

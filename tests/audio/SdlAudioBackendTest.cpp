@@ -82,6 +82,17 @@ TEST_F(SdlAudioBackendTest, OpensWithTheDummyDriverAndPlaysEveryShippedSound) {
     MusicHelper::purgeShared();
 }
 
+// More sounds at once than the mixer has channels (a game played fast): each new one takes
+// the oldest one's channel instead of failing.
+TEST_F(SdlAudioBackendTest, WithEveryChannelBusyTheOldestSoundMakesRoom) {
+    std::string error;
+    std::unique_ptr<engine::AudioBackend> backend = engine::openSdlAudioBackend(error);
+    ASSERT_TRUE(backend) << error;
+    for (int i = 0; i < 80; ++i) EXPECT_GT(backend->playEffect(kSoundDir + "score.ogg", {.loop = true}), 0) << i;
+    backend->stopAllEffects();
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 TEST_F(SdlAudioBackendTest, DamagedOrMissingFilesAreRefusedWithoutCrashing) {
     std::string error;
     std::unique_ptr<engine::AudioBackend> backend = engine::openSdlAudioBackend(error);

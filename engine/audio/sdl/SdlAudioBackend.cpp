@@ -96,10 +96,12 @@ public:
         if (chunk && std::abs(params.pitch - 1.0f) > 1e-3f)
             chunk = pitchedChunkFor(path, *chunk, params.pitch);
         if (!chunk) return -1;
+        // Every channel busy: the oldest sound makes room for the new one. Asked first, since a
+        // game played fast keeps them all busy, and a play that fails formats an error message.
+        if (Mix_Playing(-1) >= kChannelCount) haltOldest();
         int channel = Mix_PlayChannel(-1, chunk, params.loop ? -1 : 0);
         if (channel < 0) {
-            // Every channel busy: the oldest sound makes room for the new one.
-            if (const int oldest = Mix_GroupOldest(-1); oldest >= 0) Mix_HaltChannel(oldest);
+            haltOldest();
             channel = Mix_PlayChannel(-1, chunk, params.loop ? -1 : 0);
         }
         if (channel < 0 || channel >= kChannelCount) {
@@ -114,6 +116,10 @@ public:
         const int id = nextId_++;
         channelOwner_[channel] = id;
         return id;
+    }
+
+    static void haltOldest() {
+        if (const int oldest = Mix_GroupOldest(-1); oldest >= 0) Mix_HaltChannel(oldest);
     }
 
     void stopEffect(int id) override {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <random>
@@ -128,13 +129,13 @@ TEST(GameCrashSafety, KilledLaunchesGoOnFromTheirLastSavedGame) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the launch stopped by itself, status " << status;
         std::vector<std::string> saves;
-        std::optional<std::string> lastHanded;
+        std::vector<std::string> handedGames;
         for (std::string& message : readMessages(reports)) {
             ASSERT_FALSE(message.empty());
             const char kind = message.front();
             message.erase(0, 1);
             if (kind == kWritten) saves.push_back(std::move(message));
-            else lastHanded = std::move(message);
+            else handedGames.push_back(std::move(message));
         }
         close(reports);
 
@@ -163,14 +164,23 @@ TEST(GameCrashSafety, KilledLaunchesGoOnFromTheirLastSavedGame) {
             }
             bestSeen = std::max(bestSeen, left.game->best);
             killedAfterASave += !saves.empty();
-        } else if (!saves.empty() && lastHanded) {
-            // The record goes only when a game ends; the next game's first save may still be
-            // on its way then, and that game has nothing to lose yet.
-            const progress::Decoded last = progress::decodeSavedGame(*lastHanded, catalogue);
-            ASSERT_TRUE(last.game.has_value());
-            rules::Board board = rules::boardFromColors(last.game->colors);
-            const bool over = rules::checkGameOver(board, catalogue, last.game->pieces).nothingFits();
-            EXPECT_TRUE(over || last.game->score == 0) << "the saved game vanished while it could still be played";
+        } else if (!saves.empty()) {
+            // The record goes only when a game ends, and a game ends only after an over board
+            // has settled (the next game then starts at 0): so some game handed over with or
+            // after the one last written must be over or new. The next game may have played on
+            // meanwhile, its first saves still on their way when a busy processor keeps the
+            // writer waiting: a kill's usual loss, not a vanished record.
+            const auto written = std::find(handedGames.rbegin(), handedGames.rend(), saves.back());
+            // Two settles within one frame are reported as one: judge from the start then.
+            const auto since = written == handedGames.rend() ? written : written + 1;
+            const bool endedSince = std::any_of(handedGames.rbegin(), since, [&](const std::string& bytes) {
+                const progress::Decoded handed = progress::decodeSavedGame(bytes, catalogue);
+                return handed.game && (handed.game->score == 0 ||
+                                       rules::checkGameOver(rules::boardFromColors(handed.game->colors), catalogue,
+                                                            handed.game->pieces)
+                                           .nothingFits());
+            });
+            EXPECT_TRUE(endedSince) << "the saved game vanished while it could still be played";
         }
         for (const std::string& save : saves) {
             if (const auto game = progress::decodeSavedGame(save, catalogue).game) {

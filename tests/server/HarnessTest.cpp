@@ -17,9 +17,10 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(TestServers, ARedisServerDiesWithTheProcessThatStartedIt) {
-    // The child runs this test again from the start in a fresh process; it finds the file to
-    // report to in its environment.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this test again from the start in a fresh process (forked only under an
+    // emulator, which a fresh process could not start in); it finds the file to report to in
+    // its environment.
+    GTEST_FLAG_SET(death_test_style, SL_FRESH_DEATH_TEST_STYLE);
     constexpr const char* kReportVariable = "SL_TIED_CHILD_REPORT";
     TempDir dir;
     if (!std::getenv(kReportVariable)) setenv(kReportVariable, (dir.path() / "redis").c_str(), 1);

@@ -5,16 +5,12 @@
 
 #include "engine/ui/WidgetText.h"
 
-ScoreLabel::ScoreLabel(engine::Node* node) : node_(node), digits_(dynamic_cast<engine::NumberLabel*>(node)) {}
+ScoreLabel::ScoreLabel(engine::Node* node) : node_(node) {}
 
 void ScoreLabel::show(int32_t value) {
     if (shown_ == value) return;
     shown_ = value;
     char text[12];
     const std::string_view number(text, static_cast<size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
-    if (digits_) {
-        digits_->setString(number);
-    } else {
-        engine::setNodeText(node_, number);
-    }
+    engine::setNodeText(node_, number);
 }

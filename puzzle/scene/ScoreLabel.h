@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "engine/core/Node.h"
-#include "engine/ui/NumberLabel.h"
 
 /// One of the scene file's score labels (a digit label as shipped; any text node works).
 class ScoreLabel {
@@ -17,8 +16,5 @@ public:
 
 private:
     engine::Node* node_ = nullptr;
-    /// The node as a digit label, found once: finding a text node's kind each frame costs more
-    /// than writing it.
-    engine::NumberLabel* digits_ = nullptr;
     std::optional<int32_t> shown_;
 };
